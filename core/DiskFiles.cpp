@@ -1,0 +1,65 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "WritableFile.h"
+
+namespace padmill {
+
+namespace {
+
+class DiskFile : public WritableFile {
+public:
+    explicit DiskFile(int fd) : fd(fd) {}
+    ~DiskFile() override {
+        if (fd >= 0) {
+            (void)::close(fd);  // only reached when Close was not called; nothing left to report to
+        }
+    }
+
+    size_t Write(const uint8_t* data, size_t size) override {
+        size_t done = 0;
+        while (done < size) {
+            const ssize_t written = ::write(fd, data + done, size - done);
+            if (written < 0 && errno == EINTR) {
+                continue;
+            }
+            if (written <= 0) {
+                break;
+            }
+            done += static_cast<size_t>(written);
+        }
+        return done;
+    }
+
+    bool Close() override {
+        const int result = ::close(fd);
+        fd = -1;
+        return result == 0;
+    }
+
+private:
+    int fd;
+};
+
+class DiskFileCreator : public FileCreator {
+public:
+    std::unique_ptr<WritableFile> CreateNew(const std::string& path) override {
+        // O_EXCL: fails on anything already there, a dangling or planted link included.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            return nullptr;
+        }
+        return std::make_unique<DiskFile>(fd);
+    }
+};
+
+}  // namespace
+
+FileCreator& DiskFiles() {
+    static DiskFileCreator creator;
+    return creator;
+}
+
+}  // namespace padmill

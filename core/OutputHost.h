@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace padmill {
+
+// What the output worker needs of the window (or console) that hosts it. The worker calls these
+// from its own thread; a host carries them out in the order they were made. ShowProgress may be
+// merged with later progress requests so long as the last one is shown.
+class OutputHost {
+public:
+    virtual ~OutputHost() = default;
+
+    // done of total units are written; total is at least 1. Need not wait.
+    virtual void ShowProgress(int32_t total, int32_t done) = 0;
+    // Shows the run's closing message (caption "Vellox", one OK button, no icon) and returns only
+    // once the user has closed it.
+    virtual void ShowClosingMessage(const std::string& text) = 0;
+    // false locks the inputs for a run, true unlocks them; the worker calls it last.
+    virtual void SetInputEnabled(bool enabled) = 0;
+};
+
+}  // namespace padmill

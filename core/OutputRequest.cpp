@@ -1,0 +1,65 @@
+#include "OutputRequest.h"
+
+#include <cstdlib>
+
+namespace padmill {
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Far beyond the range of a double either way, yet small enough to add the digit count to.
+constexpr long kExponentLimit = 1'000'000;
+
+}  // namespace
+
+SizeReading ReadSizeText(const std::string& text) {
+    size_t i = 0;
+    const size_t n = text.size();
+    while (i < n && text[i] == ' ') {
+        ++i;
+    }
+    bool negative = false;
+    if (i < n && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    const size_t digitsBegin = i;
+    while (i < n && IsDigit(text[i])) {
+        ++i;
+    }
+    if (i == digitsBegin) {
+        return {};
+    }
+    const std::string digits = text.substr(digitsBegin, i - digitsBegin);
+    long exponent = 0;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        ++i;
+        bool exponentNegative = false;
+        if (i < n && (text[i] == '+' || text[i] == '-')) {
+            exponentNegative = text[i] == '-';
+            ++i;
+        }
+        while (i < n && IsDigit(text[i])) {
+            if (exponent < kExponentLimit) {
+                exponent = exponent * 10 + (text[i] - '0');
+            }
+            ++i;
+        }
+        if (exponentNegative) {
+            exponent = -exponent;
+        }
+    }
+    while (i < n && text[i] == ' ') {
+        ++i;
+    }
+    if (i != n) {
+        return {};
+    }
+    // strtod rounds the decimal correctly and saturates to infinity or underflows to 0.
+    const std::string decimal = digits + "e" + std::to_string(exponent);
+    const double magnitude = std::strtod(decimal.c_str(), nullptr);
+    return {true, negative ? -magnitude : magnitude};
+}
+
+}  // namespace padmill

@@ -1,0 +1,129 @@
+#include "StartCommand.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace padmill {
+
+namespace {
+
+// The size text as typed: no '.', readable, above 0 and at most the unit's largest size. The
+// comparison is made on the value as read, before the worker cuts it to a whole number.
+bool IsAcceptableSize(const std::string& sizeText, uint32_t largest) {
+    if (sizeText.find('.') != std::string::npos) {
+        return false;
+    }
+    const SizeReading reading = ReadSizeText(sizeText);
+    return reading.readable && reading.value > 0 && reading.value <= largest;
+}
+
+}  // namespace
+
+std::string TrimPath(const std::string& text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) {
+        ++begin;
+    }
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) {
+        --end;
+    }
+    return text.substr(begin, end - begin);
+}
+
+int32_t ReadFileCount(const std::string& text) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size()) {
+        return 0;
+    }
+    int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return 0;
+        }
+        value = value * 10 + (text[i] - '0');
+        if (value > INT32_MAX) {
+            return 0;
+        }
+    }
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+uint32_t LargestSize(int32_t sizeUnit) {
+    switch (sizeUnit) {
+        case 0:
+            return 1073741824;
+        case 1:
+            return 52428800;
+        case 2:
+            return 51200;
+        default:
+            return 50;
+    }
+}
+
+std::string SizeRefusalMessage(int32_t sizeUnit) {
+    return "ファイルのサイズは1から" + std::to_string(LargestSize(sizeUnit)) + "までで入力して下さい。";
+}
+
+bool PrepareOutputFiles(VelloxCommonInfo& info, const std::string& path, int32_t fileCount) {
+    namespace fs = std::filesystem;
+    info.SetOutputPath(path, fileCount);
+    const std::vector<std::string> names = info.GetOutputFileNames();
+    const std::string directory = info.GetOutputDirectory();
+    std::error_code error;
+    if (directory.empty() || !fs::is_directory(fs::path(directory), error)) {
+        return false;
+    }
+    for (int32_t i = 0; i < fileCount && i < static_cast<int32_t>(names.size()); ++i) {
+        // A link counts as the entry it is, not as what it points to: the worker never follows one.
+        const fs::file_status entry = fs::symlink_status(fs::path(directory + names[i]), error);
+        if (fs::exists(entry) && !fs::is_directory(entry)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+StartDecision CheckStartInput(VelloxCommonInfo& info, const StartInput& input) {
+    StartDecision decision;
+    decision.trimmedPath = TrimPath(input.pathText);
+    const std::string& path = decision.trimmedPath;
+    if (path.empty() || path == "0") {
+        decision.refusal = kMessageNoFileName;
+        return decision;
+    }
+    if (path.size() > static_cast<size_t>(kMaxPathBytes)) {
+        decision.refusal = kMessagePathTooLong;
+        return decision;
+    }
+    const int32_t fileCount = ReadFileCount(input.fileCountText);
+    if (fileCount < 1 || fileCount > 10) {
+        return decision;
+    }
+    if (!IsAcceptableSize(input.sizeText, LargestSize(input.sizeUnit))) {
+        decision.refusal = SizeRefusalMessage(input.sizeUnit);
+        return decision;
+    }
+    if (!PrepareOutputFiles(info, path, fileCount)) {
+        decision.refusal = kMessageFilesUnavailable;
+        info.ClearOutputFileNames();
+        return decision;
+    }
+    decision.request = OutputRequest{path, fileCount, input.sizeText, input.sizeUnit, input.mode};
+    return decision;
+}
+
+WorkerHandle StartOutputRun(VelloxCommonInfo& info, OutputHost& host, const OutputRequest& request,
+                            FileCreator& files) {
+    info.RebuildCharPool();
+    host.SetInputEnabled(false);
+    return WorkerHandle(std::make_unique<outputFiles>(request, info, host, files));
+}
+
+}  // namespace padmill

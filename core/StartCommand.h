@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "OutputRequest.h"
+#include "Velloxinfo.h"
+#include "outputFilesThread.h"
+
+namespace padmill {
+
+inline constexpr const char* kMessageNoFileName = "出力ファイル名を入力して下さい。";
+inline constexpr const char* kMessagePathTooLong = "出力パス、ファイル名が長すぎます。";
+inline constexpr const char* kMessageFilesUnavailable =
+    "ファイル名が既に存在するか、ディレクトリの指定が不正です。";
+inline constexpr int kMaxPathBytes = 512;
+
+// What the user typed, as plain values read from the window (or the command line).
+struct StartInput {
+    std::string pathText;
+    std::string fileCountText;
+    std::string sizeText;
+    int32_t sizeUnit = 0;
+    int32_t mode = 0;
+};
+
+// The Start command's verdict. trimmedPath is always written back to the path field, whatever
+// the verdict. A refusal has a message, except a file count outside 1 to 10, which is refused
+// silently. An accepted request has left the path and the names of its files in the record.
+struct StartDecision {
+    std::string trimmedPath;
+    std::optional<OutputRequest> request;
+    std::string refusal;
+};
+
+// Runs the Start command's checks in their order. On a refusal the record holds no output names.
+StartDecision CheckStartInput(VelloxCommonInfo& info, const StartInput& input);
+
+// Stores the path and count in the record (SetOutputPath) and tells whether the run may go ahead:
+// the directory exists and no entry other than a directory stands at any output path. The names
+// stay in the record either way.
+bool PrepareOutputFiles(VelloxCommonInfo& info, const std::string& path, int32_t fileCount);
+
+// Accepts a checked request: rebuilds the character pool, locks the host's inputs and starts the
+// worker. Call on the host's thread.
+WorkerHandle StartOutputRun(VelloxCommonInfo& info, OutputHost& host, const OutputRequest& request,
+                            FileCreator& files = DiskFiles());
+
+// Removes every byte of code 32 or less from both ends.
+std::string TrimPath(const std::string& text);
+// A whole decimal number, optionally signed; any other text counts as 0.
+int32_t ReadFileCount(const std::string& text);
+// The largest size the unit admits (Byte 1073741824, KByte 52428800, MByte 51200, else 50).
+uint32_t LargestSize(int32_t sizeUnit);
+// "ファイルのサイズは1からNまでで入力して下さい。" with the unit's largest size as N.
+std::string SizeRefusalMessage(int32_t sizeUnit);
+
+}  // namespace padmill

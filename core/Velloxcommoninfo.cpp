@@ -1,0 +1,91 @@
+#include "Velloxcommoninfo.h"
+
+namespace padmill {
+
+std::vector<std::string> SplitText(const std::string& text, char delimiter) {
+    std::vector<std::string> pieces(1);
+    for (char c : text) {
+        if (c == delimiter) {
+            pieces.emplace_back();
+        } else {
+            pieces.back() += c;
+        }
+    }
+    return pieces;
+}
+
+bool IsHexText(const std::string& text) {
+    if (text.empty()) {
+        return false;
+    }
+    for (char c : text) {
+        if (HexDigitToValue(c, -1) < 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+uint8_t HexTextToByte(const std::string& text, uint8_t fallback) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) < 33) {
+        ++begin;
+    }
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) < 33) {
+        --end;
+    }
+    std::string digits = text.substr(begin, end - begin);
+    if (digits.size() % 2 == 1) {
+        digits.insert(digits.begin(), '0');
+    }
+    if (!IsHexText(digits)) {
+        return fallback;
+    }
+    const int32_t value = HexDigitToValue(digits[0], 0) * IntegerPower(16, 1) +
+                          HexDigitToValue(digits[1], 0) * IntegerPower(16, 0);
+    return static_cast<uint8_t>(value % 256);
+}
+
+std::string ByteToHexText(uint32_t value, int32_t width) {
+    const uint32_t b = value & 0xFFu;
+    const char high = NibbleToHexChar(b >> 4);
+    const char low = NibbleToHexChar(b);
+    std::string text;
+    if (width > 2) {
+        text.append(static_cast<size_t>(width - 2), '0');
+    }
+    if (high != '0' || width >= 2) {
+        text += high;
+    }
+    text += low;
+    return text;
+}
+
+int32_t HexDigitToValue(char digit, int32_t fallback) {
+    if (digit >= '0' && digit <= '9') {
+        return digit - '0';
+    }
+    if (digit >= 'A' && digit <= 'F') {
+        return digit - 'A' + 10;
+    }
+    if (digit >= 'a' && digit <= 'f') {
+        return digit - 'a' + 10;
+    }
+    return fallback;
+}
+
+int32_t IntegerPower(int32_t base, int32_t exponent) {
+    if (exponent < 0) {
+        return 0;
+    }
+    uint32_t result = 1;
+    for (int32_t i = 0; i < exponent; ++i) {
+        result *= static_cast<uint32_t>(base);  // wraps like the 32-bit product it stands for
+    }
+    return static_cast<int32_t>(result);
+}
+
+char NibbleToHexChar(uint32_t value) { return "0123456789ABCDEF"[value & 0xFu]; }
+
+}  // namespace padmill

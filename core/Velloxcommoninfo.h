@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Small text and hexadecimal helpers. They keep no state, work on single bytes and report no
+// errors: bad input gives false or the caller's fallback. Any thread may call them.
+namespace padmill {
+
+// Splits text at every byte equal to delimiter; empty pieces are kept, so the result holds one
+// piece more than there are delimiters (an empty text gives one empty piece).
+std::vector<std::string> SplitText(const std::string& text, char delimiter);
+
+// True for a non-empty text made only of the digits 0-9, A-F and a-f.
+bool IsHexText(const std::string& text);
+
+// Reads one or two hex digits (bytes below 33 trimmed from both ends, a lone digit read as 0d,
+// only the first two digits counted); fallback when the text is not hexadecimal.
+uint8_t HexTextToByte(const std::string& text, uint8_t fallback);
+
+// The low byte of value in upper-case hex without leading zeros, padded with '0' to width.
+std::string ByteToHexText(uint32_t value, int32_t width);
+
+// 0-9, A-F, a-f give 0 to 15; any other byte gives fallback.
+int32_t HexDigitToValue(char digit, int32_t fallback);
+
+// base to the power exponent in wrapping 32-bit arithmetic; 0 for a negative exponent.
+int32_t IntegerPower(int32_t base, int32_t exponent);
+
+// The low four bits as '0'-'9' or 'A'-'F'.
+char NibbleToHexChar(uint32_t value);
+
+}  // namespace padmill

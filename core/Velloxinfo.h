@@ -1,0 +1,142 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "RandomSource.h"
+
+namespace padmill {
+
+inline constexpr int kCharTableSize = 97;
+// The one buffer of a run; a mega block of either kilo size fits.
+inline constexpr uint32_t kBufferSize = 1048576;
+// The directory separator of output paths.
+#ifdef _WIN32
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+struct CharTableEntry {
+    uint8_t code;
+    uint8_t enabled;  // 1 = text content uses the character; only 0 and 1 are stored
+};
+
+using CharTable = std::array<CharTableEntry, kCharTableSize>;
+
+struct BlockPlan {
+    uint32_t megaBlockCount;
+    uint32_t kiloBlockCount;
+    uint32_t restByteCount;
+};
+
+// The settings and run-state record. The program holds exactly one, owned by the main window (or the
+// command-line front end), which the function settings dialog and the worker reach by reference.
+//
+// Threads: no lock. The user-interface thread changes options and names only while no run is in
+// progress; during a run the worker alone uses the record, including its random source.
+class VelloxCommonInfo {
+public:
+    VelloxCommonInfo();
+    VelloxCommonInfo(const VelloxCommonInfo&) = delete;
+    VelloxCommonInfo& operator=(const VelloxCommonInfo&) = delete;
+
+    // Every option and the run state to its default; seeds the random source from the clock.
+    void SetDefaults();
+    void SetDefaultCharTable();
+    // Packs the codes of the enabled table entries, in table order, at the front of the pool.
+    void RebuildCharPool();
+
+    CharTable& GetCharTable() { return charTable; }
+    const CharTable& GetCharTable() const { return charTable; }
+
+    void SetNewlineType(uint8_t type) { newlineType = type; }
+    uint8_t GetNewlineType() const { return newlineType; }
+    void SetKiloSize(int16_t size) { kiloSize = size; }
+    int16_t GetKiloSize() const { return kiloSize; }
+    void SetRandomWrite(uint8_t flag) { randomWrite = flag; }
+    uint8_t GetRandomWrite() const { return randomWrite; }
+    void SetByteFormatCode(uint8_t code) { byteFormatCode = code; }
+    uint8_t GetByteFormatCode() const { return byteFormatCode; }
+    void SetProgressMode(uint8_t mode) { progressMode = mode; }
+    uint8_t GetProgressMode() const { return progressMode; }
+
+    // Read-only views of the pool and the run state.
+    int32_t GetCharCount() const { return charCount; }
+    const std::array<uint8_t, kCharTableSize>& GetCharPool() const { return charPool; }
+    int32_t GetTextPosition() const { return textPosition; }
+    uint8_t GetPendingLf() const { return pendingLf; }
+    uint8_t GetBinaryCounter() const { return binaryCounter; }
+
+    // Output naming. SetOutputPath sets the directory afresh (the path up to and including its last
+    // separator) and appends the names of count files: the file name itself for one file, otherwise the
+    // name with "[i]" put in front of its last dot. The full path of file i is directory + name i.
+    void SetOutputPath(const std::string& path, int32_t count);
+    std::vector<std::string> GetOutputFileNames() const { return outputFileNames; }
+    std::string GetOutputDirectory() const { return outputDirectory; }
+    void ClearOutputFileNames();
+
+    // Size plan: splits size (unit 0 Byte, 1 KByte, 2 MByte, 3 GByte) into mega blocks of
+    // kiloSize * kiloSize bytes, kilo blocks of kiloSize bytes and rest bytes. Another unit leaves
+    // the plan unchanged.
+    void PlanSize(uint32_t size, int32_t unit);
+    BlockPlan GetBlockPlan() const { return {megaBlockCount, kiloBlockCount, restByteCount}; }
+
+    // Content generators. Each fills the caller's buffer in place and returns the bytes written:
+    // exactly n, one kilo block (kiloSize bytes) or one mega block (kiloSize * kiloSize bytes).
+    // lastBlock is 1 only for the call that writes the last bytes of a file. Text needs
+    // GetCharCount() >= 1.
+    uint32_t FillSequentialText(uint8_t* buffer, uint32_t n, uint8_t lastBlock);
+    uint32_t FillSequentialTextKilo(uint8_t* buffer, uint8_t lastBlock);
+    uint32_t FillSequentialTextMega(uint8_t* buffer, uint8_t lastBlock);
+    uint32_t FillRandomText(uint8_t* buffer, uint32_t n, uint8_t lastBlock);
+    uint32_t FillRandomTextKilo(uint8_t* buffer, uint8_t lastBlock);
+    uint32_t FillRandomTextMega(uint8_t* buffer, uint8_t lastBlock);
+    uint32_t FillCountingBytes(uint8_t* buffer, uint32_t n);
+    uint32_t FillCountingBytesKilo(uint8_t* buffer);
+    uint32_t FillCountingBytesMega(uint8_t* buffer);
+    uint32_t FillRandomBytes(uint8_t* buffer, uint32_t n);
+    uint32_t FillRandomBytesKilo(uint8_t* buffer);
+    uint32_t FillRandomBytesMega(uint8_t* buffer);
+    uint32_t FillByteFormat(uint8_t* buffer, uint32_t n);
+    uint32_t FillByteFormatKilo(uint8_t* buffer);
+    uint32_t FillByteFormatMega(uint8_t* buffer);
+
+    // Writes the bytes one newline entry of the pool stands for; returns 1 (LF or CR) or 2 (CR LF).
+    int NewlineBytes(uint8_t bytes[2]) const;
+    // A random index below charCount; draws nothing when the pool holds one character.
+    int32_t RandomPoolIndex();
+    // Every file starts its content afresh: position, owed LF and counter back to 0.
+    void ResetGenerators();
+    void SeedRandom(uint32_t seed) { randomSource.Seed(seed); }
+    int32_t NextRandom() { return randomSource.Next(); }
+
+private:
+    uint32_t KiloBytes() const { return static_cast<uint32_t>(kiloSize); }
+    void AdvanceTextPosition();
+    // Fills the final slot of a text call when a CR LF does not fit; returns true when it wrote
+    // a byte there, false when the slot must be filled again with another character.
+    bool FillFinalNewlineSlot(uint8_t* slot, uint8_t lastBlock);
+
+    int32_t charCount = 0;
+    std::array<uint8_t, kCharTableSize> charPool{};
+    CharTable charTable{};
+    uint8_t newlineType = 0;
+    int16_t kiloSize = 0;
+    uint8_t randomWrite = 0;
+    std::string outputDirectory;
+    std::vector<std::string> outputFileNames;
+    int32_t textPosition = 0;
+    uint8_t pendingLf = 0;
+    uint32_t megaBlockCount = 0;
+    uint32_t kiloBlockCount = 0;
+    uint32_t restByteCount = 0;
+    uint8_t binaryCounter = 0;
+    uint8_t byteFormatCode = 0;
+    uint8_t progressMode = 0;
+    RandomSource randomSource;
+};
+
+}  // namespace padmill

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace padmill {
+
+// One output file open for writing. Used by one thread at a time.
+class WritableFile {
+public:
+    virtual ~WritableFile() = default;
+    // Writes the bytes and returns how many were accepted; fewer than size means the write failed.
+    virtual size_t Write(const uint8_t* data, size_t size) = 0;
+    // Closes the file; false when data could not be written out. Called once.
+    virtual bool Close() = 0;
+};
+
+// Where the worker creates its files; a test can put one in that fails at a chosen point.
+class FileCreator {
+public:
+    virtual ~FileCreator() = default;
+    // Creates a new file for writing. Fails (nullptr) when anything already exists at path,
+    // a link included: an existing file is never truncated and no link is followed.
+    virtual std::unique_ptr<WritableFile> CreateNew(const std::string& path) = 0;
+};
+
+// The platform's file system.
+FileCreator& DiskFiles();
+
+}  // namespace padmill

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "OutputHost.h"
+#include "OutputRequest.h"
+#include "Velloxinfo.h"
+#include "WritableFile.h"
+
+namespace padmill {
+
+inline constexpr const char* kMessageFinished = "ファイルを作成しました";
+inline constexpr const char* kMessageCancelled = "キャンセルしました";
+inline constexpr const char* kMessageFailed = "ファイル作成中エラーが発生しました";
+
+// The output worker: writes the files of one run on a thread of its own, block by block, reports
+// progress to its host, stops between blocks when cancelled or when a write fails, and ends every
+// run with one closing message, the clearing of the names and the unlock of the inputs.
+//
+// It uses the one settings record of the program (never a copy); the host must keep the record and
+// itself alive until the run has ended. The worker owns itself once started: see WorkerHandle.
+class outputFiles {
+public:
+    // Created suspended: nothing runs until WorkerHandle starts it.
+    outputFiles(OutputRequest request, VelloxCommonInfo& info, OutputHost& host,
+                FileCreator& files = DiskFiles());
+
+    // The thread body: one run.
+    void Execute();
+
+    // The Cancel command: the run is reported as cancelled...
+    void RequestCancel() { cancelRequested = true; }
+    // ...and stops before the next file or block.
+    void Terminate() { terminated = true; }
+    bool Terminated() const { return terminated; }
+
+private:
+    void WriteFiles(int32_t contentKind, uint32_t megaBlocks, uint32_t kiloBlocks, uint32_t restBytes,
+                    uint8_t randomFlag);
+    uint32_t FillMegaBlock(uint8_t* buffer, int32_t contentKind, uint8_t randomFlag, uint8_t lastBlock);
+    uint32_t FillKiloBlock(uint8_t* buffer, int32_t contentKind, uint8_t randomFlag, uint8_t lastBlock);
+    uint32_t FillRestBytes(uint8_t* buffer, uint32_t n, int32_t contentKind, uint8_t randomFlag,
+                           uint8_t lastBlock);
+    // Writes one block; on a short write marks the run failed and stops it.
+    bool WriteBlock(WritableFile& file, const uint8_t* buffer, uint32_t size);
+    void Fail();
+    void Finish();
+
+    const OutputRequest request;
+    VelloxCommonInfo& info;
+    OutputHost& host;
+    FileCreator& files;
+    std::atomic<bool> cancelRequested{false};
+    std::atomic<bool> terminated{false};
+    bool writeFailed = false;
+    uint32_t progressTotal = 1;
+};
+
+// Starts a suspended worker on a new thread and keeps the only safe way to reach it afterwards.
+// The thread owns the worker and deletes it when Execute returns; the handle holds only a weak
+// reference, so Cancel is harmless after the run has ended. Use from one thread (the host's).
+class WorkerHandle {
+public:
+    WorkerHandle() = default;
+    explicit WorkerHandle(std::unique_ptr<outputFiles> suspended);
+    WorkerHandle(WorkerHandle&&) = default;
+    WorkerHandle& operator=(WorkerHandle&& other);
+    ~WorkerHandle();  // waits for the thread
+
+    // RequestCancel, then Terminate, if the worker still exists; otherwise nothing.
+    void Cancel();
+    // Waits until the thread has ended. The host must keep serving the worker's requests
+    // (the closing message above all) or this never returns.
+    void Join();
+
+private:
+    std::weak_ptr<outputFiles> worker;
+    std::thread thread;
+};
+
+}  // namespace padmill
