@@ -149,9 +149,13 @@ uint32_t VelloxCommonInfo::FillCountingBytesKilo(uint8_t* buffer) {
     return FillCountingBytes(buffer, KiloBytes());
 }
 
-uint32_t VelloxCommonInfo::FillRandomBytesKilo(uint8_t* buffer) { return FillRandomBytes(buffer, KiloBytes()); }
+uint32_t VelloxCommonInfo::FillRandomBytesKilo(uint8_t* buffer) {
+    return FillRandomBytes(buffer, KiloBytes());
+}
 
-uint32_t VelloxCommonInfo::FillByteFormatKilo(uint8_t* buffer) { return FillByteFormat(buffer, KiloBytes()); }
+uint32_t VelloxCommonInfo::FillByteFormatKilo(uint8_t* buffer) {
+    return FillByteFormat(buffer, KiloBytes());
+}
 
 // A text mega block is kiloSize kilo calls in a row; only the last may end the file. The call
 // boundaries matter: a CR LF never straddles them without an owed LF.

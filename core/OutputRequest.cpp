@@ -6,7 +6,9 @@ namespace padmill {
 
 namespace {
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // Far beyond the range of a double either way, yet small enough to add the digit count to.
 constexpr long kExponentLimit = 1'000'000;

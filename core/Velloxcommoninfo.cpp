@@ -86,6 +86,8 @@ int32_t IntegerPower(int32_t base, int32_t exponent) {
     return static_cast<int32_t>(result);
 }
 
-char NibbleToHexChar(uint32_t value) { return "0123456789ABCDEF"[value & 0xFu]; }
+char NibbleToHexChar(uint32_t value) {
+    return "0123456789ABCDEF"[value & 0xFu];
+}
 
 }  // namespace padmill

@@ -4,7 +4,9 @@
 
 namespace padmill {
 
-VelloxCommonInfo::VelloxCommonInfo() { SetDefaults(); }
+VelloxCommonInfo::VelloxCommonInfo() {
+    SetDefaults();
+}
 
 void VelloxCommonInfo::SetDefaults() {
     SetDefaultCharTable();

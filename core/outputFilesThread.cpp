@@ -20,8 +20,12 @@ uint32_t WholeSize(double value) {
     return static_cast<uint32_t>(value);
 }
 
-int32_t UnitOf(int32_t sizeUnit) { return sizeUnit >= 0 && sizeUnit <= 2 ? sizeUnit : 3; }
-int32_t ContentKindOf(int32_t mode) { return mode >= 0 && mode <= 2 ? mode : 0; }
+int32_t UnitOf(int32_t sizeUnit) {
+    return sizeUnit >= 0 && sizeUnit <= 2 ? sizeUnit : 3;
+}
+int32_t ContentKindOf(int32_t mode) {
+    return mode >= 0 && mode <= 2 ? mode : 0;
+}
 
 }  // namespace
 
@@ -95,8 +99,8 @@ bool outputFiles::WriteBlock(WritableFile& file, const uint8_t* buffer, uint32_t
     return false;
 }
 
-void outputFiles::WriteFiles(int32_t contentKind, uint32_t megaBlocks, uint32_t kiloBlocks, uint32_t restBytes,
-                             uint8_t randomFlag) {
+void outputFiles::WriteFiles(int32_t contentKind, uint32_t megaBlocks, uint32_t kiloBlocks,
+                             uint32_t restBytes, uint8_t randomFlag) {
     std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kBufferSize]);
     if (!buffer) {
         Fail();
@@ -132,7 +136,8 @@ void outputFiles::WriteFiles(int32_t contentKind, uint32_t megaBlocks, uint32_t 
         }
         for (uint32_t k = 0; k < kiloBlocks && !Terminated(); ++k) {
             const bool lastKilo = k + 1 == kiloBlocks;
-            const uint32_t size = FillKiloBlock(buffer.get(), contentKind, randomFlag, lastKilo && restBytes == 0);
+            const uint32_t size =
+                FillKiloBlock(buffer.get(), contentKind, randomFlag, lastKilo && restBytes == 0);
             const bool written = WriteBlock(*file, buffer.get(), size);
             if (fine && (written || lastKilo)) {
                 host.ShowProgress(progressTotal, fileBase + 1024 * megaBlocks + k + 1);
@@ -185,7 +190,9 @@ WorkerHandle& WorkerHandle::operator=(WorkerHandle&& other) {
     return *this;
 }
 
-WorkerHandle::~WorkerHandle() { Join(); }
+WorkerHandle::~WorkerHandle() {
+    Join();
+}
 
 void WorkerHandle::Cancel() {
     if (const std::shared_ptr<outputFiles> running = worker.lock()) {

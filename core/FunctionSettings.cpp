@@ -1,0 +1,53 @@
+#include "FunctionSettings.h"
+
+#include <algorithm>
+
+#include "Velloxcommoninfo.h"
+
+namespace padmill {
+
+namespace {
+
+std::string UpperCased(std::string text) {
+    for (char& c : text) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        }
+    }
+    return text;
+}
+
+}  // namespace
+
+FunctionSettings LoadFunctionSettings(const VelloxCommonInfo& info) {
+    FunctionSettings settings;
+    const CharTable& table = info.GetCharTable();
+    for (int i = 0; i < kCharTableSize; ++i) {
+        settings.charEnabled[i] = table[i].enabled == 1;
+    }
+    settings.newlineItem = info.GetNewlineType();
+    settings.kiloItem = info.GetKiloSize() == 1024 ? 0 : 1;
+    settings.randomWrite = info.GetRandomWrite() == 1;
+    settings.byteFormatText = ByteToHexText(info.GetByteFormatCode(), 2);
+    return settings;
+}
+
+std::string StoreFunctionSettings(VelloxCommonInfo& info, const FunctionSettings& settings) {
+    if (std::none_of(settings.charEnabled.begin(), settings.charEnabled.end(), [](bool on) { return on; })) {
+        return kMessageNoCharacter;
+    }
+    if (!IsHexText(settings.byteFormatText)) {
+        return kMessageBadByteCode;
+    }
+    CharTable& table = info.GetCharTable();
+    for (int i = 0; i < kCharTableSize; ++i) {
+        table[i].enabled = settings.charEnabled[i] ? 1 : 0;
+    }
+    info.SetNewlineType(settings.newlineItem == 0 ? 0 : settings.newlineItem == 1 ? 1 : 2);
+    info.SetKiloSize(settings.kiloItem == 0 ? 1024 : 1000);
+    info.SetRandomWrite(settings.randomWrite ? 1 : 0);
+    info.SetByteFormatCode(HexTextToByte(UpperCased(settings.byteFormatText), 0));
+    return {};
+}
+
+}  // namespace padmill
