@@ -1,0 +1,59 @@
+#include "AboutDialog.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TAboutBox* AboutBox = nullptr;
+
+namespace {
+
+inline constexpr int kIconSide = 64;
+
+}  // namespace
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(2);
+
+    ProgramIcon = new QLabel(Panel1);
+    ProgramIcon->setObjectName(QStringLiteral("ProgramIcon"));
+    ProgramIcon->setPixmap(QIcon(QStringLiteral(":/padmill.svg")).pixmap(kIconSide, kIconSide));
+    ProgramIcon->setFixedSize(kIconSide, kIconSide);
+    ProgramIcon->setScaledContents(true);
+    ProductName = new QLabel(QStringLiteral("Padmill"), Panel1);
+    ProductName->setObjectName(QStringLiteral("ProductName"));
+    Version = new QLabel(QStringLiteral("バージョン番号 : 0.50"), Panel1);
+    Version->setObjectName(QStringLiteral("Version"));
+    Comments = new QLabel(QStringLiteral("任意のサイズのファイルを作成します。"), Panel1);
+    Comments->setObjectName(QStringLiteral("Comments"));
+    Comments->setWordWrap(true);
+
+    auto* panelGrid = new QGridLayout(Panel1);
+    panelGrid->addWidget(ProgramIcon, 0, 0, 2, 1, Qt::AlignTop);
+    panelGrid->addWidget(ProductName, 0, 1);
+    panelGrid->addWidget(Version, 1, 1);
+    panelGrid->addWidget(Comments, 2, 0, 1, 2);
+    panelGrid->setColumnStretch(1, 1);
+    panelGrid->setHorizontalSpacing(16);
+    panelGrid->setVerticalSpacing(12);
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* column = new QVBoxLayout(this);
+    column->addWidget(Panel1);
+    column->addWidget(OKButton, 0, Qt::AlignHCenter);
+    Panel1->setMinimumWidth(280);
+    setFixedSize(sizeHint());
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+#include <vector>
+
+namespace padmill {
+
+// What one modal box asked of the user, kept so that a test can check it.
+struct MessageBoxRecord {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+};
+
+// Every modal message box of the program goes through here, so that a test can answer a box in
+// advance instead of blocking on it. UI thread only.
+class MessageBox {
+public:
+    // Shows a modal box over parent and returns the button pressed; a box answered in advance is
+    // recorded and not shown.
+    static QMessageBox::StandardButton Show(QWidget* parent, const QString& caption, const QString& text,
+                                            QMessageBox::Icon icon,
+                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+    // A refused command: caption "Vellox", an error icon, one OK button.
+    static void ShowError(QWidget* parent, const QString& text);
+    // The closing message of a run: caption "Vellox", no icon, one OK button.
+    static void ShowNotice(QWidget* parent, const QString& text);
+
+    // The next box returns answer at once without being shown.
+    static void setNextAnswer(QMessageBox::StandardButton answer);
+    // The boxes asked for so far, shown or answered in advance.
+    static const std::vector<MessageBoxRecord>& shownBoxes();
+    static void clearShownBoxes();
+};
+
+}  // namespace padmill

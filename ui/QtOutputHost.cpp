@@ -1,0 +1,87 @@
+#include "QtOutputHost.h"
+
+#include <QMetaObject>
+#include <QThread>
+#include <future>
+#include <memory>
+
+#include "MessageBox.h"
+
+namespace padmill {
+
+QtOutputHost::QtOutputHost(QWidget& window, std::function<void(int32_t, int32_t)> showProgress,
+                           std::function<void(bool)> setInputEnabled)
+    : window(window), showProgress(std::move(showProgress)), setInputEnabled(std::move(setInputEnabled)) {}
+
+bool QtOutputHost::OnUiThread() const {
+    return QThread::currentThread() == window.thread();
+}
+
+void QtOutputHost::Post(std::function<void()> request) {
+    QMetaObject::invokeMethod(&window, std::move(request), Qt::QueuedConnection);
+}
+
+// A request merged into a queued one is shown no later than it would have been on its own, and
+// still before every request made after it, so the order holds.
+void QtOutputHost::ShowProgress(int32_t total, int32_t done) {
+    if (OnUiThread()) {
+        showProgress(total, done);
+        return;
+    }
+    std::lock_guard lock(progressMutex);
+    latestTotal = total;
+    latestDone = done;
+    if (!progressPosted) {
+        progressPosted = true;
+        Post([this] { ShowLatestProgress(); });
+    }
+}
+
+void QtOutputHost::ShowLatestProgress() {
+    int32_t total = 0;
+    int32_t done = 0;
+    {
+        std::lock_guard lock(progressMutex);
+        total = latestTotal;
+        done = latestDone;
+        progressPosted = false;
+    }
+    showProgress(total, done);
+}
+
+void QtOutputHost::ShowClosingMessage(const std::string& text) {
+    const QString message = QString::fromStdString(text);
+    if (OnUiThread()) {
+        ShowClosingBox(message);
+        return;
+    }
+    // Should the request be dropped unrun, the promise breaks and the wait still ends.
+    auto closed = std::make_shared<std::promise<void>>();
+    std::future<void> boxClosed = closed->get_future();
+    Post([this, message, closed] {
+        ShowClosingBox(message);
+        closed->set_value();
+    });
+    boxClosed.wait();
+}
+
+void QtOutputHost::ShowClosingBox(const QString& text) {
+    if (!closingSilently) {
+        MessageBox::ShowNotice(&window, text);
+    }
+}
+
+void QtOutputHost::SetInputEnabled(bool enabled) {
+    if (OnUiThread()) {
+        ApplyInputEnabled(enabled);
+        return;
+    }
+    Post([this, enabled] { ApplyInputEnabled(enabled); });
+}
+
+void QtOutputHost::ApplyInputEnabled(bool enabled) {
+    runInProgress = !enabled;
+    setInputEnabled(enabled);
+}
+
+}  // namespace padmill

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QWidget>
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+#include "OutputHost.h"
+
+namespace padmill {
+
+// Hosts the output worker in a window: carries out the worker's requests on the window's (the UI)
+// thread, in the order they were made. Progress requests are merged so that a fast run cannot flood
+// the event queue; the last one is always shown, and before any later request. The closing message
+// is a box modal to the window, and the worker waits until it is closed.
+//
+// Lives as long as its window, which must not be destroyed while a run is in progress.
+class QtOutputHost final : public OutputHost {
+public:
+    QtOutputHost(QWidget& window, std::function<void(int32_t, int32_t)> showProgress,
+                 std::function<void(bool)> setInputEnabled);
+
+    void ShowProgress(int32_t total, int32_t done) override;
+    void ShowClosingMessage(const std::string& text) override;
+    void SetInputEnabled(bool enabled) override;
+
+    // From the lock at the start of a run until its closing unlock has been carried out. UI thread.
+    bool RunInProgress() const { return runInProgress; }
+    // The window is closing: closing messages are answered at once, without a box.
+    void AnswerClosingMessagesSilently() { closingSilently = true; }
+
+private:
+    bool OnUiThread() const;
+    void Post(std::function<void()> request);
+    void ShowLatestProgress();
+    void ShowClosingBox(const QString& text);
+    void ApplyInputEnabled(bool enabled);
+
+    QWidget& window;
+    const std::function<void(int32_t, int32_t)> showProgress;
+    const std::function<void(bool)> setInputEnabled;
+
+    std::mutex progressMutex;
+    int32_t latestTotal = 1;
+    int32_t latestDone = 0;
+    bool progressPosted = false;  // a ShowLatestProgress is queued and has not run yet
+
+    std::atomic<bool> closingSilently{false};
+    bool runInProgress = false;
+};
+
+}  // namespace padmill

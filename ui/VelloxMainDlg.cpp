@@ -1,0 +1,250 @@
+#include "VelloxMainDlg.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "AboutDialog.h"
+#include "FunctionDialog.h"
+#include "MessageBox.h"
+#include "RadioGroup.h"
+
+TMainDialog* MainDialog = nullptr;
+
+namespace {
+
+template <typename Widget>
+Widget* Named(Widget* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QString Text(const std::string& bytes) {
+    return QString::fromStdString(bytes);
+}
+
+std::string Bytes(const QString& text) {
+    return text.toStdString();
+}
+
+}  // namespace
+
+TMainDialog::TMainDialog(QWidget* parent)
+    : QMainWindow(parent),
+      SaveDialog1(QStringLiteral("保存ファイル名入力")),
+      host(
+          *this, [this](int32_t total, int32_t done) { ShowProgress(total, done); },
+          [this](bool enabled) { SetInputEnabled(enabled); }) {
+    setWindowTitle(QStringLiteral("Padmill"));
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    BuildControls();
+    BuildMenus();
+    ConnectCommands();
+    InitControls();
+    setFixedSize(sizeHint());
+}
+
+TMainDialog::~TMainDialog() {
+    EndRunBeforeClosing();
+}
+
+// The controls are made in tab order, which gives the focus chain.
+void TMainDialog::BuildControls() {
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+
+    GroupBox_OUTPUT = Named(new QGroupBox(QStringLiteral("出力パス"), client), "GroupBox_OUTPUT");
+    Edit_OUTPUT = Named(new QLineEdit(GroupBox_OUTPUT), "Edit_OUTPUT");
+    Edit_OUTPUT->setMaxLength(padmill::kMaxPathBytes);
+    Edit_OUTPUT->setMinimumWidth(400);
+    Button_OUTPUT = Named(new QPushButton(QStringLiteral("..."), GroupBox_OUTPUT), "Button_OUTPUT");
+    Button_OUTPUT->setFixedWidth(36);
+    auto* pathRow = new QHBoxLayout(GroupBox_OUTPUT);
+    pathRow->addWidget(Edit_OUTPUT);
+    pathRow->addWidget(Button_OUTPUT);
+
+    RadioGroup_MODE = Named(new padmill::RadioGroup(QStringLiteral("モード"),
+                                                    {QStringLiteral("テキスト"), QStringLiteral("バイナリ"),
+                                                     QStringLiteral("バイトフォーマット")},
+                                                    client),
+                            "RadioGroup_MODE");
+    RadioGroup_MODE->SetItemIndex(0);
+
+    GroupBox_OUTPUT_FILE_NUM =
+        Named(new QGroupBox(QStringLiteral("出力ファイル数"), client), "GroupBox_OUTPUT_FILE_NUM");
+    ComboBox_OUTPUT_FILE_NUM = Named(new QComboBox(GroupBox_OUTPUT_FILE_NUM), "ComboBox_OUTPUT_FILE_NUM");
+    for (int count = 1; count <= 10; ++count) {
+        ComboBox_OUTPUT_FILE_NUM->addItem(QString::number(count));
+    }
+    (new QVBoxLayout(GroupBox_OUTPUT_FILE_NUM))->addWidget(ComboBox_OUTPUT_FILE_NUM);
+
+    GroupBox_OUT_SIZE = Named(new QGroupBox(QStringLiteral("出力サイズ"), client), "GroupBox_OUT_SIZE");
+    Edit_OUTSIZE = Named(new QLineEdit(GroupBox_OUT_SIZE), "Edit_OUTSIZE");
+    Edit_OUTSIZE->setMaxLength(10);
+    (new QVBoxLayout(GroupBox_OUT_SIZE))->addWidget(Edit_OUTSIZE);
+
+    RadioGroup_OUT_SIZE_UNIT =
+        Named(new padmill::RadioGroup(QStringLiteral("サイズの単位"),
+                                      {QStringLiteral("Byte"), QStringLiteral("KByte"),
+                                       QStringLiteral("MByte"), QStringLiteral("GByte")},
+                                      client),
+              "RadioGroup_OUT_SIZE_UNIT");
+
+    Button_START = Named(new QPushButton(QStringLiteral("ファイル出力開始"), client), "Button_START");
+    Button_CANCEL = Named(new QPushButton(QStringLiteral("キャンセル"), client), "Button_CANCEL");
+    Label_PROGRESS = Named(new QLabel(client), "Label_PROGRESS");
+    Label_PROGRESS->setAlignment(Qt::AlignCenter);
+    ProgressBar_WRITE_PROCESS = Named(new QProgressBar(client), "ProgressBar_WRITE_PROCESS");
+    ProgressBar_WRITE_PROCESS->setRange(0, 100);
+    ProgressBar_WRITE_PROCESS->setValue(0);
+    ProgressBar_WRITE_PROCESS->setTextVisible(false);
+
+    // Cancel lies exactly over Start: both share one cell, and only one is ever visible.
+    auto* grid = new QGridLayout(client);
+    grid->addWidget(GroupBox_OUTPUT, 0, 0, 1, 4);
+    grid->addWidget(RadioGroup_MODE, 1, 0);
+    grid->addWidget(GroupBox_OUT_SIZE, 1, 1, Qt::AlignTop);
+    grid->addWidget(RadioGroup_OUT_SIZE_UNIT, 1, 2);
+    grid->addWidget(Button_START, 1, 3, Qt::AlignTop);
+    grid->addWidget(Button_CANCEL, 1, 3, Qt::AlignTop);
+    grid->addWidget(GroupBox_OUTPUT_FILE_NUM, 2, 0);
+    auto* progress = new QVBoxLayout;
+    progress->addWidget(Label_PROGRESS);
+    progress->addWidget(ProgressBar_WRITE_PROCESS);
+    grid->addLayout(progress, 2, 1, 1, 3, Qt::AlignBottom);
+}
+
+void TMainDialog::BuildMenus() {
+    MainMenu1 = Named(menuBar(), "MainMenu1");
+    F1 = Named(MainMenu1->addMenu(QStringLiteral("ファイル(&F)")), "F1");
+    X1 = Named(F1->addAction(QStringLiteral("終了(&X)")), "X1");
+    T1 = Named(MainMenu1->addMenu(QStringLiteral("設定(&T)")), "T1");
+    U1 = Named(T1->addAction(QStringLiteral("機能設定(&U)")), "U1");
+    H1 = Named(MainMenu1->addMenu(QStringLiteral("ヘルプ(&H)")), "H1");
+    C1 = Named(H1->addAction(QStringLiteral("目次(&C)")), "C1");
+    V1 = Named(H1->addAction(QStringLiteral("Padmillのバージョン情報(&A)")), "V1");
+}
+
+void TMainDialog::ConnectCommands() {
+    connect(Button_START, &QPushButton::clicked, this, &TMainDialog::Button_STARTClick);
+    connect(Button_CANCEL, &QPushButton::clicked, this, &TMainDialog::Button_CANCELClick);
+    connect(Button_OUTPUT, &QPushButton::clicked, this, &TMainDialog::Button_OUTPUTClick);
+    connect(X1, &QAction::triggered, this, &TMainDialog::X1Click);
+    connect(U1, &QAction::triggered, this, &TMainDialog::U1Click);
+    connect(C1, &QAction::triggered, this, &TMainDialog::C1Click);
+    connect(V1, &QAction::triggered, this, &TMainDialog::V1Click);
+}
+
+void TMainDialog::InitControls() {
+    Edit_OUTSIZE->setText(QStringLiteral("1024"));
+    RadioGroup_OUT_SIZE_UNIT->SetItemIndex(0);
+    Label_PROGRESS->setText(QString());
+    Button_CANCEL->hide();
+}
+
+void TMainDialog::ShowProgress(int32_t total, int32_t done) {
+    const int percent = static_cast<int>(static_cast<double>(done) / total * 100.0);
+    ProgressBar_WRITE_PROCESS->setMaximum(total);
+    ProgressBar_WRITE_PROCESS->setMinimum(0);
+    ProgressBar_WRITE_PROCESS->setValue(done);
+    Label_PROGRESS->setText(QString::number(percent) + QLatin1Char('%'));
+}
+
+void TMainDialog::SetInputEnabled(bool enabled) {
+    for (QWidget* input :
+         {static_cast<QWidget*>(Edit_OUTPUT), static_cast<QWidget*>(Button_OUTPUT),
+          static_cast<QWidget*>(RadioGroup_MODE), static_cast<QWidget*>(Edit_OUTSIZE),
+          static_cast<QWidget*>(RadioGroup_OUT_SIZE_UNIT), static_cast<QWidget*>(ComboBox_OUTPUT_FILE_NUM)}) {
+        input->setEnabled(enabled);
+    }
+    U1->setEnabled(enabled);
+    C1->setEnabled(enabled);
+    Button_CANCEL->setVisible(!enabled);
+    Button_START->setVisible(enabled);
+}
+
+padmill::StartInput TMainDialog::ReadStartInput() const {
+    return {Bytes(Edit_OUTPUT->text()), Bytes(ComboBox_OUTPUT_FILE_NUM->currentText()),
+            Bytes(Edit_OUTSIZE->text()), RadioGroup_OUT_SIZE_UNIT->ItemIndex(), RadioGroup_MODE->ItemIndex()};
+}
+
+void TMainDialog::Button_STARTClick() {
+    const padmill::StartDecision decision = padmill::CheckStartInput(info, ReadStartInput());
+    Edit_OUTPUT->setText(Text(decision.trimmedPath));
+    if (!decision.refusal.empty()) {
+        padmill::MessageBox::ShowError(this, Text(decision.refusal));
+        return;
+    }
+    if (decision.request) {
+        worker = padmill::StartOutputRun(info, host, *decision.request);
+    }
+}
+
+// Harmless once the run has ended: the handle no longer reaches the worker.
+void TMainDialog::Button_CANCELClick() {
+    worker.Cancel();
+}
+
+void TMainDialog::Button_OUTPUTClick() {
+    if (SaveDialog1.Execute(this)) {
+        Edit_OUTPUT->setText(SaveDialog1.FileName());
+    }
+}
+
+void TMainDialog::X1Click() {
+    close();
+}
+
+void TMainDialog::U1Click() {
+    if (FunctionDlg) {
+        FunctionDlg->exec();
+    }
+}
+
+// Nothing is reported when the help file or a viewer for it is missing.
+void TMainDialog::C1Click() {
+    const QString helpFile = QCoreApplication::applicationDirPath() + QStringLiteral("/Padmill.HLP");
+    static_cast<void>(QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile)));
+}
+
+void TMainDialog::V1Click() {
+    if (AboutBox) {
+        AboutBox->exec();
+    }
+}
+
+void TMainDialog::closeEvent(QCloseEvent* event) {
+    if (closing) {
+        event->ignore();  // already waiting for the run to end
+        return;
+    }
+    closing = true;
+    EndRunBeforeClosing();
+    closing = false;
+    event->accept();
+}
+
+// The worker must finish its closing requests before the window goes: it is cancelled, its closing
+// message is answered without a box, and events are served until it has unlocked the inputs.
+void TMainDialog::EndRunBeforeClosing() {
+    if (host.RunInProgress()) {
+        worker.Cancel();
+        host.AnswerClosingMessagesSilently();
+        while (host.RunInProgress()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    }
+    worker.Join();
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QMainWindow>
+#include <cstdint>
+
+#include "FileDialog.h"
+#include "QtOutputHost.h"
+#include "StartCommand.h"
+#include "Velloxinfo.h"
+#include "outputFilesThread.h"
+
+class QAction;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QPushButton;
+
+namespace padmill {
+class RadioGroup;
+}
+
+// The main window: the output path, mode, file count and size, the Start and Cancel commands, the
+// progress of a run and the menus. It owns the program's one settings record.
+class TMainDialog : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainDialog(QWidget* parent = nullptr);
+    // Waits for a run in progress to end (it is cancelled first).
+    ~TMainDialog() override;
+
+    padmill::VelloxCommonInfo& CommonInfo() { return info; }
+
+    // done of total units of the run are written; total is at least 1.
+    void ShowProgress(int32_t total, int32_t done);
+    // false locks the inputs for a run and shows Cancel in place of Start; true undoes it.
+    void SetInputEnabled(bool enabled);
+
+    void Button_STARTClick();
+    void Button_CANCELClick();
+    void Button_OUTPUTClick();
+    void X1Click();
+    void U1Click();
+    void C1Click();
+    void V1Click();
+
+    QGroupBox* GroupBox_OUTPUT;
+    QLineEdit* Edit_OUTPUT;
+    QPushButton* Button_OUTPUT;
+    padmill::RadioGroup* RadioGroup_MODE;
+    QGroupBox* GroupBox_OUTPUT_FILE_NUM;
+    QComboBox* ComboBox_OUTPUT_FILE_NUM;
+    QGroupBox* GroupBox_OUT_SIZE;
+    QLineEdit* Edit_OUTSIZE;
+    padmill::RadioGroup* RadioGroup_OUT_SIZE_UNIT;
+    QPushButton* Button_START;
+    QPushButton* Button_CANCEL;
+    QLabel* Label_PROGRESS;
+    QProgressBar* ProgressBar_WRITE_PROCESS;
+    padmill::SaveFileDialog SaveDialog1;
+
+    QMenuBar* MainMenu1;
+    QMenu* F1;
+    QAction* X1;
+    QMenu* T1;
+    QAction* U1;
+    QMenu* H1;
+    QAction* C1;
+    QAction* V1;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void ConnectCommands();
+    void InitControls();
+    padmill::StartInput ReadStartInput() const;
+    void EndRunBeforeClosing();
+
+    padmill::VelloxCommonInfo info;
+    padmill::QtOutputHost host;
+    padmill::WorkerHandle worker;
+    bool closing = false;
+};
+
+extern TMainDialog* MainDialog;
