@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "Velloxinfo.h"
@@ -7,6 +8,34 @@ namespace padmill {
 namespace {
 constexpr uint8_t kLf = 0x0A;
 constexpr uint8_t kCr = 0x0D;
+constexpr uint32_t kCountingRoundsSize = 8192;
+
+// Counting bytes, 0 to 255 over and over, ready to copy from any counter value.
+constexpr std::array<uint8_t, kCountingRoundsSize> kCountingRounds = [] {
+    std::array<uint8_t, kCountingRoundsSize> rounds{};
+    for (uint32_t i = 0; i < kCountingRoundsSize; ++i) {
+        rounds[i] = static_cast<uint8_t>(i);
+    }
+    return rounds;
+}();
+
+// Copies n bytes of a stream that repeats every cycleLength bytes, starting offset bytes into a
+// round, from rounds (the stream from its start, roundsSize bytes). Copying whole rounds at a time
+// keeps the offset; returns the offset of the byte after the last one copied.
+uint32_t CopyRepeating(uint8_t* out, uint32_t n, const uint8_t* rounds, uint32_t roundsSize,
+                       uint32_t cycleLength, uint32_t offset) {
+    const uint32_t chunk = (roundsSize - cycleLength) / cycleLength * cycleLength;
+    while (n >= chunk) {
+        std::memcpy(out, rounds + offset, chunk);
+        out += chunk;
+        n -= chunk;
+    }
+    std::memcpy(out, rounds + offset, n);
+    return (offset + n) % cycleLength;
+}
+
+// Random text draws in batches this long, so that a batch never reaches the final slot of a call.
+constexpr uint32_t kDrawBatch = 512;
 }  // namespace
 
 int VelloxCommonInfo::NewlineBytes(uint8_t bytes[2]) const {
@@ -60,8 +89,48 @@ bool VelloxCommonInfo::FillFinalNewlineSlot(uint8_t* slot, uint8_t lastBlock) {
     return false;
 }
 
-uint32_t VelloxCommonInfo::FillSequentialText(uint8_t* buffer, uint32_t n, uint8_t lastBlock) {
-    uint32_t i = 0;
+const VelloxCommonInfo::TextTables& VelloxCommonInfo::CurrentTextTables() {
+    if (textTables.charCount != charCount || textTables.newlineType != newlineType ||
+        textTables.pool != charPool) {
+        BuildTextTables();
+    }
+    return textTables;
+}
+
+void VelloxCommonInfo::BuildTextTables() {
+    TextTables& tables = textTables;
+    tables.pool = charPool;
+    tables.charCount = charCount;
+    tables.newlineType = newlineType;
+    uint8_t newline[2];
+    const bool pairs = NewlineBytes(newline) == 2;
+    uint32_t length = 0;
+    for (int32_t position = 0; position < charCount; ++position) {
+        tables.roundOffset[position] = static_cast<uint16_t>(length);
+        tables.stateAtOffset[length] = static_cast<uint8_t>(position);
+        if (charPool[position] != kLf) {
+            tables.rounds[length++] = charPool[position];
+        } else if (!pairs) {
+            tables.rounds[length++] = newline[0];
+        } else {
+            tables.rounds[length++] = kCr;
+            tables.stateAtOffset[length] = static_cast<uint8_t>((position + 1) % charCount) | kOwedLf;
+            tables.rounds[length++] = kLf;
+        }
+    }
+    tables.cycleLength = length;
+    for (uint32_t i = length; i < TextTables::kRoundsSize; ++i) {
+        tables.rounds[i] = tables.rounds[i - length];
+    }
+    for (uint32_t value = 0; value < tables.byteOfValue.size(); ++value) {
+        const uint8_t c = charPool[value % charCount];
+        tables.byteOfValue[value] = c == kLf && !pairs ? newline[0] : c;
+    }
+}
+
+void VelloxCommonInfo::FillSequentialTextSlots(uint8_t* buffer, uint32_t from, uint32_t n,
+                                               uint8_t lastBlock) {
+    uint32_t i = from;
     while (i < n) {
         if (pendingLf == 1) {
             buffer[i++] = kLf;
@@ -85,13 +154,35 @@ uint32_t VelloxCommonInfo::FillSequentialText(uint8_t* buffer, uint32_t n, uint8
         }
         AdvanceTextPosition();
     }
+}
+
+// Sequential text is one stream, the pool with its newline expanded, round after round: a CR LF
+// that meets the end of a call mid-file is written as CR with the LF owed to the next call, which
+// is the stream again. So every slot but the last of a call is copied from the stream, and only the
+// last one is settled slot by slot.
+uint32_t VelloxCommonInfo::FillSequentialText(uint8_t* buffer, uint32_t n, uint8_t lastBlock) {
+    uint32_t i = 0;
+    if (n > 0 && pendingLf == 1) {
+        buffer[i++] = kLf;
+        pendingLf = 0;
+    }
+    if (charCount >= 1 && i + 1 < n) {
+        const TextTables& tables = CurrentTextTables();
+        const uint32_t offset =
+            CopyRepeating(buffer + i, n - 1 - i, tables.rounds.data(), TextTables::kRoundsSize,
+                          tables.cycleLength, tables.roundOffset[textPosition]);
+        textPosition = tables.stateAtOffset[offset] & ~kOwedLf;
+        pendingLf = (tables.stateAtOffset[offset] & kOwedLf) != 0 ? 1 : 0;
+        i = n - 1;
+    }
+    FillSequentialTextSlots(buffer, i, n, lastBlock);
     return n;
 }
 
 // One draw per slot, made before anything else, also for a slot that takes an owed LF and for
 // every retry of a final slot: the bytes of random text depend on it.
-uint32_t VelloxCommonInfo::FillRandomText(uint8_t* buffer, uint32_t n, uint8_t lastBlock) {
-    uint32_t i = 0;
+void VelloxCommonInfo::FillRandomTextSlots(uint8_t* buffer, uint32_t from, uint32_t n, uint8_t lastBlock) {
+    uint32_t i = from;
     while (i < n) {
         textPosition = RandomPoolIndex();
         if (pendingLf == 1) {
@@ -114,21 +205,73 @@ uint32_t VelloxCommonInfo::FillRandomText(uint8_t* buffer, uint32_t n, uint8_t l
             ++i;
         }
     }
+}
+
+void VelloxCommonInfo::DrawSingleByteText(uint8_t* out, uint32_t count, const TextTables& tables) {
+    int32_t lastValue = 0;
+    randomSource.NextValues(count, [out, &tables, &lastValue](uint32_t i, int32_t value) {
+        out[i] = tables.byteOfValue[value];
+        lastValue = value;
+    });
+    textPosition = lastValue % charCount;
+}
+
+uint32_t VelloxCommonInfo::DrawPairedText(uint8_t* out, uint32_t count, const TextTables& tables) {
+    uint8_t drawn[kDrawBatch];
+    int32_t lastValue = 0;
+    randomSource.NextValues(count, [&drawn, &tables, &lastValue](uint32_t i, int32_t value) {
+        drawn[i] = tables.byteOfValue[value];
+        lastValue = value;
+    });
+    textPosition = lastValue % charCount;
+    // Each byte is written with an LF behind it; only a newline keeps that LF, any other byte has it
+    // overwritten by the next one.
+    uint32_t written = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const bool newline = drawn[i] == kLf;
+        out[written] = newline ? kCr : drawn[i];
+        out[written + 1] = kLf;
+        written += newline ? 2 : 1;
+    }
+    return written;
+}
+
+// With a pool of one character nothing is drawn, and random text is the sequential stream. A batch
+// of draws stops while two slots are still left per draw, so a CR LF always fits; the final slot,
+// where the owed LF and the end-of-file rules apply, is settled slot by slot.
+uint32_t VelloxCommonInfo::FillRandomText(uint8_t* buffer, uint32_t n, uint8_t lastBlock) {
+    if (charCount <= 1) {
+        return FillSequentialText(buffer, n, lastBlock);
+    }
+    const TextTables& tables = CurrentTextTables();
+    uint32_t i = 0;
+    if (n > 0 && pendingLf == 1) {
+        FillRandomTextSlots(buffer, 0, 1, lastBlock);
+        i = 1;
+    }
+    uint8_t newline[2];
+    if (NewlineBytes(newline) == 1) {
+        if (i < n) {
+            DrawSingleByteText(buffer + i, n - i, tables);
+        }
+        return n;
+    }
+    while (n - i >= 2) {
+        i += DrawPairedText(buffer + i, std::min(kDrawBatch, (n - i) / 2), tables);
+    }
+    FillRandomTextSlots(buffer, i, n, lastBlock);
     return n;
 }
 
 uint32_t VelloxCommonInfo::FillCountingBytes(uint8_t* buffer, uint32_t n) {
-    for (uint32_t i = 0; i < n; ++i) {
-        buffer[i] = static_cast<uint8_t>(binaryCounter + i);
-    }
-    binaryCounter = static_cast<uint8_t>(binaryCounter + n);
+    binaryCounter = static_cast<uint8_t>(
+        CopyRepeating(buffer, n, kCountingRounds.data(), kCountingRoundsSize, 256, binaryCounter));
     return n;
 }
 
 uint32_t VelloxCommonInfo::FillRandomBytes(uint8_t* buffer, uint32_t n) {
-    for (uint32_t i = 0; i < n; ++i) {
-        buffer[i] = static_cast<uint8_t>(NextRandom());
-    }
+    randomSource.NextValues(n,
+                            [buffer](uint32_t i, int32_t value) { buffer[i] = static_cast<uint8_t>(value); });
     return n;
 }
 
@@ -157,16 +300,13 @@ uint32_t VelloxCommonInfo::FillByteFormatKilo(uint8_t* buffer) {
     return FillByteFormat(buffer, KiloBytes());
 }
 
-// A text mega block is kiloSize kilo calls in a row; only the last may end the file. The call
-// boundaries matter: a CR LF never straddles them without an owed LF.
+// A text mega block is kiloSize kilo calls in a row; only the last may end the file. Sequential
+// text needs no calls of its own: a mid-file call boundary leaves the stream unbroken.
 uint32_t VelloxCommonInfo::FillSequentialTextMega(uint8_t* buffer, uint8_t lastBlock) {
-    const uint32_t k = KiloBytes();
-    for (uint32_t call = 0; call < k; ++call) {
-        FillSequentialTextKilo(buffer + call * k, call + 1 == k ? lastBlock : 0);
-    }
-    return k * k;
+    return FillSequentialText(buffer, KiloBytes() * KiloBytes(), lastBlock);
 }
 
+// Random text does: an owed LF costs a draw of its own, so the kilo calls are made one by one.
 uint32_t VelloxCommonInfo::FillRandomTextMega(uint8_t* buffer, uint8_t lastBlock) {
     const uint32_t k = KiloBytes();
     for (uint32_t call = 0; call < k; ++call) {

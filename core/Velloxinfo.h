@@ -114,11 +114,43 @@ public:
     int32_t NextRandom() { return randomSource.Next(); }
 
 private:
+    // Bytes of text ready to copy, derived from the pool and the newline type. Built when a text
+    // generator first finds either changed since, so a run builds it once.
+    struct TextTables {
+        static constexpr uint32_t kRoundsSize = 8192;
+        std::array<uint8_t, kCharTableSize> pool{};
+        int32_t charCount = -1;
+        uint8_t newlineType = 0;
+        // The sequential stream: the pool with every newline entry expanded, one round of which is
+        // cycleLength bytes, repeated back to back.
+        uint32_t cycleLength = 0;
+        std::array<uint8_t, kRoundsSize> rounds{};
+        // Where the bytes of each pool entry begin within a round.
+        std::array<uint16_t, kCharTableSize> roundOffset{};
+        // The generator state at each offset of a round: the position, plus kOwedLf at the LF of
+        // a CR LF.
+        std::array<uint8_t, kCharTableSize + 1> stateAtOffset{};
+        // The byte a random value stands for: the pool entry value % charCount, a newline entry
+        // as its first byte (an LF marks the pair of CR LF style).
+        std::array<uint8_t, 32768> byteOfValue{};
+    };
+    static constexpr uint8_t kOwedLf = 0x80;
+
     uint32_t KiloBytes() const { return static_cast<uint32_t>(kiloSize); }
     void AdvanceTextPosition();
     // Fills the final slot of a text call when a CR LF does not fit; returns true when it wrote
     // a byte there, false when the slot must be filled again with another character.
     bool FillFinalNewlineSlot(uint8_t* slot, uint8_t lastBlock);
+    // The plain slot-by-slot forms, for slots from..n-1: they settle the final slot of a call.
+    void FillSequentialTextSlots(uint8_t* buffer, uint32_t from, uint32_t n, uint8_t lastBlock);
+    void FillRandomTextSlots(uint8_t* buffer, uint32_t from, uint32_t n, uint8_t lastBlock);
+    const TextTables& CurrentTextTables();
+    void BuildTextTables();
+    // Draws one value per byte into out, each standing for one pool entry of one byte.
+    void DrawSingleByteText(uint8_t* out, uint32_t count, const TextTables& tables);
+    // Draws count values into out, CR LF style: a newline entry writes both bytes. out must hold
+    // 2 * count bytes. Returns the bytes written.
+    uint32_t DrawPairedText(uint8_t* out, uint32_t count, const TextTables& tables);
 
     int32_t charCount = 0;
     std::array<uint8_t, kCharTableSize> charPool{};
@@ -137,6 +169,7 @@ private:
     uint8_t byteFormatCode = 0;
     uint8_t progressMode = 0;
     RandomSource randomSource;
+    TextTables textTables;
 };
 
 }  // namespace padmill

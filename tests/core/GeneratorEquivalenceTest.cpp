@@ -57,6 +57,10 @@ const PoolCase kPools[] = {
     {"FullTableWithoutNewline", Joined({9}, RangeOfCodes(32, 126))},
 };
 
+void PrintTo(const PoolCase& pool, std::ostream* out) {
+    *out << pool.name;
+}
+
 constexpr uint32_t kSeed = 20261215;
 
 // Holds the fast record and the reference, set up alike, and runs the same calls on both.
