@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FunctionSettings.h"
+#include "Velloxinfo.h"
+
+namespace padmill {
+namespace {
+
+constexpr const char* kNoCharacterMessage =
+    "「テキストモードで使用する文字」に最低1つチェックを入れて下さい。";
+constexpr const char* kBadByteCodeMessage =
+    "「バイトフォーマットコード」には0x00から0xFFまでの値を入力して下さい。";
+
+FunctionSettings AllOff(const VelloxCommonInfo& info) {
+    FunctionSettings settings = LoadFunctionSettings(info);
+    settings.charEnabled.fill(false);
+    return settings;
+}
+
+TEST(FunctionSettingsTest, ShowsTheDefaultsAtStart) {
+    const VelloxCommonInfo info;
+    const FunctionSettings shown = LoadFunctionSettings(info);
+    for (bool enabled : shown.charEnabled) {
+        EXPECT_TRUE(enabled);
+    }
+    EXPECT_EQ(shown.newlineItem, 0);
+    EXPECT_EQ(shown.kiloItem, 0);
+    EXPECT_FALSE(shown.randomWrite);
+    EXPECT_EQ(shown.byteFormatText, "00");
+}
+
+struct RefusalCase {
+    const char* name;
+    bool anyCharacter;
+    std::string byteFormatText;
+    const char* message;
+};
+
+class FunctionSettingsRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
+
+// The character check comes first; a refused OK stores nothing at all.
+TEST_P(FunctionSettingsRefusalTest, RefusesWithItsMessageAndStoresNothing) {
+    const RefusalCase& c = GetParam();
+    VelloxCommonInfo info;
+    FunctionSettings settings = AllOff(info);
+    settings.charEnabled[35] = c.anyCharacter;
+    settings.newlineItem = 2;
+    settings.kiloItem = 1;
+    settings.randomWrite = true;
+    settings.byteFormatText = c.byteFormatText;
+
+    EXPECT_EQ(StoreFunctionSettings(info, settings), c.message);
+
+    const FunctionSettings stored = LoadFunctionSettings(info);
+    for (bool enabled : stored.charEnabled) {
+        EXPECT_TRUE(enabled);
+    }
+    EXPECT_EQ(info.GetNewlineType(), 0);
+    EXPECT_EQ(info.GetKiloSize(), 1024);
+    EXPECT_EQ(info.GetRandomWrite(), 0);
+    EXPECT_EQ(info.GetByteFormatCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, FunctionSettingsRefusalTest,
+                         ::testing::Values(RefusalCase{"NoCharacter", false, "7F", kNoCharacterMessage},
+                                           RefusalCase{"NoCharacterBeforeBadCode", false, "G1",
+                                                       kNoCharacterMessage},
+                                           RefusalCase{"EmptyCode", true, "", kBadByteCodeMessage},
+                                           RefusalCase{"SpaceCode", true, " ", kBadByteCodeMessage},
+                                           RefusalCase{"SpaceBeforeDigit", true, " 7", kBadByteCodeMessage},
+                                           RefusalCase{"NotHex", true, "G1", kBadByteCodeMessage}),
+                         [](const auto& info) { return info.param.name; });
+
+struct ByteCodeCase {
+    std::string typed;
+    uint8_t stored;
+    std::string shown;
+};
+
+class ByteCodeStoreTest : public ::testing::TestWithParam<ByteCodeCase> {};
+
+TEST_P(ByteCodeStoreTest, StoresTheCodeAndShowsItAsTwoUpperCaseDigits) {
+    VelloxCommonInfo info;
+    FunctionSettings settings = LoadFunctionSettings(info);
+    settings.byteFormatText = GetParam().typed;
+    EXPECT_EQ(StoreFunctionSettings(info, settings), "");
+    EXPECT_EQ(info.GetByteFormatCode(), GetParam().stored);
+    EXPECT_EQ(LoadFunctionSettings(info).byteFormatText, GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, ByteCodeStoreTest,
+                         ::testing::Values(ByteCodeCase{"7", 0x07, "07"}, ByteCodeCase{"fe", 0xFE, "FE"},
+                                           ByteCodeCase{"a", 0x0A, "0A"}, ByteCodeCase{"FF", 0xFF, "FF"},
+                                           ByteCodeCase{"00", 0x00, "00"}));
+
+struct ItemCase {
+    int32_t newlineItem;
+    int32_t kiloItem;
+    bool randomWrite;
+    uint8_t newlineType;
+    int16_t kiloSize;
+    uint8_t randomFlag;
+};
+
+class ItemStoreTest : public ::testing::TestWithParam<ItemCase> {};
+
+TEST_P(ItemStoreTest, MapsTheItemsToTheStoredValues) {
+    const ItemCase& c = GetParam();
+    VelloxCommonInfo info;
+    FunctionSettings settings = LoadFunctionSettings(info);
+    settings.newlineItem = c.newlineItem;
+    settings.kiloItem = c.kiloItem;
+    settings.randomWrite = c.randomWrite;
+    EXPECT_EQ(StoreFunctionSettings(info, settings), "");
+    EXPECT_EQ(info.GetNewlineType(), c.newlineType);
+    EXPECT_EQ(info.GetKiloSize(), c.kiloSize);
+    EXPECT_EQ(info.GetRandomWrite(), c.randomFlag);
+}
+
+INSTANTIATE_TEST_SUITE_P(Items, ItemStoreTest,
+                         ::testing::Values(ItemCase{0, 0, false, 0, 1024, 0},
+                                           ItemCase{1, 1, true, 1, 1000, 1}, ItemCase{2, 0, true, 2, 1024, 1},
+                                           ItemCase{-1, 5, false, 2, 1000, 0}));
+
+TEST(FunctionSettingsTest, EachBoxEnablesItsOwnCharacterAndThePoolWaitsForTheNextStart) {
+    VelloxCommonInfo info;
+    FunctionSettings settings = AllOff(info);
+    settings.charEnabled[19] = true;  // the digit 1
+    EXPECT_EQ(StoreFunctionSettings(info, settings), "");
+
+    for (int i = 0; i < kCharTableSize; ++i) {
+        EXPECT_EQ(info.GetCharTable()[i].enabled, i == 19 ? 1 : 0) << "index " << i;
+    }
+    EXPECT_EQ(info.GetCharTable()[19].code, '1');
+    EXPECT_EQ(info.GetCharCount(), 97);
+    info.RebuildCharPool();
+    EXPECT_EQ(info.GetCharCount(), 1);
+    EXPECT_EQ(info.GetCharPool()[0], '1');
+}
+
+TEST(FunctionSettingsTest, NewlineAloneIsAccepted) {
+    VelloxCommonInfo info;
+    FunctionSettings settings = AllOff(info);
+    settings.charEnabled[1] = true;
+    EXPECT_EQ(StoreFunctionSettings(info, settings), "");
+    EXPECT_EQ(LoadFunctionSettings(info).charEnabled, settings.charEnabled);
+}
+
+}  // namespace
+}  // namespace padmill

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "StartCommand.h"
+#include "TempDir.h"
+
+namespace padmill {
+namespace {
+
+constexpr const char* kNoFileName = "出力ファイル名を入力して下さい。";
+constexpr const char* kTooLong = "出力パス、ファイル名が長すぎます。";
+constexpr const char* kUnavailable = "ファイル名が既に存在するか、ディレクトリの指定が不正です。";
+constexpr const char* kMByteSize = "ファイルのサイズは1から51200までで入力して下さい。";
+constexpr const char* kSilent = "";
+
+constexpr int32_t kByte = 0;
+constexpr int32_t kKByte = 1;
+constexpr int32_t kMByte = 2;
+constexpr int32_t kGByte = 3;
+
+// "@" in a path stands for the test's temporary directory.
+struct StartCase {
+    const char* name;
+    std::string path;
+    std::string fileCount;
+    std::string sizeText;
+    int32_t sizeUnit;
+    const char* refusal;  // nullptr: accepted
+};
+
+class StartCommandTest : public test::TempDirTest {
+protected:
+    std::string Expand(std::string path) const {
+        const size_t at = path.find('@');
+        if (at != std::string::npos) {
+            path.replace(at, 1, dir.Path());
+        }
+        return path;
+    }
+
+    StartDecision Check(const std::string& path, const std::string& count, const std::string& sizeText,
+                        int32_t unit) {
+        return CheckStartInput(info, {Expand(path), count, sizeText, unit, 1});
+    }
+
+    VelloxCommonInfo info;
+};
+
+class StartCheckTest : public StartCommandTest, public ::testing::WithParamInterface<StartCase> {};
+
+// Each refusal shows its one message (or none for the file count), in the order of the checks,
+// and leaves no output names in the record.
+TEST_P(StartCheckTest, AcceptsOrRefusesWithTheExactMessage) {
+    const StartCase& c = GetParam();
+    const StartDecision decision = Check(c.path, c.fileCount, c.sizeText, c.sizeUnit);
+    if (c.refusal == nullptr) {
+        EXPECT_EQ(decision.refusal, "");
+        ASSERT_TRUE(decision.request.has_value());
+        EXPECT_FALSE(info.GetOutputFileNames().empty());
+    } else {
+        EXPECT_EQ(decision.refusal, c.refusal);
+        EXPECT_FALSE(decision.request.has_value());
+        EXPECT_TRUE(info.GetOutputFileNames().empty());
+        EXPECT_EQ(info.GetOutputDirectory(), "");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, StartCheckTest,
+    ::testing::Values(StartCase{"Plain", "@/out.txt", "3", "2", kMByte, nullptr},
+                      StartCase{"BlanksAround", " \t@/out.txt \r\n", "1", "2", kMByte, nullptr},
+                      StartCase{"Empty", "", "1", "2", kMByte, kNoFileName},
+                      StartCase{"BlanksOnly", " \t\n ", "1", "2", kMByte, kNoFileName},
+                      StartCase{"Zero", "0", "1", "2", kMByte, kNoFileName},
+                      StartCase{"ZeroWithBlanks", "  0 ", "1", "2", kMByte, kNoFileName},
+                      StartCase{"ZeroZeroIsAName", "00", "1", "2", kMByte, kUnavailable},
+                      StartCase{"NoDirectoryPart", "out.txt", "1", "2", kMByte, kUnavailable},
+                      StartCase{"MissingDirectory", "@/missing/out.txt", "1", "2", kMByte, kUnavailable},
+                      StartCase{"EmptyPathBeforeBadSize", "", "1", "x", kMByte, kNoFileName}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    FileCounts, StartCheckTest,
+    ::testing::Values(StartCase{"One", "@/out.txt", "1", "2", kMByte, nullptr},
+                      StartCase{"Ten", "@/out.txt", "10", "2", kMByte, nullptr},
+                      StartCase{"Zero", "@/out.txt", "0", "2", kMByte, kSilent},
+                      StartCase{"Eleven", "@/out.txt", "11", "2", kMByte, kSilent},
+                      StartCase{"Negative", "@/out.txt", "-1", "2", kMByte, kSilent},
+                      StartCase{"NotANumber", "@/out.txt", "abc", "2", kMByte, kSilent},
+                      StartCase{"Empty", "@/out.txt", "", "2", kMByte, kSilent},
+                      StartCase{"Huge", "@/out.txt", "99999999999", "2", kMByte, kSilent},
+                      // The count is checked before the size.
+                      StartCase{"BadCountBeforeBadSize", "@/out.txt", "0", "x", kMByte, kSilent}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    SizeTexts, StartCheckTest,
+    ::testing::Values(StartCase{"Empty", "@/out.txt", "1", "", kMByte, kMByteSize},
+                      StartCase{"SpacesOnly", "@/out.txt", "1", "   ", kMByte, kMByteSize},
+                      StartCase{"Zero", "@/out.txt", "1", "0", kMByte, kMByteSize},
+                      StartCase{"Negative", "@/out.txt", "1", "-5", kMByte, kMByteSize},
+                      StartCase{"PointZero", "@/out.txt", "1", "1.0", kMByte, kMByteSize},
+                      StartCase{"PointFive", "@/out.txt", "1", "1.5", kMByte, kMByteSize},
+                      StartCase{"WithUnit", "@/out.txt", "1", "10KB", kMByte, kMByteSize},
+                      StartCase{"FullWidthDigit", "@/out.txt", "1", "\xEF\xBC\x95", kMByte, kMByteSize},
+                      StartCase{"TabBefore", "@/out.txt", "1", "\t5", kMByte, kMByteSize},
+                      StartCase{"BelowOne", "@/out.txt", "1", "5e-1", kMByte, nullptr},
+                      StartCase{"HugeExponent", "@/out.txt", "1", "1e99999999", kMByte, kMByteSize},
+                      StartCase{"TinyExponent", "@/out.txt", "1", "1e-99999999", kMByte, kMByteSize},
+                      StartCase{"Plus", "@/out.txt", "1", "+5", kMByte, nullptr},
+                      StartCase{"SpacesAround", "@/out.txt", "1", " 5 ", kMByte, nullptr},
+                      StartCase{"Exponent", "@/out.txt", "1", "1e3", kMByte, nullptr},
+                      StartCase{"BareExponent", "@/out.txt", "1", "1E", kMByte, nullptr},
+                      StartCase{"FractionByExponent", "@/out.txt", "1", "15e-1", kMByte, nullptr},
+                      // The size is checked before the directory.
+                      StartCase{"BadSizeBeforeMissingDirectory", "@/missing/out.txt", "1", "0", kMByte,
+                                kMByteSize}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    UnitLimits, StartCheckTest,
+    ::testing::Values(StartCase{"ByteAtLimit", "@/out.txt", "1", "1073741824", kByte, nullptr},
+                      StartCase{"ByteAboveLimit", "@/out.txt", "1", "1073741825", kByte,
+                                "ファイルのサイズは1から1073741824までで入力して下さい。"},
+                      StartCase{"KByteAtLimit", "@/out.txt", "1", "52428800", kKByte, nullptr},
+                      StartCase{"KByteAboveLimit", "@/out.txt", "1", "52428801", kKByte,
+                                "ファイルのサイズは1から52428800までで入力して下さい。"},
+                      StartCase{"MByteAtLimit", "@/out.txt", "1", "51200", kMByte, nullptr},
+                      StartCase{"MByteAboveLimit", "@/out.txt", "1", "51201", kMByte, kMByteSize},
+                      StartCase{"GByteAtLimit", "@/out.txt", "1", "50", kGByte, nullptr},
+                      StartCase{"GByteAboveLimit", "@/out.txt", "1", "51", kGByte,
+                                "ファイルのサイズは1から50までで入力して下さい。"},
+                      // Compared before the worker cuts the value to a whole number.
+                      StartCase{"GByteJustAboveByExponent", "@/out.txt", "1", "501e-1", kGByte,
+                                "ファイルのサイズは1から50までで入力して下さい。"},
+                      StartCase{"OtherUnitAsGByte", "@/out.txt", "1", "51", 7,
+                                "ファイルのサイズは1から50までで入力して下さい。"}),
+    [](const auto& info) { return info.param.name; });
+
+// The write-back happens on every press, whatever the verdict.
+TEST_F(StartCommandTest, TrimsThePathEvenWhenRefused) {
+    EXPECT_EQ(Check("  \t/work/out.txt \n", "0", "1", kMByte).trimmedPath, "/work/out.txt");
+    EXPECT_EQ(Check(" \x01 a b \x1F", "1", "", kMByte).trimmedPath, "a b");
+    EXPECT_EQ(Check("   ", "1", "1", kMByte).trimmedPath, "");
+}
+
+// Multi-byte characters count their bytes: 表 is three bytes in UTF-8. The directory is missing, so
+// a path that passes the length check meets the directory check next.
+TEST_F(StartCommandTest, PathLengthLimitCountsBytes) {
+    const std::string base = dir.File("missing/");
+    auto padded = [&base](const std::string& middle, size_t length) {
+        return base + middle + std::string(length - base.size() - middle.size(), 'a');
+    };
+    std::string multiByte;
+    for (int i = 0; i < 100; ++i) {
+        multiByte += "表";
+    }
+    struct LengthCase {
+        std::string path;
+        const char* refusal;
+    };
+    const std::vector<LengthCase> cases = {
+        {padded("", 512), kUnavailable},
+        {padded("", 513), kTooLong},
+        {padded(multiByte, 512), kUnavailable},
+        {padded(multiByte, 513), kTooLong},
+        {base + multiByte + multiByte + multiByte, kTooLong},
+        {"  " + padded("", 512) + "\t ", kUnavailable},
+    };
+    for (const LengthCase& c : cases) {
+        EXPECT_EQ(Check(c.path, "1", "1", kMByte).refusal, c.refusal) << c.path.size() << " bytes";
+    }
+    // The length is checked before the file count.
+    EXPECT_EQ(Check(padded("", 513), "0", "1", kMByte).refusal, kTooLong);
+}
+
+TEST_F(StartCommandTest, AcceptedRequestCarriesTheTypedValues) {
+    const StartDecision decision = CheckStartInput(info, {" " + dir.File("out.txt"), "3", " 5 ", kKByte, 2});
+    ASSERT_TRUE(decision.request.has_value());
+    EXPECT_EQ(decision.request->path, dir.File("out.txt"));
+    EXPECT_EQ(decision.request->fileCount, 3);
+    EXPECT_EQ(decision.request->sizeText, " 5 ");
+    EXPECT_EQ(decision.request->sizeUnit, kKByte);
+    EXPECT_EQ(decision.request->mode, 2);
+    EXPECT_EQ(info.GetOutputDirectory(), dir.Path() + "/");
+    EXPECT_EQ(info.GetOutputFileNames(),
+              (std::vector<std::string>{"out[0].txt", "out[1].txt", "out[2].txt"}));
+}
+
+TEST_F(StartCommandTest, LimitsStayWhenAKiloByteIs1000) {
+    info.SetKiloSize(1000);
+    EXPECT_TRUE(Check("@/out.txt", "1", "52428800", kKByte).request.has_value());
+    EXPECT_EQ(Check("@/out.txt", "1", "52428801", kKByte).refusal,
+              "ファイルのサイズは1から52428800までで入力して下さい。");
+}
+
+enum class Entry { File, Directory, LinkToDirectory, DanglingLink };
+
+struct ExistingCase {
+    const char* name;
+    Entry entry;
+    bool accepted;
+};
+
+class ExistingEntryTest : public StartCommandTest, public ::testing::WithParamInterface<ExistingCase> {};
+
+// Only an entry other than a directory blocks a name; a link counts as what it is, not as what it
+// points to, because the worker will not follow it.
+TEST_P(ExistingEntryTest, BlocksTheRunUnlessItIsADirectory) {
+    namespace fs = std::filesystem;
+    const std::string name = dir.File("out.txt");
+    switch (GetParam().entry) {
+        case Entry::File:
+            test::WriteBytes(name, "keep");
+            break;
+        case Entry::Directory:
+            fs::create_directory(name);
+            break;
+        case Entry::LinkToDirectory:
+            fs::create_directory(dir.File("elsewhere"));
+            fs::create_directory_symlink(dir.File("elsewhere"), name);
+            break;
+        case Entry::DanglingLink:
+            fs::create_symlink(dir.File("nowhere"), name);
+            break;
+    }
+    const StartDecision decision = Check("@/out.txt", "1", "1", kMByte);
+    EXPECT_EQ(decision.request.has_value(), GetParam().accepted);
+    EXPECT_EQ(decision.refusal, GetParam().accepted ? "" : kUnavailable);
+    if (GetParam().entry == Entry::File) {
+        EXPECT_EQ(test::ReadBytes(name), "keep");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, ExistingEntryTest,
+                         ::testing::Values(ExistingCase{"File", Entry::File, false},
+                                           ExistingCase{"Directory", Entry::Directory, true},
+                                           ExistingCase{"LinkToDirectory", Entry::LinkToDirectory, false},
+                                           ExistingCase{"DanglingLink", Entry::DanglingLink, false}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_F(StartCommandTest, OnlyTheSecondOfThreeExisting) {
+    test::WriteBytes(dir.File("out[1].txt"), "keep");
+    EXPECT_FALSE(PrepareOutputFiles(info, dir.File("out.txt"), 3));
+    // The names stay for the Start command, which clears them after its message.
+    EXPECT_EQ(info.GetOutputFileNames(),
+              (std::vector<std::string>{"out[0].txt", "out[1].txt", "out[2].txt"}));
+    info.ClearOutputFileNames();
+
+    const StartDecision decision = Check("@/out.txt", "3", "1", kMByte);
+    EXPECT_EQ(decision.refusal, kUnavailable);
+    EXPECT_TRUE(info.GetOutputFileNames().empty());
+    EXPECT_EQ(test::ReadBytes(dir.File("out[1].txt")), "keep");
+    EXPECT_FALSE(test::EntryExists(dir.File("out[0].txt")));
+}
+
+TEST_F(StartCommandTest, PrepareAcceptsAnExistingDirectoryWithFreeNames) {
+    EXPECT_TRUE(PrepareOutputFiles(info, dir.File("out.txt"), 3));
+    EXPECT_FALSE(PrepareOutputFiles(info, dir.File("missing/out.txt"), 1));
+}
+
+}  // namespace
+}  // namespace padmill

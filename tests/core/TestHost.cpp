@@ -1,0 +1,71 @@
+#include "TestHost.h"
+
+#include <ostream>
+#include <thread>
+
+#include "StartCommand.h"
+
+namespace padmill::test {
+
+void PrintTo(const Progress& progress, std::ostream* out) {
+    *out << progress.done << "/" << progress.total;
+}
+
+void TestHost::NoteNames() {
+    const bool empty = info.GetOutputFileNames().empty() && info.GetOutputDirectory().empty();
+    if (!empty) {
+        namesSeen = true;
+    } else if (namesSeen && !namesCleared) {
+        namesCleared = true;
+        steps.push_back("names cleared");
+    }
+}
+
+void TestHost::ShowProgress(int32_t total, int32_t done) {
+    {
+        std::lock_guard lock(mutex);
+        NoteNames();
+        progress.push_back({total, done});
+    }
+    if (onProgress) {
+        onProgress({total, done});
+    }
+}
+
+void TestHost::ShowClosingMessage(const std::string& text) {
+    std::lock_guard lock(mutex);
+    NoteNames();
+    steps.push_back("message " + text);
+}
+
+void TestHost::SetInputEnabled(bool enabled) {
+    std::lock_guard lock(mutex);
+    NoteNames();
+    steps.push_back(enabled ? "inputs on" : "inputs off");
+    if (!enabled) {
+        lockingThread = std::this_thread::get_id();
+    }
+}
+
+std::vector<Progress> TestHost::ProgressSteps() const {
+    std::lock_guard lock(mutex);
+    return progress;
+}
+
+std::vector<std::string> TestHost::Steps() const {
+    std::lock_guard lock(mutex);
+    return steps;
+}
+
+std::thread::id TestHost::LockingThread() const {
+    std::lock_guard lock(mutex);
+    return lockingThread;
+}
+
+void RunToEnd(VelloxCommonInfo& info, OutputHost& host, const OutputRequest& request, FileCreator& files) {
+    info.SetOutputPath(request.path, request.fileCount);
+    WorkerHandle run = StartOutputRun(info, host, request, files);
+    run.Join();
+}
+
+}  // namespace padmill::test
