@@ -1,0 +1,387 @@
+#include <QDesktopServices>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "FileDialog.h"
+#include "StartCommand.h"
+#include "UiTestSupport.h"
+#include "outputFilesThread.h"
+
+using padmill::MessageBox;
+
+class MainDialogTest : public QObject {
+    Q_OBJECT
+public slots:
+    // Stands in for the desktop's handler of local files.
+    void openLocalFile(const QUrl& url) { openedUrls.append(url); }
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startState();
+    void startRefusals_data();
+    void startRefusals();
+    void startWithoutFileCountIsSilent();
+    void acceptedSizes_data();
+    void acceptedSizes();
+    void acceptedRunWritesEveryFile();
+    void directoryBearingTheFileNameIsAcceptedThenFails();
+    void largestSizesAreAccepted_data();
+    void largestSizesAreAccepted();
+    void cancelInTheMiddle();
+    void closingDuringRunEndsTheRunWithoutABox();
+    void setInputEnabled_data();
+    void setInputEnabled();
+    void showProgress_data();
+    void showProgress();
+    void browseKeepsTheLastChosenName();
+    void helpOpensTheFileBesideTheExecutable();
+
+private:
+    QString InDir(QString pathText) const { return pathText.replace(QStringLiteral("{dir}"), dir->path()); }
+    // Starts a run that takes long enough to be stopped, and waits for its first progress.
+    void StartLongRun(const QString& sizeText, int unit);
+    void VerifyOnlyBox(const QString& text, QMessageBox::Icon icon);
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<TMainDialog> window;
+    QList<QUrl> openedUrls;
+};
+
+void MainDialogTest::init() {
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    window = std::make_unique<TMainDialog>();
+    window->show();
+    MessageBox::clearShownBoxes();
+}
+
+void MainDialogTest::cleanup() {
+    window.reset();
+    dir.reset();
+}
+
+void MainDialogTest::VerifyOnlyBox(const QString& text, QMessageBox::Icon icon) {
+    QCOMPARE(MessageBox::shownBoxes().size(), size_t{1});
+    const padmill::MessageBoxRecord& box = MessageBox::shownBoxes().front();
+    QCOMPARE(box.caption, QStringLiteral("Vellox"));
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.icon, icon);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
+
+void MainDialogTest::startState() {
+    TMainDialog& w = *window;
+    QCOMPARE(w.windowTitle(), QStringLiteral("Padmill"));
+    QCOMPARE(w.minimumSize(), w.maximumSize());
+    QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(w.Edit_OUTPUT->text(), QString());
+    QCOMPARE(w.Edit_OUTPUT->maxLength(), 512);
+    QCOMPARE(w.Edit_OUTSIZE->text(), QStringLiteral("1024"));
+    QCOMPARE(w.Edit_OUTSIZE->maxLength(), 10);
+    QCOMPARE(w.RadioGroup_MODE->ItemIndex(), 0);
+    QCOMPARE(w.RadioGroup_MODE->Item(0)->text(), QStringLiteral("テキスト"));
+    QCOMPARE(w.RadioGroup_MODE->Item(2)->text(), QStringLiteral("バイトフォーマット"));
+    QCOMPARE(w.RadioGroup_OUT_SIZE_UNIT->ItemIndex(), 0);
+    QCOMPARE(w.RadioGroup_OUT_SIZE_UNIT->Item(3)->text(), QStringLiteral("GByte"));
+    QVERIFY(!w.ComboBox_OUTPUT_FILE_NUM->isEditable());
+    QCOMPARE(w.ComboBox_OUTPUT_FILE_NUM->count(), 10);
+    QCOMPARE(w.ComboBox_OUTPUT_FILE_NUM->currentText(), QStringLiteral("1"));
+    QCOMPARE(w.ComboBox_OUTPUT_FILE_NUM->itemText(9), QStringLiteral("10"));
+    QCOMPARE(w.ProgressBar_WRITE_PROCESS->value(), 0);
+    QCOMPARE(w.ProgressBar_WRITE_PROCESS->maximum(), 100);
+    QCOMPARE(w.Label_PROGRESS->text(), QString());
+    QVERIFY(!w.Button_START->isHidden());
+    QVERIFY(w.Button_CANCEL->isHidden());
+    QCOMPARE(w.Button_START->text(), QStringLiteral("ファイル出力開始"));
+    QCOMPARE(w.U1->text(), QStringLiteral("機能設定(&U)"));
+    QCOMPARE(w.V1->text(), QStringLiteral("Padmillのバージョン情報(&A)"));
+    for (const char* name : {"Edit_OUTPUT", "Button_OUTPUT", "RadioGroup_MODE", "ComboBox_OUTPUT_FILE_NUM",
+                             "Edit_OUTSIZE", "RadioGroup_OUT_SIZE_UNIT", "Button_START", "Button_CANCEL",
+                             "Label_PROGRESS", "ProgressBar_WRITE_PROCESS", "X1", "U1", "C1", "V1"}) {
+        QVERIFY2(w.findChild<QObject*>(QString::fromLatin1(name)), name);
+    }
+}
+
+void MainDialogTest::startRefusals_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("sizeText");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("fileCountIndex");
+    QTest::addColumn<QString>("existingEntry");
+    QTest::addColumn<QString>("message");
+
+    const QString noName = QString::fromUtf8(padmill::kMessageNoFileName);
+    const QString tooLong = QString::fromUtf8(padmill::kMessagePathTooLong);
+    const QString unavailable = QString::fromUtf8(padmill::kMessageFilesUnavailable);
+    const QString byteSize = QString::fromStdString(padmill::SizeRefusalMessage(0));
+    const QString out = QStringLiteral("{dir}/out.txt");
+    // "あ" is three bytes: these paths are 512 and 513 bytes long but shorter in characters.
+    const QString missing = QStringLiteral("/padmill-missing-directory/");
+    const QString path512 =
+        missing + QString(512 - missing.size() - 3, QLatin1Char('a')) + QStringLiteral("あ");
+    const QString path513 =
+        missing + QString(513 - missing.size() - 3, QLatin1Char('a')) + QStringLiteral("あ");
+
+    QTest::addRow("empty path") << ""
+                                << "1024" << 0 << 0 << "" << noName;
+    QTest::addRow("blank path") << " \t  "
+                                << "1024" << 0 << 0 << "" << noName;
+    QTest::addRow("path 0") << " 0 "
+                            << "1024" << 0 << 0 << "" << noName;
+    QTest::addRow("path of 512 bytes passes the length check")
+        << path512 << "1024" << 0 << 0 << "" << unavailable;
+    QTest::addRow("path of 513 bytes") << path513 << "1024" << 0 << 0 << "" << tooLong;
+    for (const char* size : {"", "   ", "0", "-5", "1.0", "1.5", "10KB", "１０", "\t5", "1073741825"}) {
+        QTest::addRow("size '%s'", size) << out << QString::fromUtf8(size) << 0 << 0 << "" << byteSize;
+    }
+    QTest::addRow("KByte above its limit")
+        << out << "52428801" << 1 << 0 << ""
+        << QStringLiteral("ファイルのサイズは1から52428800までで入力して下さい。");
+    QTest::addRow("MByte above its limit")
+        << out << "51201" << 2 << 0 << ""
+        << QStringLiteral("ファイルのサイズは1から51200までで入力して下さい。");
+    QTest::addRow("GByte above its limit")
+        << out << "51" << 3 << 0 << "" << QStringLiteral("ファイルのサイズは1から50までで入力して下さい。");
+    QTest::addRow("missing directory") << " {dir}/missing/out.txt "
+                                       << "1024" << 0 << 0 << "" << unavailable;
+    QTest::addRow("no directory part") << "out.txt"
+                                       << "1024" << 0 << 0 << "" << unavailable;
+    QTest::addRow("existing file") << out << "1024" << 0 << 0 << "out.txt" << unavailable;
+    QTest::addRow("second of three files exists") << out << "1024" << 0 << 2 << "out[1].txt" << unavailable;
+}
+
+void MainDialogTest::startRefusals() {
+    QFETCH(QString, path);
+    QFETCH(QString, sizeText);
+    QFETCH(int, unit);
+    QFETCH(int, fileCountIndex);
+    QFETCH(QString, existingEntry);
+    QFETCH(QString, message);
+    if (!existingEntry.isEmpty()) {
+        QFile entry(dir->filePath(existingEntry));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+    }
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    PressStart(*window, InDir(path), sizeText, unit, fileCountIndex);
+
+    VerifyOnlyBox(message, QMessageBox::Critical);
+    QCOMPARE(window->Edit_OUTPUT->text(), InDir(path).trimmed());
+    QVERIFY(RunHasEnded(*window));
+    QVERIFY(window->CommonInfo().GetOutputFileNames().empty());
+    QCOMPARE(window->CommonInfo().GetOutputDirectory(), std::string());
+    const int entriesBefore = existingEntry.isEmpty() ? 0 : 1;
+    QCOMPARE(QDir(dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size(), entriesBefore);
+}
+
+void MainDialogTest::startWithoutFileCountIsSilent() {
+    window->ComboBox_OUTPUT_FILE_NUM->setCurrentIndex(-1);
+    window->Edit_OUTPUT->setText(dir->filePath(QStringLiteral("out.txt")));
+    QTest::mouseClick(window->Button_START, Qt::LeftButton);
+    QVERIFY(MessageBox::shownBoxes().empty());
+    QVERIFY(RunHasEnded(*window));
+    QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("out.txt"))));
+}
+
+void MainDialogTest::acceptedSizes_data() {
+    QTest::addColumn<QString>("sizeText");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<qint64>("bytesOnDisk");
+    QTest::addRow("+5") << "+5" << 0 << qint64{5};
+    QTest::addRow("5 with spaces around") << " 5 " << 0 << qint64{5};
+    QTest::addRow("1e3") << "1e3" << 0 << qint64{1000};
+    QTest::addRow("1E") << "1E" << 0 << qint64{1};
+    QTest::addRow("15e-1 written as its whole part") << "15e-1" << 0 << qint64{1};
+    QTest::addRow("1 KByte") << "1" << 1 << qint64{1024};
+}
+
+void MainDialogTest::acceptedSizes() {
+    QFETCH(QString, sizeText);
+    QFETCH(int, unit);
+    QFETCH(qint64, bytesOnDisk);
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    PressStart(*window, dir->filePath(QStringLiteral("out.bin")), sizeText, unit);
+    QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);
+    VerifyOnlyBox(QString::fromUtf8(padmill::kMessageFinished), QMessageBox::NoIcon);
+    QCOMPARE(QFileInfo(dir->filePath(QStringLiteral("out.bin"))).size(), bytesOnDisk);
+}
+
+// The road of one request: three files of 2 MByte of text with the default settings.
+void MainDialogTest::acceptedRunWritesEveryFile() {
+    const QString path = dir->filePath(QStringLiteral("test.txt"));
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    PressStart(*window, QStringLiteral("  ") + path, QStringLiteral("2"), 2, 2);
+    QVERIFY(window->Button_START->isHidden());
+    QVERIFY(!window->Button_CANCEL->isHidden());
+    QVERIFY(!window->U1->isEnabled());
+
+    QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);
+    VerifyOnlyBox(QStringLiteral("ファイルを作成しました"), QMessageBox::NoIcon);
+    for (const char* name : {"test[0].txt", "test[1].txt", "test[2].txt"}) {
+        const QByteArray content = FileBytes(dir->filePath(QString::fromLatin1(name)));
+        QCOMPARE(content.size(), 2 * 1048576);
+        QVERIFY2(content.startsWith("\t\n !\"#"), name);  // every file starts the table afresh
+    }
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(window->Label_PROGRESS->text(), QStringLiteral("100%"));
+    QCOMPARE(window->ProgressBar_WRITE_PROCESS->value(), window->ProgressBar_WRITE_PROCESS->maximum());
+    QCOMPARE(window->Edit_OUTPUT->text(), path);
+    QVERIFY(window->CommonInfo().GetOutputFileNames().empty());
+    QVERIFY(window->U1->isEnabled());
+}
+
+void MainDialogTest::directoryBearingTheFileNameIsAcceptedThenFails() {
+    QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("out.txt")));
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    PressStart(*window, dir->filePath(QStringLiteral("out.txt")), QStringLiteral("10"), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);
+    VerifyOnlyBox(QString::fromUtf8(padmill::kMessageFailed), QMessageBox::NoIcon);
+    QVERIFY(QFileInfo(dir->filePath(QStringLiteral("out.txt"))).isDir());
+}
+
+void MainDialogTest::StartLongRun(const QString& sizeText, int unit) {
+    PressStart(*window, dir->filePath(QStringLiteral("big.bin")), sizeText, unit, 0, 1);
+    QVERIFY(MessageBox::shownBoxes().empty());
+    QTRY_VERIFY_WITH_TIMEOUT(window->ProgressBar_WRITE_PROCESS->value() > 0, kRunTimeoutMs);
+}
+
+void MainDialogTest::largestSizesAreAccepted_data() {
+    QTest::addColumn<QString>("sizeText");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("kiloSize");
+    QTest::addRow("Byte") << "1073741824" << 0 << 1024;
+    QTest::addRow("KByte") << "52428800" << 1 << 1024;
+    QTest::addRow("KByte of 1000 bytes") << "52428800" << 1 << 1000;
+    QTest::addRow("MByte") << "51200" << 2 << 1024;
+    QTest::addRow("GByte") << "50" << 3 << 1024;
+}
+
+// Accepted means the run starts; it is cancelled at once so that nothing large is written.
+void MainDialogTest::largestSizesAreAccepted() {
+    QFETCH(QString, sizeText);
+    QFETCH(int, unit);
+    QFETCH(int, kiloSize);
+    window->CommonInfo().SetKiloSize(static_cast<int16_t>(kiloSize));
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    PressStart(*window, dir->filePath(QStringLiteral("big.bin")), sizeText, unit, 0, 1);
+    QVERIFY(!window->Button_CANCEL->isHidden());
+    QTest::mouseClick(window->Button_CANCEL, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);
+    VerifyOnlyBox(QString::fromUtf8(padmill::kMessageCancelled), QMessageBox::NoIcon);
+}
+
+void MainDialogTest::cancelInTheMiddle() {
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    StartLongRun(QStringLiteral("50"), 3);
+    QTest::mouseClick(window->Button_CANCEL, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);
+    VerifyOnlyBox(QString::fromUtf8(padmill::kMessageCancelled), QMessageBox::NoIcon);
+    const qint64 written = QFileInfo(dir->filePath(QStringLiteral("big.bin"))).size();
+    QVERIFY(written > 0);
+    QCOMPARE(written % 1048576, qint64{0});  // the worker stops between blocks
+    QVERIFY(window->Label_PROGRESS->text() != QStringLiteral("100%"));
+
+    // A Cancel that arrives after the run has ended reaches nothing.
+    window->Button_CANCELClick();
+    QCOMPARE(MessageBox::shownBoxes().size(), size_t{1});
+}
+
+void MainDialogTest::closingDuringRunEndsTheRunWithoutABox() {
+    StartLongRun(QStringLiteral("50"), 3);
+    QVERIFY(window->close());
+    QVERIFY(MessageBox::shownBoxes().empty());
+    QVERIFY(RunHasEnded(*window));
+    QVERIFY(QFileInfo(dir->filePath(QStringLiteral("big.bin"))).size() > 0);
+}
+
+void MainDialogTest::setInputEnabled_data() {
+    QTest::addColumn<bool>("enabled");
+    QTest::addRow("locked") << false;
+    QTest::addRow("unlocked again") << true;
+}
+
+void MainDialogTest::setInputEnabled() {
+    QFETCH(bool, enabled);
+    TMainDialog& w = *window;
+    w.ShowProgress(3, 2);
+    w.SetInputEnabled(false);
+    w.SetInputEnabled(enabled);
+    for (QWidget* input : {static_cast<QWidget*>(w.Edit_OUTPUT), static_cast<QWidget*>(w.Button_OUTPUT),
+                           static_cast<QWidget*>(w.RadioGroup_MODE), static_cast<QWidget*>(w.Edit_OUTSIZE),
+                           static_cast<QWidget*>(w.RadioGroup_OUT_SIZE_UNIT),
+                           static_cast<QWidget*>(w.ComboBox_OUTPUT_FILE_NUM)}) {
+        QVERIFY2(input->isEnabled() == enabled, qPrintable(input->objectName()));
+    }
+    QCOMPARE(w.U1->isEnabled(), enabled);
+    QCOMPARE(w.C1->isEnabled(), enabled);
+    QVERIFY(w.X1->isEnabled());
+    QVERIFY(w.V1->isEnabled());
+    for (QMenu* menu : {w.F1, w.T1, w.H1}) {
+        QVERIFY(menu->menuAction()->isEnabled());
+    }
+    QCOMPARE(w.Button_START->isHidden(), !enabled);
+    QCOMPARE(w.Button_CANCEL->isHidden(), enabled);
+    QVERIFY(w.Button_START->isEnabled());
+    QVERIFY(w.Button_CANCEL->isEnabled());
+    QCOMPARE(w.Label_PROGRESS->text(), QStringLiteral("66%"));
+    QCOMPARE(w.ProgressBar_WRITE_PROCESS->value(), 2);
+}
+
+void MainDialogTest::showProgress_data() {
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("done");
+    QTest::addColumn<QString>("label");
+    QTest::addRow("start") << 100 << 0 << "0%";
+    QTest::addRow("one third") << 3 << 1 << "33%";
+    QTest::addRow("two thirds cut, not rounded") << 3 << 2 << "66%";
+    QTest::addRow("full") << 7 << 7 << "100%";
+    QTest::addRow("a run of 51200 units") << 51200 << 51199 << "99%";
+}
+
+void MainDialogTest::showProgress() {
+    QFETCH(int, total);
+    QFETCH(int, done);
+    QFETCH(QString, label);
+    window->ShowProgress(total, done);
+    QCOMPARE(window->Label_PROGRESS->text(), label);
+    QCOMPARE(window->ProgressBar_WRITE_PROCESS->minimum(), 0);
+    QCOMPARE(window->ProgressBar_WRITE_PROCESS->maximum(), total);
+    QCOMPARE(window->ProgressBar_WRITE_PROCESS->value(), done);
+}
+
+void MainDialogTest::browseKeepsTheLastChosenName() {
+    using padmill::FileDialog;
+    const QString chosen = dir->filePath(QStringLiteral("chosen.txt"));
+    window->Edit_OUTPUT->setText(QStringLiteral("typed.txt"));
+    FileDialog::setNextFileName(chosen);
+    QTest::mouseClick(window->Button_OUTPUT, Qt::LeftButton);
+    QCOMPARE(FileDialog::lastStartName(), QString());  // not the text of the edit
+    QCOMPARE(window->Edit_OUTPUT->text(), chosen);
+
+    window->Edit_OUTPUT->setText(QStringLiteral("typed again.txt"));
+    FileDialog::setNextFileName(QString());  // the user cancels
+    QTest::mouseClick(window->Button_OUTPUT, Qt::LeftButton);
+    QCOMPARE(FileDialog::lastStartName(), chosen);
+    QCOMPARE(window->Edit_OUTPUT->text(), QStringLiteral("typed again.txt"));
+}
+
+void MainDialogTest::helpOpensTheFileBesideTheExecutable() {
+    const QString previousDirectory = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(dir->path()));
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openLocalFile");
+    window->C1->trigger();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+    QDir::setCurrent(previousDirectory);
+
+    QCOMPARE(openedUrls.size(), 1);
+    QCOMPARE(openedUrls.front().toLocalFile(), QCoreApplication::applicationDirPath() + "/Padmill.HLP");
+    QVERIFY(MessageBox::shownBoxes().empty());
+}
+
+QTEST_MAIN(MainDialogTest)
+#include "MainDialogTest.moc"

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+#include "MessageBox.h"
+#include "RadioGroup.h"
+#include "VelloxMainDlg.h"
+
+// How long a test waits for a small run to end or a large one to show progress.
+inline constexpr int kRunTimeoutMs = 30000;
+
+// Fills in the main window as a user would and presses Start.
+inline void PressStart(TMainDialog& window, const QString& path, const QString& sizeText, int unit,
+                       int fileCountIndex = 0, int mode = 0) {
+    window.Edit_OUTPUT->setText(path);
+    window.Edit_OUTSIZE->setText(sizeText);
+    window.RadioGroup_OUT_SIZE_UNIT->SetItemIndex(unit);
+    window.RadioGroup_MODE->SetItemIndex(mode);
+    window.ComboBox_OUTPUT_FILE_NUM->setCurrentIndex(fileCountIndex);
+    QTest::mouseClick(window.Button_START, Qt::LeftButton);
+}
+
+// The window is idle again: the worker's closing unlock has been carried out.
+inline bool RunHasEnded(const TMainDialog& window) {
+    return !window.Button_START->isHidden() && window.Button_CANCEL->isHidden() &&
+           window.Edit_OUTPUT->isEnabled();
+}
+
+inline QByteArray FileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

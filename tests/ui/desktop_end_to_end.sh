@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Drives the real desktop program in a real X server from the keyboard, as a user would: types a
+# path, moves to Start, presses it, confirms the closing message, leaves through the File menu, and
+# checks the file on disk and the exit code.
+# Usage: desktop_end_to_end.sh PADMILL_EXECUTABLE
+set -euo pipefail
+
+skip() {
+    echo "SKIPPED: $*"
+    exit 77
+}
+
+if [ "${1:-}" = "--inside-x" ]; then
+    padmill=$2
+    work=$3
+    out="$work/e2e.txt"
+
+    # Polls a condition every 0.1 s for at most the given seconds.
+    wait_for() {
+        local seconds=$1
+        shift
+        local tries=$((seconds * 10))
+        until "$@"; do
+            tries=$((tries - 1))
+            [ "$tries" -gt 0 ] || return 1
+            sleep 0.1
+        done
+    }
+    visible_window() { xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; }
+    file_complete() { [ -f "$out" ] && [ "$(stat -c %s "$out")" -eq 1024 ]; }
+    program_ended() { ! kill -0 "$pid" 2>/dev/null; }
+    visible_windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
+    menu_open() { [ "$(visible_windows)" -gt "$windows_before_menu" ]; }
+
+    "$padmill" &
+    pid=$!
+    wait_for 20 visible_window '^Padmill$' || { echo "FAIL: the main window did not appear"; exit 1; }
+    window=$(xdotool search --onlyvisible --name '^Padmill$' | head -1)
+    xdotool windowfocus --sync "$window"
+
+    # The path edit has the focus at start; Start is six stops further in the tab order.
+    xdotool type --delay 20 "$out"
+    xdotool key --delay 50 Tab Tab Tab Tab Tab Tab space
+
+    wait_for 20 visible_window '^Vellox$' || { echo "FAIL: no closing message"; exit 1; }
+    wait_for 20 file_complete || { echo "FAIL: $out is not 1024 bytes"; exit 1; }
+    box=$(xdotool search --onlyvisible --name '^Vellox$' | head -1)
+    xdotool windowfocus --sync "$box"
+    xdotool key Return
+    wait_for 20 bash -c "! xdotool search --onlyvisible --name '^Vellox$' >/dev/null 2>&1" ||
+        { echo "FAIL: the closing message did not close"; exit 1; }
+
+    xdotool windowfocus --sync "$window"
+    windows_before_menu=$(visible_windows)
+    xdotool key alt+f
+    wait_for 20 menu_open || { echo "FAIL: the File menu did not open"; exit 1; }
+    xdotool key x
+    wait_for 20 program_ended || { echo "FAIL: the program did not end"; kill "$pid"; exit 1; }
+    wait "$pid" || { echo "FAIL: exit code $?"; exit 1; }
+
+    head -c 4 "$out" | od -An -c
+    echo "PASS"
+    exit 0
+fi
+
+padmill=${1:?usage: $0 PADMILL_EXECUTABLE}
+command -v xvfb-run >/dev/null || skip "xvfb-run is not installed (Debian package xvfb)"
+command -v xdotool >/dev/null || skip "xdotool is not installed"
+command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside-x "$padmill" "$work"
