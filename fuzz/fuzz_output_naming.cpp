@@ -1,0 +1,70 @@
+// SplitText and SetOutputPath: the pieces join back to the text, and directory + name joins back
+// to the typed path, with "[i]" put in front of the name's last dot when there are several files.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "FuzzCheck.h"
+#include "Velloxcommoninfo.h"
+#include "Velloxinfo.h"
+
+namespace {
+
+void CheckSplit(const std::string& text, char delimiter) {
+    const std::vector<std::string> pieces = padmill::SplitText(text, delimiter);
+    size_t delimiters = 0;
+    for (char c : text) {
+        delimiters += c == delimiter;
+    }
+    FUZZ_CHECK(pieces.size() == delimiters + 1);
+    std::string joined;
+    for (size_t i = 0; i < pieces.size(); ++i) {
+        FUZZ_CHECK(pieces[i].find(delimiter) == std::string::npos);
+        joined += (i == 0 ? "" : std::string(1, delimiter)) + pieces[i];
+    }
+    FUZZ_CHECK(joined == text);
+}
+
+// The full path of file `index` of `count`, built from the typed path alone.
+std::string ExpectedFullPath(const std::string& path, int32_t count, int32_t index) {
+    if (count == 1) {
+        return path;
+    }
+    const size_t nameBegin = path.rfind(padmill::kPathSeparator) + 1;  // npos + 1 == 0
+    const size_t dot = path.rfind('.');
+    const size_t insertAt = dot != std::string::npos && dot >= nameBegin ? dot : path.size();
+    return path.substr(0, insertAt) + "[" + std::to_string(index) + "]" + path.substr(insertAt);
+}
+
+void CheckNames(padmill::VelloxCommonInfo& info, const std::string& path, int32_t count) {
+    info.SetOutputPath(path, count);
+    const std::string directory = info.GetOutputDirectory();
+    const std::vector<std::string> names = info.GetOutputFileNames();
+    FUZZ_CHECK(directory.empty() || directory.back() == padmill::kPathSeparator);
+    FUZZ_CHECK(path.compare(0, directory.size(), directory) == 0);
+    FUZZ_CHECK(names.size() == static_cast<size_t>(count > 0 ? count : 0));
+    for (size_t i = 0; i < names.size(); ++i) {
+        FUZZ_CHECK(names[i].find(padmill::kPathSeparator) == std::string::npos);
+        FUZZ_CHECK(directory + names[i] == ExpectedFullPath(path, count, static_cast<int32_t>(i)));
+    }
+    info.ClearOutputFileNames();
+    FUZZ_CHECK(info.GetOutputDirectory().empty() && info.GetOutputFileNames().empty());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 2) {
+        return 0;
+    }
+    const char delimiter = static_cast<char>(data[0]);
+    const int32_t count = data[1] % 14 - 2;  // -2 to 11: the 1 to 10 of a request and beyond
+    const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
+    CheckSplit(text, delimiter);
+
+    padmill::VelloxCommonInfo info;
+    CheckNames(info, text, count);
+    CheckNames(info, text, count == 1 ? 2 : 1);  // a second request after the clearing
+    return 0;
+}

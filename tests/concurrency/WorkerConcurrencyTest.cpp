@@ -1,0 +1,148 @@
+// The worker's thread against the host's: the stop request, the host calls, the self-deleting
+// worker and its handle, and Cancel pressed at any moment of a run, the last one included. Built
+// with ThreadSanitizer these runs also prove the two threads share nothing unguarded.
+#include <atomic>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "MemoryFiles.h"
+#include "StartCommand.h"
+#include "TestHost.h"
+#include "outputFilesThread.h"
+
+namespace padmill::test {
+namespace {
+
+// A short run: 64 kilo blocks in one file, so there are many moments between blocks.
+const OutputRequest kShortRun{"/out/short.dat", 1, "64", 1, 1};
+
+// A record and a host for one run, set up the way the Start command leaves them.
+struct RunSetup {
+    explicit RunSetup(const OutputRequest& request = kShortRun) : host(info) {
+        info.SeedRandom(7);
+        info.SetOutputPath(request.path, request.fileCount);
+    }
+    VelloxCommonInfo info;
+    TestHost host;
+    MemoryFiles files;
+};
+
+bool EndedWith(const std::vector<std::string>& steps, const std::string& message) {
+    const std::vector<std::string> expected{"inputs off", "message " + message, "names cleared", "inputs on"};
+    return steps == expected;
+}
+
+// Busy-waits a number of scheduler turns: a random moment without sleeping.
+void YieldTimes(unsigned turns) {
+    for (unsigned i = 0; i < turns; ++i) {
+        std::this_thread::yield();
+    }
+}
+
+TEST(WorkerThreads, CancelAtRandomMomentsEndsEveryRunWithOneMessageAndTheUnlock) {
+    std::mt19937 random(2026);
+    for (int run = 0; run < 150; ++run) {
+        RunSetup setup;
+        WorkerHandle handle = StartOutputRun(setup.info, setup.host, kShortRun, setup.files);
+        YieldTimes(random() % 400);
+        handle.Cancel();
+        handle.Join();
+
+        const std::vector<std::string> steps = setup.host.Steps();
+        ASSERT_TRUE(EndedWith(steps, kMessageCancelled) || EndedWith(steps, kMessageFinished))
+            << "run " << run;
+        ASSERT_LE(setup.files.Files().size(), 1u);
+        const size_t written = setup.files.Files().empty() ? 0 : setup.files.Files()[0]->bytes.size();
+        ASSERT_EQ(written % 1024, 0u) << "the stop comes between blocks only";
+        if (EndedWith(steps, kMessageFinished)) {
+            ASSERT_EQ(written, 64 * 1024u) << "run " << run;
+        }
+    }
+}
+
+TEST(WorkerThreads, CancelRacingTheEndOfTheRunIsHarmless) {
+    for (int run = 0; run < 150; ++run) {
+        RunSetup setup;
+        std::atomic<bool> lastBlockWritten{false};
+        setup.host.onProgress = [&](const Progress& progress) {
+            lastBlockWritten = lastBlockWritten || (progress.done == progress.total && progress.done > 0);
+        };
+        WorkerHandle handle = StartOutputRun(setup.info, setup.host, kShortRun, setup.files);
+        // Cancel keeps being pressed while the worker closes the run and deletes itself.
+        for (bool unlocked = false; !unlocked;) {
+            if (lastBlockWritten) {
+                handle.Cancel();
+            }
+            const std::vector<std::string> steps = setup.host.Steps();
+            unlocked = !steps.empty() && steps.back() == "inputs on";
+        }
+        handle.Cancel();
+        handle.Join();
+        handle.Cancel();
+        const std::vector<std::string> steps = setup.host.Steps();
+        ASSERT_TRUE(EndedWith(steps, kMessageCancelled) || EndedWith(steps, kMessageFinished))
+            << "run " << run;
+        ASSERT_EQ(setup.files.Files()[0]->bytes.size(), 64 * 1024u);
+    }
+}
+
+TEST(WorkerThreads, CancelBeforeTheThreadGetsGoingStillCancels) {
+    RunSetup setup;
+    auto worker = std::make_unique<outputFiles>(kShortRun, setup.info, setup.host, setup.files);
+    worker->RequestCancel();
+    worker->Terminate();
+    WorkerHandle(std::move(worker)).Join();
+    const std::vector<std::string> expected{"message " + std::string(kMessageCancelled), "names cleared",
+                                            "inputs on"};
+    EXPECT_EQ(setup.host.Steps(), expected);
+    EXPECT_TRUE(setup.files.Files().empty()) << "a run stopped before its first file creates none";
+}
+
+TEST(WorkerThreads, HostCallsComeFromTheWorkersThreadInOrder) {
+    RunSetup setup;
+    std::atomic<int> callsOffTheWorkersThread{0};
+    std::thread::id hostThread = std::this_thread::get_id();
+    setup.host.onProgress = [&](const Progress&) {
+        callsOffTheWorkersThread += std::this_thread::get_id() == hostThread;
+    };
+    StartOutputRun(setup.info, setup.host, kShortRun, setup.files).Join();
+    EXPECT_EQ(callsOffTheWorkersThread, 0);
+    EXPECT_EQ(setup.host.LockingThread(), hostThread) << "the inputs are locked by the Start command itself";
+    EXPECT_TRUE(EndedWith(setup.host.Steps(), kMessageFinished));
+    EXPECT_TRUE(setup.info.GetOutputFileNames().empty());
+}
+
+TEST(WorkerHandles, MoveAssignmentWaitsForTheRunItReplaces) {
+    RunSetup first;
+    RunSetup second;
+    WorkerHandle handle = StartOutputRun(first.info, first.host, kShortRun, first.files);
+    handle = StartOutputRun(second.info, second.host, kShortRun, second.files);
+    EXPECT_EQ(first.host.Steps().back(), "inputs on") << "the replaced run has ended";
+
+    handle.Cancel();
+    handle.Join();
+    const std::vector<std::string> steps = second.host.Steps();
+    EXPECT_TRUE(EndedWith(steps, kMessageCancelled) || EndedWith(steps, kMessageFinished));
+    EXPECT_TRUE(EndedWith(first.host.Steps(), kMessageFinished)) << "Cancel reached the replaced run";
+}
+
+TEST(WorkerHandles, MovedFromHandleIsEmptyAndMovedToOneReachesTheRun) {
+    RunSetup setup;
+    WorkerHandle source = StartOutputRun(setup.info, setup.host, kShortRun, setup.files);
+    WorkerHandle target(std::move(source));
+    source.Cancel();
+    source.Join();
+    WorkerHandle empty;
+    empty = std::move(target);
+    empty.Join();
+    empty.Cancel();
+    EXPECT_TRUE(EndedWith(setup.host.Steps(), kMessageFinished))
+        << "Cancel on the moved-from handle did nothing";
+}
+
+}  // namespace
+}  // namespace padmill::test

@@ -1,0 +1,72 @@
+// Cancel pressed while the progress of a chosen block of the last file is on screen: the run stops
+// after that block, keeps it on disk and reports the cancel, even after the very last block.
+#include <map>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "FaultRun.h"
+#include "StartCommand.h"
+#include "TempDir.h"
+#include "TestHost.h"
+#include "outputFilesThread.h"
+
+namespace padmill::test {
+namespace {
+
+// Two files of 3 mega blocks of random text: progress in 1024 units a block, 3072 a file.
+const RunRequest kRequest{2, "3", 2, 0, 1};
+constexpr int32_t kUnitsPerFile = 3 * 1024;
+
+struct CancelPoint {
+    const char* name;
+    uint32_t blocksWritten;  // of the last file, when Cancel is pressed
+};
+
+class CancelInLastFile : public ::testing::TestWithParam<CancelPoint> {};
+
+TEST_P(CancelInLastFile, KeepsTheWholeBlocksWrittenAndReportsTheCancel) {
+    const uint32_t blocks = GetParam().blocksWritten;
+    TempDir dir;
+    WriteBytes(dir.File("bystander"), "left alone");
+    VelloxCommonInfo info;
+    Configure(info, kRequest);
+    const StartDecision decision = CheckStartInput(
+        info, {OutputPathIn(dir.Path()), "2", kRequest.sizeText, kRequest.sizeUnit, kRequest.mode});
+    ASSERT_TRUE(decision.request) << decision.refusal;
+
+    TestHost host(info);
+    Rendezvous cancelPressed;
+    host.onProgress = [&](const Progress& progress) {
+        if (progress.done == kUnitsPerFile + static_cast<int32_t>(1024 * blocks)) {
+            cancelPressed.Arrive();
+        }
+    };
+    WorkerHandle run = StartOutputRun(info, host, *decision.request);
+    const bool arrived = cancelPressed.WaitForArrival();
+    if (arrived) {
+        run.Cancel();
+    }
+    cancelPressed.Release();
+    run.Join();
+    ASSERT_TRUE(arrived) << "the worker never reported that block";
+
+    EXPECT_EQ(host.Steps(), StepsEndingWith(kMessageCancelled));
+    EXPECT_EQ(host.ProgressSteps().back(),
+              (Progress{2 * kUnitsPerFile, kUnitsPerFile + int32_t(1024 * blocks)}))
+        << "no progress after the stop, and no 100%";
+    const std::vector<std::string> reference = ReferenceContents(kRequest);
+    const std::map<std::string, std::string> expected{
+        {"bystander", "left alone"},
+        {"dummy[0].dat", reference[0]},
+        {"dummy[1].dat", reference[1].substr(0, uint64_t{blocks} * kMegaBlock)}};
+    EXPECT_TRUE(Snapshot(dir.Path()) == expected) << "the files on disk differ from the faultless run's";
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, CancelInLastFile,
+                         ::testing::Values(CancelPoint{"FirstBlock", 1}, CancelPoint{"MiddleBlock", 2},
+                                           CancelPoint{"LastBlock", 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace padmill::test

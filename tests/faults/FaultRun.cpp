@@ -1,0 +1,96 @@
+#include "FaultRun.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include <gtest/gtest.h>
+
+#include "StartCommand.h"
+#include "TempDir.h"
+#include "TestHost.h"
+#include "outputFilesThread.h"
+
+namespace padmill::test {
+
+void Configure(VelloxCommonInfo& info, const RunRequest& request) {
+    info.SeedRandom(20261215);
+    info.SetRandomWrite(request.randomWrite);
+}
+
+std::string OutputPathIn(const std::string& directory) {
+    return directory + "/dummy.dat";
+}
+
+std::vector<std::string> RunChecked(const std::string& directory, const RunRequest& request,
+                                    FileCreator& files, const std::function<void()>& beforeRun) {
+    VelloxCommonInfo info;
+    Configure(info, request);
+    const StartDecision decision =
+        CheckStartInput(info, {OutputPathIn(directory), std::to_string(request.fileCount), request.sizeText,
+                               request.sizeUnit, request.mode});
+    EXPECT_TRUE(decision.request.has_value()) << decision.refusal;
+    if (!decision.request) {
+        return {};
+    }
+    if (beforeRun) {
+        beforeRun();
+    }
+    TestHost host(info);
+    StartOutputRun(info, host, *decision.request, files).Join();
+    return host.Steps();
+}
+
+std::vector<std::string> ReferenceContents(const RunRequest& request) {
+    TempDir dir;
+    RunChecked(dir.Path(), request);
+    VelloxCommonInfo info;
+    info.SetOutputPath(OutputPathIn(dir.Path()), request.fileCount);
+    std::vector<std::string> contents;
+    for (const std::string& name : info.GetOutputFileNames()) {
+        contents.push_back(ReadBytes(dir.File(name)));
+    }
+    return contents;
+}
+
+std::map<std::string, std::string> Snapshot(const std::string& directory) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> entries;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_symlink()) {
+            entries[name] = "-> " + fs::read_symlink(entry.path()).string();
+        } else {
+            entries[name] = entry.is_directory() ? "<directory>" : ReadBytes(entry.path().string());
+        }
+    }
+    return entries;
+}
+
+std::vector<std::string> StepsEndingWith(const std::string& message) {
+    return {"inputs off", "message " + message, "names cleared", "inputs on"};
+}
+
+std::unique_ptr<WritableFile> HookedFiles::CreateNew(const std::string& path) {
+    beforeCreate(created++);
+    return DiskFiles().CreateNew(path);
+}
+
+void Rendezvous::Arrive() {
+    std::unique_lock lock(mutex);
+    arrived = true;
+    changed.notify_all();
+    changed.wait_for(lock, kBound, [this] { return released; });
+}
+
+bool Rendezvous::WaitForArrival() {
+    std::unique_lock lock(mutex);
+    return changed.wait_for(lock, kBound, [this] { return arrived; });
+}
+
+void Rendezvous::Release() {
+    std::lock_guard lock(mutex);
+    released = true;
+    changed.notify_all();
+}
+
+}  // namespace padmill::test

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "OutputRequest.h"
+#include "Velloxinfo.h"
+#include "WritableFile.h"
+
+namespace padmill::test {
+
+inline constexpr uint32_t kMegaBlock = 1048576;
+
+// What the user asks for in one fault run. The record is seeded, so that two runs of the same
+// request write the same bytes.
+struct RunRequest {
+    int32_t fileCount;
+    std::string sizeText;
+    int32_t sizeUnit;  // 0 Byte, 1 KByte, 2 MByte, 3 GByte
+    int32_t mode;      // 0 text, 1 binary, 2 byte format
+    uint8_t randomWrite;
+};
+
+// The record's settings for a request, with a fixed seed.
+void Configure(VelloxCommonInfo& info, const RunRequest& request);
+
+// The output path the user types for a run into directory.
+std::string OutputPathIn(const std::string& directory);
+
+// Runs the request in directory through the Start command's checks (which must accept it) and a
+// worker on its own thread; returns what the host was asked, as TestHost::Steps lists it.
+// beforeRun is called between the checks and the start of the worker.
+std::vector<std::string> RunChecked(const std::string& directory, const RunRequest& request,
+                                    FileCreator& files = DiskFiles(),
+                                    const std::function<void()>& beforeRun = {});
+
+// The bytes of every file of a faultless run of the request, in list order.
+std::vector<std::string> ReferenceContents(const RunRequest& request);
+
+// Every entry of directory with its bytes (a link as "-> target", a directory as "<directory>").
+std::map<std::string, std::string> Snapshot(const std::string& directory);
+
+// The worker's steps for a run that ends with message.
+std::vector<std::string> StepsEndingWith(const std::string& message);
+
+// Creates files through DiskFiles, first calling beforeCreate with the index of the file.
+class HookedFiles : public FileCreator {
+public:
+    explicit HookedFiles(std::function<void(int)> beforeCreate) : beforeCreate(std::move(beforeCreate)) {}
+    std::unique_ptr<WritableFile> CreateNew(const std::string& path) override;
+
+private:
+    std::function<void(int)> beforeCreate;
+    int created = 0;
+};
+
+// Lets the worker's thread stop at a chosen point until the host's thread has acted, the way a
+// window's Cancel is pressed while a progress update is on screen. Waits are bounded.
+class Rendezvous {
+public:
+    // Worker side: announces the point and waits until released.
+    void Arrive();
+    // Host side: true once the worker has arrived, false when it did not within the bound.
+    bool WaitForArrival();
+    void Release();
+
+private:
+    static constexpr std::chrono::seconds kBound{60};
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool arrived = false;
+    bool released = false;
+};
+
+}  // namespace padmill::test

@@ -1,0 +1,205 @@
+// A disk that fills up during a run, on a real file system: a small tmpfs (needs the right to
+// mount) or, without it, a file size limit. The failed write leaves exactly what reached the disk.
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "FaultRun.h"
+#include "TempDir.h"
+#include "outputFilesThread.h"
+
+namespace padmill::test {
+namespace {
+
+// Two files of 2 mega blocks each.
+constexpr uint64_t kFileBytes = 2 * kMegaBlock;
+const std::string kBystander(4096, 'b');
+
+enum class Limit { Tmpfs, FileSize };
+
+// Where the disk runs out, counted from the start of the run's output.
+struct Position {
+    const char* name;
+    uint64_t offsetInBlock;
+};
+
+struct Content {
+    const char* name;
+    int32_t mode;
+    uint8_t randomWrite;
+};
+
+// What a run in a child process left: the host's steps, then every entry of the directory.
+struct ChildOutcome {
+    std::vector<std::string> steps;
+    std::map<std::string, std::string> entries;
+    std::string failure;
+};
+
+void WriteText(int fd, const std::string& text) {
+    const uint64_t size = text.size();
+    size_t done = 0;
+    const std::string record = std::string(reinterpret_cast<const char*>(&size), sizeof size) + text;
+    while (done < record.size()) {
+        const ssize_t written = ::write(fd, record.data() + done, record.size() - done);
+        if (written <= 0) {
+            return;
+        }
+        done += static_cast<size_t>(written);
+    }
+}
+
+bool ReadText(FILE* in, std::string& text) {
+    uint64_t size = 0;
+    if (std::fread(&size, sizeof size, 1, in) != 1) {
+        return false;
+    }
+    text.resize(size);
+    return size == 0 || std::fread(text.data(), 1, size, in) == size;
+}
+
+// Private mount namespace, so the tmpfs vanishes with the child and nothing is left mounted.
+bool MountTmpfs(const std::string& directory, uint64_t bytes) {
+    const std::string options = "size=" + std::to_string(bytes);
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("tmpfs", directory.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+bool LimitFileSize(uint64_t bytes) {
+    ::signal(SIGXFSZ, SIG_IGN);  // a write beyond the limit then fails with EFBIG instead of killing
+    const rlimit limit{bytes, bytes};
+    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+// The child: limits the disk, puts the bystander file there, runs the request, reports.
+void RunInChild(int out, Limit limit, uint64_t bytes, const std::string& directory,
+                const RunRequest& request) {
+    const bool limited = limit == Limit::Tmpfs ? MountTmpfs(directory, bytes) : LimitFileSize(bytes);
+    if (!limited) {
+        WriteText(out, "cannot limit the disk");
+        return;
+    }
+    WriteText(out, "");
+    WriteBytes(directory + "/bystander", kBystander);
+    const std::vector<std::string> steps = RunChecked(directory, request);
+    WriteText(out, std::to_string(steps.size()));
+    for (const std::string& step : steps) {
+        WriteText(out, step);
+    }
+    for (const auto& [name, bytesOnDisk] : Snapshot(directory)) {
+        WriteText(out, name);
+        WriteText(out, bytesOnDisk);
+    }
+}
+
+ChildOutcome RunLimited(Limit limit, uint64_t bytes, const std::string& directory,
+                        const RunRequest& request) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) {
+        ChildOutcome noPipe;
+        noPipe.failure = "no pipe";
+        return noPipe;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(pipeEnds[0]);
+        RunInChild(pipeEnds[1], limit, bytes, directory, request);
+        ::_exit(0);
+    }
+    ::close(pipeEnds[1]);
+    ChildOutcome outcome;
+    FILE* in = ::fdopen(pipeEnds[0], "rb");
+    std::string count;
+    if (!ReadText(in, outcome.failure) || !outcome.failure.empty() || !ReadText(in, count)) {
+        outcome.failure = outcome.failure.empty() ? "the child ended early" : outcome.failure;
+    } else {
+        outcome.steps.resize(std::stoul(count));
+        for (std::string& step : outcome.steps) {
+            ReadText(in, step);
+        }
+        for (std::string name, bytesOnDisk; ReadText(in, name) && ReadText(in, bytesOnDisk);) {
+            outcome.entries[name] = bytesOnDisk;
+        }
+    }
+    std::fclose(in);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return outcome;
+}
+
+bool CanMountTmpfs() {
+    static const bool mountable = [] {
+        TempDir dir;
+        return RunLimited(Limit::Tmpfs, kMegaBlock, dir.Path(), {1, "1", 0, 0, 0}).failure.empty();
+    }();
+    return mountable;
+}
+
+class FullDisk : public ::testing::TestWithParam<std::tuple<Limit, Position, Content>> {};
+
+TEST_P(FullDisk, KeepsWhatReachedTheDiskAndReportsTheFailure) {
+    const auto [limit, position, content] = GetParam();
+    if (limit == Limit::Tmpfs && !CanMountTmpfs()) {
+        GTEST_SKIP() << "no right to mount a tmpfs here; the file size limit runs instead";
+    }
+    const RunRequest request{2, "2", 2, content.mode, content.randomWrite};
+    // A tmpfs holds the bystander, the whole first file and one block of the second before the
+    // cut; a file size limit cuts the first file after its first block.
+    const std::vector<uint64_t> expectedSizes =
+        limit == Limit::Tmpfs ? std::vector<uint64_t>{kFileBytes, kMegaBlock + position.offsetInBlock}
+                              : std::vector<uint64_t>{kMegaBlock + position.offsetInBlock};
+    uint64_t written = 0;
+    for (uint64_t size : expectedSizes) {
+        written += size;
+    }
+    const uint64_t limitBytes =
+        limit == Limit::Tmpfs ? kBystander.size() + written : kMegaBlock + position.offsetInBlock;
+
+    TempDir dir;
+    const ChildOutcome outcome = RunLimited(limit, limitBytes, dir.Path(), request);
+    ASSERT_EQ(outcome.failure, "");
+    EXPECT_EQ(outcome.steps, StepsEndingWith(kMessageFailed));
+
+    const std::vector<std::string> reference = ReferenceContents(request);
+    std::map<std::string, std::string> expected{{"bystander", kBystander}};
+    const std::vector<std::string> names = {"dummy[0].dat", "dummy[1].dat"};
+    for (size_t i = 0; i < expectedSizes.size(); ++i) {
+        expected[names[i]] = reference[i].substr(0, expectedSizes[i]);
+    }
+    ASSERT_EQ(outcome.entries.size(), expected.size());
+    for (const auto& [name, bytes] : expected) {
+        ASSERT_EQ(outcome.entries.count(name), 1u) << name;
+        EXPECT_EQ(outcome.entries.at(name).size(), bytes.size()) << name;
+        EXPECT_TRUE(outcome.entries.at(name) == bytes) << name << " differs from the faultless run";
+    }
+}
+
+const Position kPositions[] = {{"AtABlockBoundary", 0}, {"InTheMiddleOfABlock", kMegaBlock / 2}};
+const Content kContents[] = {{"SequentialText", 0, 0},
+                             {"RandomText", 0, 1},
+                             {"CountingBytes", 1, 0},
+                             {"RandomBytes", 1, 1},
+                             {"ByteFormat", 2, 0}};
+
+INSTANTIATE_TEST_SUITE_P(Faults, FullDisk,
+                         ::testing::Combine(::testing::Values(Limit::Tmpfs, Limit::FileSize),
+                                            ::testing::ValuesIn(kPositions), ::testing::ValuesIn(kContents)),
+                         [](const auto& info) {
+                             const Limit limit = std::get<0>(info.param);
+                             return std::string(limit == Limit::Tmpfs ? "Tmpfs" : "FileSizeLimit") + "_" +
+                                    std::get<1>(info.param).name + "_" + std::get<2>(info.param).name;
+                         });
+
+}  // namespace
+}  // namespace padmill::test
