@@ -34,8 +34,26 @@ uint32_t CopyRepeating(uint8_t* out, uint32_t n, const uint8_t* rounds, uint32_t
     return (offset + n) % cycleLength;
 }
 
-// Random text draws in batches this long, so that a batch never reaches the final slot of a call.
-constexpr uint32_t kDrawBatch = 512;
+// Random text of CR LF style draws this many values ahead at most.
+constexpr uint32_t kDrawBatch = 1024;
+
+// Whether eight bytes hold an LF: a zero byte after the XOR.
+bool HasLf(const uint8_t* bytes) {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    const uint64_t x = word ^ 0x0A0A0A0A0A0A0A0Aull;
+    return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
+}
+
+// Writes a byte drawn in CR LF style, where an LF stands for the pair, and returns the bytes
+// written. An LF is written behind every byte, so the choice needs no branch; behind another byte
+// it is overwritten by the next one, and the caller keeps two slots free.
+uint32_t WritePairedByte(uint8_t* out, uint8_t drawn) {
+    const bool newline = drawn == kLf;
+    out[0] = newline ? kCr : drawn;
+    out[1] = kLf;
+    return newline ? 2 : 1;
+}
 }  // namespace
 
 int VelloxCommonInfo::NewlineBytes(uint8_t bytes[2]) const {
@@ -122,10 +140,12 @@ void VelloxCommonInfo::BuildTextTables() {
     for (uint32_t i = length; i < TextTables::kRoundsSize; ++i) {
         tables.rounds[i] = tables.rounds[i - length];
     }
-    for (uint32_t value = 0; value < tables.byteOfValue.size(); ++value) {
-        const uint8_t c = charPool[value % charCount];
-        tables.byteOfValue[value] = c == kLf && !pairs ? newline[0] : c;
+    std::array<uint8_t, kCharTableSize> drawnBytes{};
+    for (int32_t position = 0; position < charCount; ++position) {
+        const uint8_t c = charPool[position];
+        drawnBytes[position] = c == kLf && !pairs ? newline[0] : c;
     }
+    SetPoolBytes(tables.poolBytes, drawnBytes.data(), static_cast<uint32_t>(charCount));
 }
 
 void VelloxCommonInfo::FillSequentialTextSlots(uint8_t* buffer, uint32_t from, uint32_t n,
@@ -207,38 +227,42 @@ void VelloxCommonInfo::FillRandomTextSlots(uint8_t* buffer, uint32_t from, uint3
     }
 }
 
-void VelloxCommonInfo::DrawSingleByteText(uint8_t* out, uint32_t count, const TextTables& tables) {
-    int32_t lastValue = 0;
-    randomSource.NextValues(count, [out, &tables, &lastValue](uint32_t i, int32_t value) {
-        out[i] = tables.byteOfValue[value];
-        lastValue = value;
-    });
-    textPosition = lastValue % charCount;
-}
-
-uint32_t VelloxCommonInfo::DrawPairedText(uint8_t* out, uint32_t count, const TextTables& tables) {
+// A draw is taken only while two slots are left, so that its CR LF fits; the values drawn ahead
+// and not taken are given back to the random source.
+uint32_t VelloxCommonInfo::DrawPairedText(uint8_t* out, uint32_t room, const TextTables& tables) {
     uint8_t drawn[kDrawBatch];
-    int32_t lastValue = 0;
-    randomSource.NextValues(count, [&drawn, &tables, &lastValue](uint32_t i, int32_t value) {
-        drawn[i] = tables.byteOfValue[value];
-        lastValue = value;
-    });
-    textPosition = lastValue % charCount;
-    // Each byte is written with an LF behind it; only a newline keeps that LF, any other byte has it
-    // overwritten by the next one.
+    const uint32_t count = std::min(kDrawBatch, room - 1);
+    const RandomSource before = randomSource;
+    randomSource.NextPoolBytes(drawn, count, tables.poolBytes);
+    uint32_t taken = 0;
     uint32_t written = 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        const bool newline = drawn[i] == kLf;
-        out[written] = newline ? kCr : drawn[i];
-        out[written + 1] = kLf;
-        written += newline ? 2 : 1;
+    // Eight draws at a time while even eight newlines would fit. Stepping through the draws by
+    // whole words keeps the loads apart from the count of bytes written, so they do not wait on it.
+    while (taken + 8 <= count && room - written >= 17) {
+        if (!HasLf(drawn + taken)) {
+            std::memcpy(out + written, drawn + taken, 8);
+            written += 8;
+        } else {
+            for (uint32_t j = 0; j < 8; ++j) {
+                written += WritePairedByte(out + written, drawn[taken + j]);
+            }
+        }
+        taken += 8;
     }
+    while (taken < count && room - written >= 2) {
+        written += WritePairedByte(out + written, drawn[taken++]);
+    }
+    if (taken < count) {
+        randomSource = before;
+        randomSource.Discard(taken);
+    }
+    textPosition = randomSource.LastValue() % charCount;
     return written;
 }
 
-// With a pool of one character nothing is drawn, and random text is the sequential stream. A batch
-// of draws stops while two slots are still left per draw, so a CR LF always fits; the final slot,
-// where the owed LF and the end-of-file rules apply, is settled slot by slot.
+// With a pool of one character nothing is drawn, and random text is the sequential stream. The
+// owed LF at the start and the final slot, where the end-of-file rules apply, are settled slot by
+// slot.
 uint32_t VelloxCommonInfo::FillRandomText(uint8_t* buffer, uint32_t n, uint8_t lastBlock) {
     if (charCount <= 1) {
         return FillSequentialText(buffer, n, lastBlock);
@@ -252,12 +276,13 @@ uint32_t VelloxCommonInfo::FillRandomText(uint8_t* buffer, uint32_t n, uint8_t l
     uint8_t newline[2];
     if (NewlineBytes(newline) == 1) {
         if (i < n) {
-            DrawSingleByteText(buffer + i, n - i, tables);
+            randomSource.NextPoolBytes(buffer + i, n - i, tables.poolBytes);
+            textPosition = randomSource.LastValue() % charCount;
         }
         return n;
     }
     while (n - i >= 2) {
-        i += DrawPairedText(buffer + i, std::min(kDrawBatch, (n - i) / 2), tables);
+        i += DrawPairedText(buffer + i, n - i, tables);
     }
     FillRandomTextSlots(buffer, i, n, lastBlock);
     return n;
@@ -270,8 +295,7 @@ uint32_t VelloxCommonInfo::FillCountingBytes(uint8_t* buffer, uint32_t n) {
 }
 
 uint32_t VelloxCommonInfo::FillRandomBytes(uint8_t* buffer, uint32_t n) {
-    randomSource.NextValues(n,
-                            [buffer](uint32_t i, int32_t value) { buffer[i] = static_cast<uint8_t>(value); });
+    randomSource.NextLowBytes(buffer, n);
     return n;
 }
 

@@ -1,27 +1,10 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 
-namespace padmill {
+#include "RandomLanes.h"
 
-namespace lcg {
-constexpr uint32_t Step(uint32_t s) {
-    return s * 22695477u + 1u;
-}
-// s -> multiplier * s + increment (mod 2^32): any number of steps of the generator at once.
-struct Jump {
-    uint32_t multiplier;
-    uint32_t increment;
-};
-constexpr Jump Steps(uint32_t count) {
-    Jump jump{1u, 0u};
-    for (uint32_t i = 0; i < count; ++i) {
-        jump = {Step(jump.multiplier) - 1u, Step(jump.increment)};
-    }
-    return jump;
-}
-}  // namespace lcg
+namespace padmill {
 
 // The program's one pseudo-random generator: s <- s * 22695477 + 1 (mod 2^32), each value is
 // (s >> 16) & 0x7FFF. It is seeded once at start-up and then runs on from run to run, so random
@@ -38,50 +21,22 @@ public:
     // Returns a value from 0 to 32767.
     int32_t Next() {
         state = lcg::Step(state);
-        return static_cast<int32_t>((state >> 16) & 0x7FFFu);
+        return static_cast<int32_t>(lcg::ValueOf(state));
     }
 
-    // Draws count values, exactly as count calls of Next would, and hands each to
-    // sink(index, value) in order of drawing. Several states are advanced side by side (lanes),
-    // each jumping kLanes steps at once, so the multiplications do not wait on each other.
-    template <typename Sink>
-    void NextValues(uint32_t count, Sink&& sink) {
-        const uint32_t groups = count / kLanes;
-        if (groups > 0) {
-            uint32_t lanes[kLanes];
-            for (uint32_t j = 0; j < kLanes; ++j) {
-                lanes[j] = kLaneStart[j].multiplier * state + kLaneStart[j].increment;
-            }
-            for (uint32_t group = 0;;) {
-                for (uint32_t j = 0; j < kLanes; ++j) {
-                    sink(group * kLanes + j, static_cast<int32_t>((lanes[j] >> 16) & 0x7FFFu));
-                }
-                if (++group == groups) {
-                    break;
-                }
-                for (uint32_t j = 0; j < kLanes; ++j) {
-                    lanes[j] = kLaneJump.multiplier * lanes[j] + kLaneJump.increment;
-                }
-            }
-            state = lanes[kLanes - 1];
-        }
-        for (uint32_t i = groups * kLanes; i < count; ++i) {
-            sink(i, Next());
-        }
+    // Each of these gives exactly what count calls of Next would, many values at a time.
+    // The low 8 bits of each value.
+    void NextLowBytes(uint8_t* out, uint32_t count) { lanes::DrawLowBytes(state, out, count); }
+    // The byte of pool each value stands for.
+    void NextPoolBytes(uint8_t* out, uint32_t count, const PoolBytes& pool) {
+        lanes::DrawPoolBytes(state, out, count, pool);
     }
+    // Draws count values and drops them.
+    void Discard(uint32_t count) { state = lanes::Skip(state, count); }
+    // The value the latest draw returned.
+    int32_t LastValue() const { return static_cast<int32_t>(lcg::ValueOf(state)); }
 
 private:
-    static constexpr uint32_t kLanes = 16;
-    static constexpr lcg::Jump kLaneJump = lcg::Steps(kLanes);
-    // Lane j starts j + 1 steps ahead of the state.
-    static constexpr std::array<lcg::Jump, kLanes> kLaneStart = [] {
-        std::array<lcg::Jump, kLanes> starts{};
-        for (uint32_t j = 0; j < kLanes; ++j) {
-            starts[j] = lcg::Steps(j + 1);
-        }
-        return starts;
-    }();
-
     uint32_t state = 0;
 };
 

@@ -130,9 +130,9 @@ private:
         // The generator state at each offset of a round: the position, plus kOwedLf at the LF of
         // a CR LF.
         std::array<uint8_t, kCharTableSize + 1> stateAtOffset{};
-        // The byte a random value stands for: the pool entry value % charCount, a newline entry
-        // as its first byte (an LF marks the pair of CR LF style).
-        std::array<uint8_t, 32768> byteOfValue{};
+        // The pool as random text draws it: a newline entry as its first byte, or, in CR LF
+        // style, as an LF that stands for the pair.
+        PoolBytes poolBytes;
     };
     static constexpr uint8_t kOwedLf = 0x80;
 
@@ -146,11 +146,9 @@ private:
     void FillRandomTextSlots(uint8_t* buffer, uint32_t from, uint32_t n, uint8_t lastBlock);
     const TextTables& CurrentTextTables();
     void BuildTextTables();
-    // Draws one value per byte into out, each standing for one pool entry of one byte.
-    void DrawSingleByteText(uint8_t* out, uint32_t count, const TextTables& tables);
-    // Draws count values into out, CR LF style: a newline entry writes both bytes. out must hold
-    // 2 * count bytes. Returns the bytes written.
-    uint32_t DrawPairedText(uint8_t* out, uint32_t count, const TextTables& tables);
+    // Random text of CR LF style into room bytes (at least 2), as far as every draw still has two
+    // slots left; returns the bytes written.
+    uint32_t DrawPairedText(uint8_t* out, uint32_t room, const TextTables& tables);
 
     int32_t charCount = 0;
     std::array<uint8_t, kCharTableSize> charPool{};

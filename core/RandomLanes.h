@@ -1,0 +1,65 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace padmill {
+
+// The arithmetic of the random source, s <- s * 22695477 + 1 (mod 2^32), and ways to draw many
+// values at once that give exactly what as many single draws would.
+namespace lcg {
+
+constexpr uint32_t Step(uint32_t s) {
+    return s * 22695477u + 1u;
+}
+
+// s -> multiplier * s + increment (mod 2^32): any number of steps at once.
+struct Jump {
+    uint32_t multiplier;
+    uint32_t increment;
+};
+
+constexpr Jump Steps(uint32_t count) {
+    Jump jump{1u, 0u};
+    for (uint32_t i = 0; i < count; ++i) {
+        jump = {Step(jump.multiplier) - 1u, Step(jump.increment)};
+    }
+    return jump;
+}
+
+constexpr uint32_t ValueOf(uint32_t s) {
+    return (s >> 16) & 0x7FFFu;
+}
+
+}  // namespace lcg
+
+// The bytes random text draws from: value v stands for bytes[v % count].
+struct PoolBytes {
+    static constexpr uint32_t kMaxCount = 128;
+    uint32_t count = 0;
+    std::array<uint8_t, kMaxCount> bytes{};
+    // bytes[v % count] for every value, for drawing one value at a time.
+    std::array<uint8_t, 32768> byteOfValue{};
+};
+
+// Fills pool from count bytes (1 to PoolBytes::kMaxCount).
+void SetPoolBytes(PoolBytes& pool, const uint8_t* bytes, uint32_t count);
+
+// Each function below draws count values from state on, in order, and leaves state where as
+// many single steps would.
+namespace lanes {
+
+// The low 8 bits of each value.
+void DrawLowBytes(uint32_t& state, uint8_t* out, uint32_t count);
+// The pool byte each value stands for. Chooses DrawPoolBytesWide where the processor has it.
+void DrawPoolBytes(uint32_t& state, uint8_t* out, uint32_t count, const PoolBytes& pool);
+void DrawPoolBytesPortable(uint32_t& state, uint8_t* out, uint32_t count, const PoolBytes& pool);
+// Needs WideCodeAvailable().
+void DrawPoolBytesWide(uint32_t& state, uint8_t* out, uint32_t count, const PoolBytes& pool);
+bool WideCodeAvailable();
+// The state count steps on.
+uint32_t Skip(uint32_t state, uint32_t count);
+
+}  // namespace lanes
+
+}  // namespace padmill
