@@ -36,7 +36,8 @@ std::string StoreFunctionSettings(VelloxCommonInfo& info, const FunctionSettings
     if (std::none_of(settings.charEnabled.begin(), settings.charEnabled.end(), [](bool on) { return on; })) {
         return kMessageNoCharacter;
     }
-    if (!IsHexText(settings.byteFormatText)) {
+    // The edit never holds more; a longer text would be read by its first two digits alone.
+    if (settings.byteFormatText.size() > kByteFormatMaxLength || !IsHexText(settings.byteFormatText)) {
         return kMessageBadByteCode;
     }
     CharTable& table = info.GetCharTable();

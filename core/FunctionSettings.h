@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -12,6 +13,8 @@ inline constexpr const char* kMessageNoCharacter =
     "「テキストモードで使用する文字」に最低1つチェックを入れて下さい。";
 inline constexpr const char* kMessageBadByteCode =
     "「バイトフォーマットコード」には0x00から0xFFまでの値を入力して下さい。";
+// The byte-format edit holds at most this many characters.
+inline constexpr size_t kByteFormatMaxLength = 2;
 
 // The options as the function settings dialog shows them: plain control states.
 struct FunctionSettings {
@@ -26,9 +29,9 @@ struct FunctionSettings {
 FunctionSettings LoadFunctionSettings(const VelloxCommonInfo& info);
 
 // The OK command: checks that one character is enabled, then that the byte code is hexadecimal
-// text as typed; the first failing check's message is returned and nothing is stored. Otherwise
-// stores every option and returns an empty text. The character pool is not rebuilt: the stored
-// table takes effect at the next Start.
+// text as typed, at most kByteFormatMaxLength digits; the first failing check's message is returned
+// and nothing is stored. Otherwise stores every option and returns an empty text. The character
+// pool is not rebuilt: the stored table takes effect at the next Start.
 std::string StoreFunctionSettings(VelloxCommonInfo& info, const FunctionSettings& settings);
 
 }  // namespace padmill

@@ -1,6 +1,7 @@
 #include "OutputRequest.h"
 
 #include <cstdlib>
+#include <limits>
 
 namespace padmill {
 
@@ -62,6 +63,17 @@ SizeReading ReadSizeText(const std::string& text) {
     const std::string decimal = digits + "e" + std::to_string(exponent);
     const double magnitude = std::strtod(decimal.c_str(), nullptr);
     return {true, negative ? -magnitude : magnitude};
+}
+
+uint32_t WholeSizeOf(const std::string& sizeText) {
+    const double value = ReadSizeText(sizeText).value;
+    if (!(value >= 1.0)) {
+        return 0;
+    }
+    if (value >= static_cast<double>(std::numeric_limits<uint32_t>::max())) {
+        return std::numeric_limits<uint32_t>::max();
+    }
+    return static_cast<uint32_t>(value);
 }
 
 }  // namespace padmill

@@ -26,4 +26,8 @@ struct SizeReading {
 // small as 0; no exponent, however long, can overflow.
 SizeReading ReadSizeText(const std::string& text);
 
+// The size the worker writes for a size text: the whole part of its reading, 0 for a value below 1
+// (an exponent can give 5e-1) or an unreadable text, at most the largest uint32_t.
+uint32_t WholeSizeOf(const std::string& sizeText);
+
 }  // namespace padmill

@@ -1,24 +1,12 @@
 #include "outputFilesThread.h"
 
 #include <cmath>
-#include <limits>
 #include <new>
 #include <vector>
 
 namespace padmill {
 
 namespace {
-
-// The whole part of a size as read; anything below 1 (an exponent can give 5e-1) is 0.
-uint32_t WholeSize(double value) {
-    if (!(value >= 1.0)) {
-        return 0;
-    }
-    if (value >= static_cast<double>(std::numeric_limits<uint32_t>::max())) {
-        return std::numeric_limits<uint32_t>::max();
-    }
-    return static_cast<uint32_t>(value);
-}
 
 int32_t UnitOf(int32_t sizeUnit) {
     return sizeUnit >= 0 && sizeUnit <= 2 ? sizeUnit : 3;
@@ -37,7 +25,7 @@ outputFiles::outputFiles(OutputRequest request, VelloxCommonInfo& info, OutputHo
 void outputFiles::Execute() {
     host.ShowProgress(100, 0);
     const uint64_t fileCount = info.GetOutputFileNames().size();
-    const uint32_t size = WholeSize(ReadSizeText(request.sizeText).value);
+    const uint32_t size = WholeSizeOf(request.sizeText);
     const int32_t contentKind = ContentKindOf(request.mode);
     const uint8_t randomFlag = info.GetRandomWrite();
     info.PlanSize(size, UnitOf(request.sizeUnit));

@@ -1,0 +1,172 @@
+#include "CommandLine.h"
+
+#include <CLI/CLI.hpp>
+
+#include <charconv>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+#include "ExitCode.h"
+
+namespace padmill {
+
+namespace {
+
+// One accepted spelling of a choice option and the item it selects.
+struct Choice {
+    const char* text;
+    int32_t item;
+};
+
+const std::vector<Choice> kUnits{{"byte", 0}, {"kbyte", 1}, {"mbyte", 2}, {"gbyte", 3},
+                                 {"b", 0},    {"kb", 1},    {"mb", 2},    {"gb", 3}};
+const std::vector<Choice> kModes{{"text", 0}, {"binary", 1}, {"byte", 2}};
+const std::vector<Choice> kNewlines{{"lf", 0}, {"cr", 1}, {"crlf", 2}};
+const std::vector<Choice> kKiloSizes{{"1024", 0}, {"1000", 1}};
+
+const char* const kDescription =
+    "Creates one to ten dummy files of an exact size, filled with text, counting or random bytes, "
+    "or one repeated byte.";
+
+const char* const kFooter =
+    "Each option starts at the desktop program's default. With --count 2 or more, each file name gets\n"
+    "its index in brackets before the extension: test[0].txt, test[1].txt, ...\n"
+    "Existing files are never overwritten. Ctrl-C or SIGTERM stops the run between blocks and keeps\n"
+    "what was written.\n"
+    "\n"
+    "Messages are those of the desktop program: the closing message on standard output when the\n"
+    "files are created, every other message on standard error. A progress bar is shown on standard\n"
+    "error when it is a terminal.\n"
+    "\n"
+    "Exit status:\n"
+    "  0    the files were created\n"
+    "  1    a write failed (the file being written is kept as far as it got)\n"
+    "  2    the input was refused or an option is bad\n"
+    "  130  cancelled by Ctrl-C (SIGINT) or SIGTERM\n";
+
+std::string Lowered(std::string text) {
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return text;
+}
+
+std::optional<int32_t> LookUpChoice(const std::vector<Choice>& choices, const std::string& text) {
+    const std::string key = Lowered(text);
+    for (const Choice& choice : choices) {
+        if (key == choice.text) {
+            return choice.item;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<uint32_t> ReadSeed(const std::string& text) {
+    uint32_t seed = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, seed);
+    if (text.empty() || error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return seed;
+}
+
+// A validator that accepts a text when read(text) succeeds and otherwise says what is expected.
+template <typename Reader>
+CLI::Validator Expecting(Reader read, const std::string& expected) {
+    return CLI::Validator(
+        [read, expected](std::string& text) -> std::string {
+            return read(text) ? std::string() : "'" + text + "' is not " + expected;
+        },
+        "");
+}
+
+void AddChoice(CLI::App& app, const std::string& names, int32_t& target, const std::vector<Choice>& choices,
+               const std::string& typeName, const std::string& expected, const std::string& help) {
+    const auto read = [&choices](const std::string& text) { return LookUpChoice(choices, text); };
+    app.add_option_function<std::string>(
+           names, [&target, read](const std::string& text) { target = *read(text); }, help)
+        ->type_name(typeName)
+        ->check(Expecting(read, expected));
+}
+
+// The byte code as the dialog's edit takes it: the "0X" in front of the edit may be typed too.
+std::string WithoutHexPrefix(const std::string& text) {
+    if (text.size() >= 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        return text.substr(2);
+    }
+    return text;
+}
+
+void AddOptions(CLI::App& app, CliOptions& options) {
+    app.add_option("path", options.path,
+                   "the output file; its directory must exist and no output file may exist yet")
+        ->type_name("PATH");
+    app.add_option("-n,--count", options.fileCountText, "number of files, 1 to 10 (default 1)")
+        ->type_name("N");
+    app.add_option("-s,--size", options.sizeText,
+                   "size of each file in --unit: digits with an optional sign and exponent, such as 1e3 "
+                   "(default 1024)")
+        ->type_name("SIZE");
+    AddChoice(app, "-u,--unit", options.sizeUnit, kUnits, "UNIT", "byte, kbyte, mbyte or gbyte",
+              "byte, kbyte, mbyte or gbyte, also written B, KB, MB, GB (default byte)");
+    AddChoice(app, "-m,--mode", options.mode, kModes, "MODE", "text, binary or byte",
+              "text, binary (bytes counting 0 to 255) or byte (one byte repeated) (default text)");
+    app.add_flag("-r,--random", options.randomWrite, "draw text and binary content at random");
+    AddChoice(app, "-l,--newline", options.newlineItem, kNewlines, "STYLE", "lf, cr or crlf",
+              "how text writes a newline: lf, cr or crlf (default lf)");
+    AddChoice(app, "-k,--kilo", options.kiloItem, kKiloSizes, "BYTES", "1024 or 1000",
+              "bytes in a KByte: 1024 or 1000 (default 1024)");
+    app.add_option_function<std::string>(
+           "-b,--byte",
+           [&options](const std::string& text) { options.byteFormatText = WithoutHexPrefix(text); },
+           "the byte of byte mode: one or two hex digits, such as 7F (default 00)")
+        ->type_name("HEX");
+    const auto readCharacters = [](const std::string& text) { return ParseCharacterSet(text); };
+    app.add_option_function<std::string>(
+           "-c,--chars",
+           [&options, readCharacters](const std::string& text) {
+               options.characters = *readCharacters(text);
+           },
+           std::string("characters of text mode (default all): ") + kCharacterSetSyntaxHelp)
+        ->type_name("SET")
+        ->check(Expecting(readCharacters, std::string("a character set: ") + kCharacterSetSyntaxHelp));
+    app.add_option_function<std::string>(
+           "-S,--seed", [&options](const std::string& text) { options.seed = ReadSeed(text); },
+           "seed random content with N (0 to 4294967295) so that it can be made again; "
+           "by default the clock seeds it")
+        ->type_name("N")
+        ->check(Expecting(ReadSeed, "a whole number from 0 to 4294967295"));
+    app.add_flag("-q,--quiet", options.quiet, "no progress bar and no message when the files are created");
+}
+
+}  // namespace
+
+ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
+    CliOptions options;
+    CLI::App app(kDescription, "padmill-cli");
+    app.set_version_flag("-V,--version", "padmill-cli " PADMILL_VERSION);
+    app.footer(kFooter);
+    app.get_formatter()->column_width(22);
+    AddOptions(app, options);
+
+    ParsedCommandLine parsed;
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& error) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const bool helpOrVersion = app.exit(error, out, err) == static_cast<int>(CLI::ExitCodes::Success);
+        parsed.exitCode = helpOrVersion ? kExitCreated : kExitRefused;
+        parsed.output = out.str();
+        parsed.error = err.str();
+        return parsed;
+    }
+    parsed.options = options;
+    return parsed;
+}
+
+}  // namespace padmill

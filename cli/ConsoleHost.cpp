@@ -1,0 +1,125 @@
+#include "ConsoleHost.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <utility>
+
+#include "ExitCode.h"
+
+namespace padmill {
+
+int ExitCodeForClosingMessage(const std::string& text) {
+    if (text == kMessageFinished) {
+        return kExitCreated;
+    }
+    if (text == kMessageCancelled) {
+        return kExitCancelled;
+    }
+    return kExitWriteFailed;
+}
+
+ConsoleHost::ConsoleHost(std::ostream& out, std::ostream& err, bool quiet,
+                         std::unique_ptr<ProgressLine> progress)
+    : out(out), err(err), quiet(quiet), progress(std::move(progress)), exitCode(kExitWriteFailed) {
+    if (::pipe2(wakePipe, O_CLOEXEC) != 0) {
+        throw std::system_error(errno, std::generic_category(), "cannot create the wake pipe");
+    }
+    // Neither the worker nor a signal handler may block on a full pipe: a full one wakes Serve anyway.
+    (void)::fcntl(wakePipe[1], F_SETFL, O_NONBLOCK);
+}
+
+ConsoleHost::~ConsoleHost() {
+    (void)::close(wakePipe[0]);
+    (void)::close(wakePipe[1]);
+}
+
+void ConsoleHost::ShowProgress(int32_t total, int32_t done) {
+    Post({Request::Kind::kProgress, total, done, {}, false});
+}
+
+void ConsoleHost::ShowClosingMessage(const std::string& text) {
+    Post({Request::Kind::kClosingMessage, 0, 0, text, false});
+}
+
+void ConsoleHost::SetInputEnabled(bool enabled) {
+    Post({Request::Kind::kInputEnabled, 0, 0, {}, enabled});
+}
+
+void ConsoleHost::Post(Request request) {
+    bool wasEmpty = false;
+    {
+        const std::lock_guard<std::mutex> lock(queueMutex);
+        wasEmpty = queue.empty();
+        // Only the newest progress matters; a merged one keeps its place before later requests.
+        if (!wasEmpty && request.kind == Request::Kind::kProgress &&
+            queue.back().kind == Request::Kind::kProgress) {
+            queue.back() = std::move(request);
+        } else {
+            queue.push_back(std::move(request));
+        }
+    }
+    // Serve takes the whole queue on each wake, so one byte per empty-to-filled change suffices.
+    if (wasEmpty) {
+        const char wake = 'r';
+        (void)!::write(wakePipe[1], &wake, 1);
+    }
+}
+
+void ConsoleHost::WaitForWake() {
+    char bytes[64];
+    while (::read(wakePipe[0], bytes, sizeof bytes) < 0 && errno == EINTR) {
+    }
+}
+
+std::deque<ConsoleHost::Request> ConsoleHost::TakeRequests() {
+    const std::lock_guard<std::mutex> lock(queueMutex);
+    return std::exchange(queue, {});
+}
+
+void ConsoleHost::PrintClosingMessage(const std::string& text) {
+    if (progress) {
+        progress->Finish();
+    }
+    exitCode = ExitCodeForClosingMessage(text);
+    if (exitCode != kExitCreated) {
+        err << text << std::endl;
+    } else if (!quiet) {
+        out << text << std::endl;
+    }
+}
+
+bool ConsoleHost::CarryOut(const Request& request) {
+    switch (request.kind) {
+        case Request::Kind::kProgress:
+            if (progress) {
+                progress->Show(request.total, request.done);
+            }
+            return false;
+        case Request::Kind::kClosingMessage:
+            PrintClosingMessage(request.text);
+            return false;
+        case Request::Kind::kInputEnabled:
+            return request.enabled;
+    }
+    return false;
+}
+
+int ConsoleHost::Serve(WorkerHandle& worker, const std::function<bool()>& stopRequested) {
+    bool unlocked = false;
+    while (!unlocked) {
+        WaitForWake();
+        if (stopRequested()) {
+            worker.Cancel();
+        }
+        for (const Request& request : TakeRequests()) {
+            unlocked = CarryOut(request) || unlocked;
+        }
+    }
+    worker.Join();
+    return exitCode;
+}
+
+}  // namespace padmill

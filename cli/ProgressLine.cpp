@@ -1,0 +1,75 @@
+#include "ProgressLine.h"
+
+#include <array>
+#include <cstdio>
+
+namespace padmill {
+
+namespace {
+
+constexpr int kBarWidth = 30;
+constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
+
+std::string Bar(int64_t total, int64_t done) {
+    const int filled = static_cast<int>(done * kBarWidth / total);
+    return "[" + std::string(filled, '#') + std::string(kBarWidth - filled, '-') + "]";
+}
+
+std::string Throughput(double bytesPerSecond) {
+    static const std::array<const char*, 4> kUnits{"B/s", "KiB/s", "MiB/s", "GiB/s"};
+    size_t unit = 0;
+    while (bytesPerSecond >= 1024.0 && unit + 1 < kUnits.size()) {
+        bytesPerSecond /= 1024.0;
+        ++unit;
+    }
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %s", bytesPerSecond, kUnits[unit]);
+    return text;
+}
+
+std::string Duration(double seconds) {
+    const long whole = static_cast<long>(seconds + 0.5);
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
+    return text;
+}
+
+}  // namespace
+
+std::string FormatProgress(int32_t total, int32_t done, double seconds, uint64_t runBytes) {
+    const int64_t safeTotal = total > 0 ? total : 1;
+    const int64_t safeDone = done < 0 ? 0 : done > safeTotal ? safeTotal : done;
+    char percent[8];
+    std::snprintf(percent, sizeof percent, "%3d%%", static_cast<int>(safeDone * 100 / safeTotal));
+    std::string line = Bar(safeTotal, safeDone) + " " + percent;
+    if (seconds > 0 && safeDone > 0) {
+        const double fraction = static_cast<double>(safeDone) / static_cast<double>(safeTotal);
+        line += "  " + Throughput(static_cast<double>(runBytes) * fraction / seconds);
+        line += "  " + Duration(seconds * (1.0 - fraction) / fraction) + " left";
+    }
+    return line;
+}
+
+ProgressLine::ProgressLine(std::ostream& terminal, uint64_t runBytes)
+    : terminal(terminal), runBytes(runBytes) {}
+
+void ProgressLine::Show(int32_t total, int32_t done) {
+    const Clock::time_point now = Clock::now();
+    if (drawn && done < total && now - lastDrawn < kRedrawInterval) {
+        return;
+    }
+    const double seconds = std::chrono::duration<double>(now - start).count();
+    // "\r" goes back to the start of the line and "\033[K" clears what a longer line left there.
+    terminal << '\r' << FormatProgress(total, done, seconds, runBytes) << "\033[K" << std::flush;
+    lastDrawn = now;
+    drawn = true;
+}
+
+void ProgressLine::Finish() {
+    if (drawn) {
+        terminal << '\n' << std::flush;
+        drawn = false;
+    }
+}
+
+}  // namespace padmill

@@ -1,0 +1,48 @@
+#include "StopSignals.h"
+
+#include <unistd.h>
+
+#include <atomic>
+
+namespace padmill {
+
+namespace {
+
+// A signal handler can reach nothing but globals; both are lock-free, so the handler may touch them.
+std::atomic<bool> stopRequested{false};
+std::atomic<int> signalWakeFd{-1};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+
+extern "C" void OnStopSignal(int) {
+    const int savedErrno = errno;
+    stopRequested = true;
+    const char wake = 's';
+    // A full pipe already wakes the host, so a write that fails loses nothing.
+    (void)!::write(signalWakeFd, &wake, 1);
+    errno = savedErrno;
+}
+
+}  // namespace
+
+StopSignals::StopSignals(int wakeFd) {
+    signalWakeFd = wakeFd;
+    stopRequested = false;
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, &previousInterrupt);
+    sigaction(SIGTERM, &action, &previousTerminate);
+}
+
+StopSignals::~StopSignals() {
+    sigaction(SIGINT, &previousInterrupt, nullptr);
+    sigaction(SIGTERM, &previousTerminate, nullptr);
+    signalWakeFd = -1;
+}
+
+bool StopSignals::TakeRequest() {
+    return stopRequested.exchange(false);
+}
+
+}  // namespace padmill
