@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# End-to-end benchmark: padmill-cli in every content mode against dd from /dev/zero and head from
+# /dev/urandom, each writing the same size into the same directory, taken in turn over several
+# rounds. Prints the median time of each, its ratio to dd, and the peak resident memory of
+# padmill-cli, as a Markdown table.
+#
+#   bench/e2e.sh [-s MIB] [-r ROUNDS] [-d DIR] [-c PATH-TO-PADMILL-CLI]
+#
+# Defaults: 1024 MiB (also the most, as sizes are given in bytes), 5 rounds, a new directory under
+# the current one, build/perf/cli/padmill-cli. Each file is removed after its run, so the page cache
+# holds no dirty data of an earlier one. One more row writes the same bytes as ten files of a tenth
+# each: the cost of a file is its bytes, so its ratio to the one-file row should be near 1.
+set -euo pipefail
+
+size_mib=1024
+rounds=5
+dir=""
+cli="$(dirname "$0")/../build/perf/cli/padmill-cli"
+
+while getopts "s:r:d:c:h" option; do
+    case "$option" in
+        s) size_mib="$OPTARG" ;;
+        r) rounds="$OPTARG" ;;
+        d) dir="$OPTARG" ;;
+        c) cli="$OPTARG" ;;
+        *) sed -n '2,10p' "$0"; exit 2 ;;
+    esac
+done
+
+[ "$size_mib" -ge 10 ] && [ "$size_mib" -le 1024 ] || { echo "e2e: the size must be 10 to 1024 MiB" >&2; exit 1; }
+for tool in dd head /usr/bin/time; do
+    command -v "$tool" >/dev/null || { echo "e2e: $tool is missing" >&2; exit 1; }
+done
+[ -x "$cli" ] || { echo "e2e: no padmill-cli at $cli (build it, or pass -c)" >&2; exit 1; }
+
+if [ -z "$dir" ]; then
+    dir="$(mktemp -d "$PWD/padmill-e2e.XXXXXX")"
+    trap 'rm -rf "$dir"' EXIT
+fi
+out="$dir/bench.bin"
+bytes=$((size_mib * 1048576))
+rss_log="$dir/rss.txt"
+
+# name|command; padmill-cli gets its output path appended.
+modes=(
+    "dd /dev/zero bs=1M|dd if=/dev/zero of=$out bs=1M count=$size_mib status=none"
+    "head -c /dev/urandom|head -c $bytes /dev/urandom > $out"
+    "sequential text LF|cli --mode text --newline lf"
+    "sequential text CR|cli --mode text --newline cr"
+    "sequential text CR+LF|cli --mode text --newline crlf"
+    "random text LF|cli --mode text --random --newline lf"
+    "random text CR|cli --mode text --random --newline cr"
+    "random text CR+LF|cli --mode text --random --newline crlf"
+    "counting bytes|cli --mode binary"
+    "counting bytes, KByte 1000|cli --mode binary --kilo 1000"
+    "random bytes|cli --mode binary --random"
+    "byte format|cli --mode byte --byte AB"
+    "sequential text LF, ten files|cli10 --mode text --newline lf"
+)
+
+declare -A times peak
+now_ns() { date +%s%N; }
+
+# The output files of a run: one, or ten with their index before the extension.
+outputs() {
+    if [ "$1" -eq 1 ]; then
+        echo "$out"
+    else
+        for ((i = 0; i < $1; ++i)); do echo "$dir/bench[$i].bin"; done
+    fi
+}
+
+run_mode() {
+    local command="$1" count=1
+    [[ "$command" != cli10* ]] || count=10
+    local start end
+    if [[ "$command" == cli* ]]; then
+        local args=(${command#cli* })
+        # Sizes in bytes keep every run alike, KByte 1000 included.
+        start=$(now_ns)
+        /usr/bin/time -f %M -o "$rss_log" "$cli" "${args[@]}" --count "$count" --size $((bytes / count)) \
+            --unit byte --seed 1 --quiet "$out"
+        end=$(now_ns)
+    else
+        start=$(now_ns)
+        bash -c "$command"
+        end=$(now_ns)
+    fi
+    local written
+    written=$(outputs "$count" | xargs stat -c %s | awk '{s += $1} END {print s}')
+    [ "$written" -eq $((bytes / count * count)) ] || { echo "e2e: $command wrote $written bytes" >&2; exit 1; }
+    outputs "$count" | xargs rm -f
+    echo $(((end - start) / 1000))
+}
+
+# A run that is not counted warms the directory and the page cache.
+run_mode "${modes[0]#*|}" >/dev/null
+
+# Each round starts one mode further on, so no mode always runs right after the same other one.
+for ((round = 1; round <= rounds; ++round)); do
+    for ((k = 0; k < ${#modes[@]}; ++k)); do
+        entry="${modes[$(((k + round) % ${#modes[@]}))]}"
+        name="${entry%%|*}"
+        microseconds=$(run_mode "${entry#*|}")
+        times["$name"]+="$microseconds "
+        if [[ "${entry#*|}" == cli* ]]; then
+            rss=$(tail -n 1 "$rss_log")
+            [ "${peak[$name]:-0}" -ge "$rss" ] || peak["$name"]=$rss
+        fi
+    done
+    echo "round $round of $rounds done" >&2
+done
+
+median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
+
+dd_median=$(echo "${times["dd /dev/zero bs=1M"]}" | median)
+urandom_median=$(echo "${times["head -c /dev/urandom"]}" | median)
+
+echo
+echo "$size_mib MiB per run, $rounds rounds, median of each, in $(df --output=fstype "$dir" | tail -n 1) at $dir"
+echo
+echo "| Mode | Median s | GB/s | Ratio to dd | Peak RSS MiB |"
+echo "|---|---:|---:|---:|---:|"
+for entry in "${modes[@]}"; do
+    name="${entry%%|*}"
+    m=$(echo "${times[$name]}" | median)
+    rss="-"
+    [ -z "${peak[$name]:-}" ] || rss=$(awk -v k="${peak[$name]}" 'BEGIN {printf "%.1f", k / 1024}')
+    awk -v n="$name" -v m="$m" -v d="$dd_median" -v b="$bytes" -v r="$rss" \
+        'BEGIN {printf "| %s | %.3f | %.2f | %.2f | %s |\n", n, m / 1e6, b / (m * 1e3), m / d, r}'
+done
+random_median=$(echo "${times["random bytes"]}" | median)
+echo
+one_file=$(echo "${times["sequential text LF"]}" | median)
+ten_files=$(echo "${times["sequential text LF, ten files"]}" | median)
+awk -v r="$random_median" -v u="$urandom_median" -v one="$one_file" -v ten="$ten_files" 'BEGIN {
+    printf "random bytes against head -c /dev/urandom: %.2f\n", r / u
+    printf "ten files of a tenth against one file, sequential text LF: %.2f\n", ten / one
+}'
