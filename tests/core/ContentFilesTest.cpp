@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -106,6 +107,10 @@ struct TextCase {
     std::string expected;
 };
 
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class SequentialTextFileTest : public ContentFileTest, public ::testing::WithParamInterface<TextCase> {};
 
 // Two files each time: every file starts its content afresh with the first pool character.
@@ -169,6 +174,10 @@ struct StreamCase {
     std::string newline;
 };
 
+void PrintTo(const StreamCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class TextStreamFileTest : public ContentFileTest, public ::testing::WithParamInterface<StreamCase> {};
 
 // Inside a file, text runs on across every call and block: a CR that ends one call is followed by
@@ -208,6 +217,10 @@ struct CountingCase {
     int32_t unit;
     int16_t kiloSize;
 };
+
+void PrintTo(const CountingCase& c, std::ostream* out) {
+    *out << c.sizeText << " unit " << c.unit << " kilo " << c.kiloSize;
+}
 
 class CountingBytesFileTest : public ContentFileTest, public ::testing::WithParamInterface<CountingCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "FunctionSettings.h"
@@ -37,6 +38,10 @@ struct RefusalCase {
     std::string byteFormatText;
     const char* message;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FunctionSettingsRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
@@ -79,6 +84,10 @@ struct ByteCodeCase {
     std::string shown;
 };
 
+void PrintTo(const ByteCodeCase& c, std::ostream* out) {
+    *out << '"' << c.typed << '"';
+}
+
 class ByteCodeStoreTest : public ::testing::TestWithParam<ByteCodeCase> {};
 
 TEST_P(ByteCodeStoreTest, StoresTheCodeAndShowsItAsTwoUpperCaseDigits) {
@@ -103,6 +112,10 @@ struct ItemCase {
     int16_t kiloSize;
     uint8_t randomFlag;
 };
+
+void PrintTo(const ItemCase& c, std::ostream* out) {
+    *out << "items " << c.newlineItem << ", " << c.kiloItem << ", random " << c.randomWrite;
+}
 
 class ItemStoreTest : public ::testing::TestWithParam<ItemCase> {};
 

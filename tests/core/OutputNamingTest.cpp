@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct NamingCase {
     std::string directory;
     Names fileNames;
 };
+
+void PrintTo(const NamingCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class OutputNamingTest : public ::testing::TestWithParam<NamingCase> {};
 

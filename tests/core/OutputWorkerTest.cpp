@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,10 @@ struct ProgressCase {
     ProgressSteps expected;
 };
 
+void PrintTo(const ProgressCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ProgressTest : public ::testing::TestWithParam<ProgressCase> {};
 
 // Fine progress (at most 10 mega blocks in all) counts 1024 a mega block and 1 a kilo block;
@@ -113,6 +118,10 @@ struct BlockCase {
     int16_t kiloSize;
     std::vector<size_t> writes;
 };
+
+void PrintTo(const BlockCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BlockWritesTest : public ::testing::TestWithParam<BlockCase> {};
 
@@ -370,6 +379,10 @@ struct WriteFailureCase {
     ProgressSteps expected;
     size_t bytesKept;
 };
+
+void PrintTo(const WriteFailureCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class WriteFailureTest : public ::testing::TestWithParam<WriteFailureCase> {};
 

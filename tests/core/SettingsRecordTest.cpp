@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <ostream>
 #include <vector>
 
 #include "Velloxinfo.h"
@@ -78,6 +79,10 @@ struct PoolCase {
     std::vector<int> enabledIndexes;
     std::vector<uint8_t> pool;
 };
+
+void PrintTo(const PoolCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class RebuildCharPoolTest : public ::testing::TestWithParam<PoolCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "OutputRequest.h"
@@ -11,6 +12,10 @@ struct ReadableCase {
     std::string text;
     double value;
 };
+
+void PrintTo(const ReadableCase& c, std::ostream* out) {
+    *out << '"' << c.text << '"';
+}
 
 class ReadableSizeTextTest : public ::testing::TestWithParam<ReadableCase> {};
 

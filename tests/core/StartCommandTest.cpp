@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct StartCase {
     int32_t sizeUnit;
     const char* refusal;  // nullptr: accepted
 };
+
+void PrintTo(const StartCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class StartCommandTest : public test::TempDirTest {
 protected:
@@ -204,6 +209,10 @@ struct ExistingCase {
     Entry entry;
     bool accepted;
 };
+
+void PrintTo(const ExistingCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ExistingEntryTest : public StartCommandTest, public ::testing::WithParamInterface<ExistingCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@ struct SplitCase {
     std::string text;
     Pieces pieces;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* out) {
+    *out << '"' << c.text << '"';
+}
 
 class SplitTextTest : public ::testing::TestWithParam<SplitCase> {};
 
@@ -35,6 +40,10 @@ struct HexTextCase {
     bool isHex;
 };
 
+void PrintTo(const HexTextCase& c, std::ostream* out) {
+    *out << '"' << c.text << '"';
+}
+
 class IsHexTextTest : public ::testing::TestWithParam<HexTextCase> {};
 
 TEST_P(IsHexTextTest, AcceptsOnlyANonEmptyRunOfHexDigits) {
@@ -53,6 +62,10 @@ struct ToByteCase {
     std::string text;
     uint8_t value;
 };
+
+void PrintTo(const ToByteCase& c, std::ostream* out) {
+    *out << '"' << c.text << '"';
+}
 
 class HexTextToByteTest : public ::testing::TestWithParam<ToByteCase> {};
 
@@ -74,6 +87,10 @@ struct ToTextCase {
     int32_t width;
     std::string text;
 };
+
+void PrintTo(const ToTextCase& c, std::ostream* out) {
+    *out << c.value << " width " << c.width;
+}
 
 class ByteToHexTextTest : public ::testing::TestWithParam<ToTextCase> {};
 
