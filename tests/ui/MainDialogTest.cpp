@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "AboutDialog.h"
 #include "FileDialog.h"
 #include "StartCommand.h"
 #include "UiTestSupport.h"
@@ -41,6 +42,7 @@ private slots:
     void showProgress();
     void browseKeepsTheLastChosenName();
     void helpOpensTheFileBesideTheExecutable();
+    void aboutBox();
 
 private:
     QString InDir(QString pathText) const { return pathText.replace(QStringLiteral("{dir}"), dir->path()); }
@@ -381,6 +383,21 @@ void MainDialogTest::helpOpensTheFileBesideTheExecutable() {
     QCOMPARE(openedUrls.size(), 1);
     QCOMPARE(openedUrls.front().toLocalFile(), QCoreApplication::applicationDirPath() + "/Padmill.HLP");
     QVERIFY(MessageBox::shownBoxes().empty());
+}
+
+void MainDialogTest::aboutBox() {
+    TAboutBox about;
+    QCOMPARE(about.windowTitle(), QStringLiteral("バージョン情報"));
+    QCOMPARE(about.minimumSize(), about.maximumSize());
+    QCOMPARE(about.ProductName->text(), QStringLiteral("Padmill"));
+    QCOMPARE(about.Version->text(), QStringLiteral("バージョン番号 : 0.50"));
+    QCOMPARE(about.Comments->text(), QStringLiteral("任意のサイズのファイルを作成します。"));
+    QVERIFY(!about.ProgramIcon->pixmap().isNull());
+    QVERIFY(about.OKButton->isDefault());
+    about.show();
+    QTest::mouseClick(about.OKButton, Qt::LeftButton);
+    QCOMPARE(about.result(), int(QDialog::Accepted));
+    QVERIFY(!about.isVisible());
 }
 
 QTEST_MAIN(MainDialogTest)
