@@ -256,7 +256,6 @@ uint32_t VelloxCommonInfo::DrawPairedText(uint8_t* out, uint32_t room, const Tex
         randomSource = before;
         randomSource.Discard(taken);
     }
-    textPosition = randomSource.LastValue() % charCount;
     return written;
 }
 
@@ -282,7 +281,9 @@ uint32_t VelloxCommonInfo::FillRandomText(uint8_t* buffer, uint32_t n, uint8_t l
         return n;
     }
     while (n - i >= 2) {
-        i += DrawPairedText(buffer + i, n - i, tables);
+        const uint32_t grouped = randomSource.NextPairedGroups(buffer + i, n - i, tables.poolBytes);
+        i += grouped > 0 ? grouped : DrawPairedText(buffer + i, n - i, tables);
+        textPosition = randomSource.LastValue() % charCount;
     }
     FillRandomTextSlots(buffer, i, n, lastBlock);
     return n;

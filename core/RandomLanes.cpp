@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#include <immintrin.h>
+#endif
+
 namespace padmill {
 
 // The values are computed in 64 lanes, four vectors of 16 states side by side, each lane jumping
@@ -11,6 +15,7 @@ namespace padmill {
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define PADMILL_WIDE_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
 #define PADMILL_HAS_WIDE_POOL_CODE 1
+#define PADMILL_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi2")))
 #else
 #define PADMILL_WIDE_CLONES
 #define PADMILL_HAS_WIDE_POOL_CODE 0
@@ -34,12 +39,29 @@ constexpr std::array<lcg::Jump, kLanes> kLaneStart = [] {
     return starts;
 }();
 
+// The same jumps in two arrays, to be loaded as vectors.
+template <typename Field>
+constexpr std::array<uint32_t, kLanes> LaneStartColumn(Field field) {
+    std::array<uint32_t, kLanes> column{};
+    for (uint32_t j = 0; j < kLanes; ++j) {
+        column[j] = kLaneStart[j].*field;
+    }
+    return column;
+}
+alignas(64) constexpr std::array<uint32_t, kLanes> kLaneStartMultipliers =
+    LaneStartColumn(&lcg::Jump::multiplier);
+alignas(64) constexpr std::array<uint32_t, kLanes> kLaneStartIncrements =
+    LaneStartColumn(&lcg::Jump::increment);
+
 // The lanes are passed by reference and always inlined: vectors wider than the baseline must not
 // cross a call.
 [[gnu::always_inline]] inline void StartLanes(uint32_t state, U32x16 (&lanes)[kVectors]) {
-    for (uint32_t j = 0; j < kLanes; ++j) {
-        lanes[j / kLanesPerVector][j % kLanesPerVector] =
-            kLaneStart[j].multiplier * state + kLaneStart[j].increment;
+    for (uint32_t q = 0; q < kVectors; ++q) {
+        U32x16 multipliers;
+        U32x16 increments;
+        std::memcpy(&multipliers, kLaneStartMultipliers.data() + q * kLanesPerVector, sizeof multipliers);
+        std::memcpy(&increments, kLaneStartIncrements.data() + q * kLanesPerVector, sizeof increments);
+        lanes[q] = multipliers * state + increments;
     }
 }
 
@@ -154,35 +176,52 @@ using I32x16 = int32_t __attribute__((vector_size(64)));
 using F32x16 = float __attribute__((vector_size(64)));
 using U8x64 = uint8_t __attribute__((vector_size(64)));
 
-// v % count without a division: a float quotient is off by at most one, and one correction each
-// way makes the remainder exact (values are below 2^15, well inside a float's precision). The
-// pool byte is then picked from two 64-byte registers by one byte permutation.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) void DrawPoolByteGroupsWide(uint32_t& state,
-                                                                                   uint8_t* out,
-                                                                                   uint32_t groups,
-                                                                                   const PoolBytes& pool) {
-    U8x64 lowBytes;
-    U8x64 highBytes;
-    std::memcpy(&lowBytes, pool.bytes.data(), sizeof lowBytes);
-    std::memcpy(&highBytes, pool.bytes.data() + sizeof lowBytes, sizeof highBytes);
-    const int32_t count = static_cast<int32_t>(pool.count);
-    const float inverse = 1.0f / static_cast<float>(pool.count);
+// The pool bytes of 64 values at once. v % count without a division: a float quotient is off by
+// at most one, and one correction each way makes the remainder exact (values are below 2^15, well
+// inside a float's precision). The pool byte is then picked from two 64-byte registers by one byte
+// permutation.
+struct WidePool {
+    __m512i lowBytes;
+    __m512i highBytes;
+    int32_t count;
+    float inverse;
+};
+
+[[gnu::always_inline]] PADMILL_WIDE_TARGET inline void LoadWidePool(const PoolBytes& pool, WidePool& wide) {
+    wide.lowBytes = _mm512_loadu_si512(pool.bytes.data());
+    wide.highBytes = _mm512_loadu_si512(pool.bytes.data() + 64);
+    wide.count = static_cast<int32_t>(pool.count);
+    wide.inverse = 1.0f / static_cast<float>(pool.count);
+}
+
+// The indexes are narrowed and joined in registers: joining them through memory would make the
+// permutation wait for the stores.
+[[gnu::always_inline]] PADMILL_WIDE_TARGET inline void WidePoolBytes(const U32x16 (&lanes)[kVectors],
+                                                                     const WidePool& wide, __m512i& bytes) {
+    __m512i indexes = _mm512_setzero_si512();
+    for (uint32_t q = 0; q < kVectors; ++q) {
+        const I32x16 value = reinterpret_cast<I32x16>((lanes[q] >> 16) & 0x7FFFu);
+        const I32x16 quotient =
+            __builtin_convertvector(__builtin_convertvector(value, F32x16) * wide.inverse, I32x16);
+        I32x16 remainder = value - quotient * wide.count;
+        remainder += (remainder < 0) & wide.count;
+        remainder -= (remainder >= wide.count) & wide.count;
+        const __m128i narrowed = _mm512_maskz_cvtepi32_epi8(0xFFFF, reinterpret_cast<__m512i>(remainder));
+        indexes = _mm512_mask_inserti32x4(indexes, 0xFFFF, indexes, narrowed, static_cast<int>(q));
+    }
+    bytes = _mm512_permutex2var_epi8(wide.lowBytes, indexes, wide.highBytes);
+}
+
+PADMILL_WIDE_TARGET void DrawPoolByteGroupsWide(uint32_t& state, uint8_t* out, uint32_t groups,
+                                                const PoolBytes& pool) {
+    WidePool wide;
+    LoadWidePool(pool, wide);
     U32x16 lanes[kVectors];
     StartLanes(state, lanes);
     for (uint32_t group = 0;; ++group) {
-        U8x64 indexes;
-        for (uint32_t q = 0; q < kVectors; ++q) {
-            const I32x16 value = reinterpret_cast<I32x16>((lanes[q] >> 16) & 0x7FFFu);
-            const I32x16 quotient =
-                __builtin_convertvector(__builtin_convertvector(value, F32x16) * inverse, I32x16);
-            I32x16 remainder = value - quotient * count;
-            remainder += (remainder < 0) & count;
-            remainder -= (remainder >= count) & count;
-            const U8x16 index = __builtin_convertvector(remainder, U8x16);
-            std::memcpy(reinterpret_cast<uint8_t*>(&indexes) + q * kLanesPerVector, &index, sizeof index);
-        }
-        const U8x64 bytes = __builtin_shuffle(lowBytes, highBytes, indexes);
-        std::memcpy(out + group * kLanes, &bytes, sizeof bytes);
+        __m512i bytes;
+        WidePoolBytes(lanes, wide, bytes);
+        _mm512_storeu_si512(out + group * kLanes, bytes);
         if (group + 1 == groups) {
             break;
         }
@@ -191,12 +230,90 @@ __attribute__((target("avx512f,avx512bw,avx512vbmi"))) void DrawPoolByteGroupsWi
     state = LastLaneState(lanes);
 }
 
+// Where each of 32 drawn bytes lands when every LF becomes CR LF. Give each drawn byte two slots,
+// one for a CR (present only for an LF) and one for the byte itself; squeezing out the absent
+// slots gives the output. Returns the output positions that take drawn bytes: all but the CRs.
+[[gnu::always_inline]] PADMILL_WIDE_TARGET inline uint64_t PairedTargets(uint32_t lfMask) {
+    const uint64_t crSlots = _pdep_u64(lfMask, 0x5555555555555555ull);
+    const uint64_t presentSlots = crSlots | 0xAAAAAAAAAAAAAAAAull;
+    return ~_pext_u64(crSlots, presentSlots);
+}
+
+// Writes 32 drawn bytes (the low half of drawn) with every LF as CR LF; returns the bytes written.
+// Writes up to 64 bytes.
+[[gnu::always_inline]] PADMILL_WIDE_TARGET inline uint32_t WritePairedHalf(uint8_t* out, const __m512i& drawn,
+                                                                           uint32_t lfMask) {
+    const __m512i expanded = _mm512_mask_expand_epi8(_mm512_set1_epi8(0x0D), PairedTargets(lfMask), drawn);
+    _mm512_storeu_si512(out, expanded);
+    return 32 + static_cast<uint32_t>(__builtin_popcount(lfMask));
+}
+
+// Writes the 64 drawn bytes with every LF as CR LF into out, which has room for 128 bytes;
+// returns the bytes written.
+[[gnu::always_inline]] PADMILL_WIDE_TARGET inline uint32_t WritePairedGroup(uint8_t* out,
+                                                                            const __m512i& drawn) {
+    const uint64_t lfMask = _mm512_cmpeq_epi8_mask(drawn, _mm512_set1_epi8(0x0A));
+    const uint32_t low = WritePairedHalf(out, drawn, static_cast<uint32_t>(lfMask));
+    const __m512i highHalf = _mm512_maskz_shuffle_i64x2(0xFF, drawn, drawn, 0xEE);
+    return low + WritePairedHalf(out + low, highHalf, static_cast<uint32_t>(lfMask >> 32));
+}
+
+// How many of the drawn bytes may be taken while each still has two bytes of room before it.
+uint32_t PairedDrawsThatFit(const uint8_t* bytes, uint32_t room, uint32_t& written) {
+    uint32_t taken = 0;
+    written = 0;
+    while (taken < kLanes && room - written >= 2) {
+        written += bytes[taken++] == 0x0A ? 2 : 1;
+    }
+    return taken;
+}
+
+PADMILL_WIDE_TARGET uint32_t DrawPairedGroupsWideCode(uint32_t& state, uint8_t* out, uint32_t room,
+                                                      const PoolBytes& pool) {
+    WidePool wide;
+    LoadWidePool(pool, wide);
+    U32x16 lanes[kVectors];
+    StartLanes(state, lanes);
+    uint32_t written = 0;
+    for (;;) {
+        __m512i bytes;
+        WidePoolBytes(lanes, wide, bytes);
+        if (room - written < 2 * kLanes) {
+            // The last group is taken only as far as its draws fit; the state is that of the last
+            // draw taken, which its lane holds.
+            uint8_t drawn[kLanes];
+            _mm512_storeu_si512(drawn, bytes);
+            uint8_t paired[2 * kLanes];
+            (void)WritePairedGroup(paired, bytes);
+            uint32_t fitting = 0;
+            const uint32_t taken = PairedDrawsThatFit(drawn, room - written, fitting);
+            std::memcpy(out + written, paired, fitting);
+            state = lanes[(taken - 1) / kLanesPerVector][(taken - 1) % kLanesPerVector];
+            return written + fitting;
+        }
+        written += WritePairedGroup(out + written, bytes);
+        if (room - written < 2) {
+            state = LastLaneState(lanes);
+            return written;
+        }
+        AdvanceLanes(lanes);
+    }
+}
+
 }  // namespace
 
 bool WideCodeAvailable() {
     static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                                  __builtin_cpu_supports("avx512vbmi");
+                                  __builtin_cpu_supports("avx512vbmi") &&
+                                  __builtin_cpu_supports("avx512vbmi2");
     return available;
+}
+
+uint32_t DrawPairedGroupsWide(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool) {
+    if (room < 2 || !WideCodeAvailable()) {
+        return 0;
+    }
+    return DrawPairedGroupsWideCode(state, out, room, pool);
 }
 
 void DrawPoolBytesWide(uint32_t& state, uint8_t* out, uint32_t count, const PoolBytes& pool) {
@@ -212,6 +329,10 @@ void DrawPoolBytesWide(uint32_t& state, uint8_t* out, uint32_t count, const Pool
 
 bool WideCodeAvailable() {
     return false;
+}
+
+uint32_t DrawPairedGroupsWide(uint32_t&, uint8_t*, uint32_t, const PoolBytes&) {
+    return 0;
 }
 
 void DrawPoolBytesWide(uint32_t& state, uint8_t* out, uint32_t count, const PoolBytes& pool) {

@@ -56,6 +56,10 @@ void DrawPoolBytes(uint32_t& state, uint8_t* out, uint32_t count, const PoolByte
 void DrawPoolBytesPortable(uint32_t& state, uint8_t* out, uint32_t count, const PoolBytes& pool);
 // Needs WideCodeAvailable().
 void DrawPoolBytesWide(uint32_t& state, uint8_t* out, uint32_t count, const PoolBytes& pool);
+// Text in CR LF style, where a pool byte LF stands for the pair: draws while at least two of the
+// room bytes from out are left, so that every pair fits, and returns the bytes written (room - 1
+// or room). Draws nothing and returns 0 where the processor lacks the wide code or room is below 2.
+uint32_t DrawPairedGroupsWide(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool);
 bool WideCodeAvailable();
 // The state count steps on.
 uint32_t Skip(uint32_t state, uint32_t count);

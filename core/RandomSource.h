@@ -31,6 +31,11 @@ public:
     void NextPoolBytes(uint8_t* out, uint32_t count, const PoolBytes& pool) {
         lanes::DrawPoolBytes(state, out, count, pool);
     }
+    // Text in CR LF style, where a pool byte LF stands for the pair, while two bytes of room are
+    // left; 0 where the processor lacks the code for it (see lanes::DrawPairedGroupsWide).
+    uint32_t NextPairedGroups(uint8_t* out, uint32_t room, const PoolBytes& pool) {
+        return lanes::DrawPairedGroupsWide(state, out, room, pool);
+    }
     // Draws count values and drops them.
     void Discard(uint32_t count) { state = lanes::Skip(state, count); }
     // The value the latest draw returned.
