@@ -23,6 +23,8 @@ struct CliOptions {
     CharacterCodes characters = *ParseCharacterSet("all");
     std::optional<uint32_t> seed;  // none: seeded from the clock
     bool quiet = false;
+
+    bool operator==(const CliOptions&) const = default;
 };
 
 // The outcome of reading the command line: either options for a run, or an exit status with the

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TempDir.h"
+
+namespace padmill::test {
+
+struct CliResult {
+    int exitCode;  // the exit status, or minus the signal that ended the program
+    std::string out;
+    std::string err;
+};
+
+// The built padmill-cli running as a child process, its standard output and error caught in files.
+// A child still running when the object goes is killed.
+class CliProcess {
+public:
+    // fileSizeLimit: a file-size limit (bytes) for the child, as `ulimit -f` sets one.
+    explicit CliProcess(const std::vector<std::string>& arguments,
+                        std::optional<unsigned long> fileSizeLimit = std::nullopt);
+    ~CliProcess();
+    CliProcess(const CliProcess&) = delete;
+    CliProcess& operator=(const CliProcess&) = delete;
+
+    pid_t Pid() const { return pid; }
+    // Waits until the program has ended.
+    CliResult Wait();
+
+private:
+    TempDir captures;
+    pid_t pid = -1;
+};
+
+// Runs padmill-cli to its end.
+CliResult RunCli(const std::vector<std::string>& arguments);
+
+}  // namespace padmill::test

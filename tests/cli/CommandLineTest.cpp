@@ -1,0 +1,136 @@
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ExitCode.h"
+
+namespace padmill {
+namespace {
+
+ParsedCommandLine Parse(const std::vector<std::string>& arguments) {
+    std::vector<const char*> argv{"padmill-cli"};
+    for (const std::string& argument : arguments) {
+        argv.push_back(argument.c_str());
+    }
+    return ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+}
+
+CliOptions Changed(const std::function<void(CliOptions&)>& change) {
+    CliOptions options;
+    change(options);
+    return options;
+}
+
+struct OptionCase {
+    std::vector<std::string> arguments;
+    CliOptions expected;
+};
+
+void PrintTo(const OptionCase& option, std::ostream* out) {
+    for (const std::string& argument : option.arguments) {
+        *out << '"' << argument << "\" ";
+    }
+}
+
+class OptionParsing : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(OptionParsing, FillsTheOptions) {
+    const ParsedCommandLine parsed = Parse(GetParam().arguments);
+    ASSERT_TRUE(parsed.options.has_value()) << parsed.error;
+    EXPECT_TRUE(*parsed.options == GetParam().expected);
+    EXPECT_EQ(parsed.output + parsed.error, "");
+}
+
+const CharacterCodes kDigits = *ParseCharacterSet("0-9");
+
+INSTANTIATE_TEST_SUITE_P(
+    LongAndShortForms, OptionParsing,
+    ::testing::Values(
+        OptionCase{{}, CliOptions{}},
+        OptionCase{{"/work/out.txt"}, Changed([](CliOptions& o) { o.path = "/work/out.txt"; })},
+        OptionCase{{"--count", "3"}, Changed([](CliOptions& o) { o.fileCountText = "3"; })},
+        OptionCase{{"-n", "10"}, Changed([](CliOptions& o) { o.fileCountText = "10"; })},
+        OptionCase{{"--size", " 5 "}, Changed([](CliOptions& o) { o.sizeText = " 5 "; })},
+        OptionCase{{"-s", "-5"}, Changed([](CliOptions& o) { o.sizeText = "-5"; })},
+        OptionCase{{"--size=12345678901"}, Changed([](CliOptions& o) { o.sizeText = "12345678901"; })},
+        OptionCase{{"--unit", "kbyte"}, Changed([](CliOptions& o) { o.sizeUnit = 1; })},
+        OptionCase{{"-u", "MB"}, Changed([](CliOptions& o) { o.sizeUnit = 2; })},
+        OptionCase{{"--unit", "GByte"}, Changed([](CliOptions& o) { o.sizeUnit = 3; })},
+        OptionCase{{"-u", "b"}, Changed([](CliOptions& o) { o.sizeUnit = 0; })},
+        OptionCase{{"--mode", "binary"}, Changed([](CliOptions& o) { o.mode = 1; })},
+        OptionCase{{"-m", "BYTE"}, Changed([](CliOptions& o) { o.mode = 2; })},
+        OptionCase{{"--random"}, Changed([](CliOptions& o) { o.randomWrite = true; })},
+        OptionCase{{"-r"}, Changed([](CliOptions& o) { o.randomWrite = true; })},
+        OptionCase{{"--newline", "cr"}, Changed([](CliOptions& o) { o.newlineItem = 1; })},
+        OptionCase{{"-l", "CRLF"}, Changed([](CliOptions& o) { o.newlineItem = 2; })},
+        OptionCase{{"--kilo", "1000"}, Changed([](CliOptions& o) { o.kiloItem = 1; })},
+        OptionCase{{"-k", "1024"}, Changed([](CliOptions& o) { o.kiloItem = 0; })},
+        OptionCase{{"--byte", "7f"}, Changed([](CliOptions& o) { o.byteFormatText = "7f"; })},
+        OptionCase{{"-b", "0XFF"}, Changed([](CliOptions& o) { o.byteFormatText = "FF"; })},
+        OptionCase{{"-b", "G1"}, Changed([](CliOptions& o) { o.byteFormatText = "G1"; })},
+        OptionCase{{"--chars", "0-9"}, Changed([](CliOptions& o) { o.characters = kDigits; })},
+        OptionCase{{"-c", ""}, Changed([](CliOptions& o) { o.characters.reset(); })},
+        OptionCase{{"--seed", "4294967295"}, Changed([](CliOptions& o) { o.seed = 4294967295u; })},
+        OptionCase{{"-S", "0"}, Changed([](CliOptions& o) { o.seed = 0u; })},
+        OptionCase{{"--quiet"}, Changed([](CliOptions& o) { o.quiet = true; })},
+        OptionCase{{"-q"}, Changed([](CliOptions& o) { o.quiet = true; })},
+        OptionCase{{"-rq", "--", "-out.txt"}, Changed([](CliOptions& o) {
+                       o.randomWrite = o.quiet = true;
+                       o.path = "-out.txt";
+                   })}));
+
+struct BadOptionCase {
+    std::vector<std::string> arguments;
+    const char* named;  // what the message must name
+};
+
+void PrintTo(const BadOptionCase& option, std::ostream* out) {
+    PrintTo(OptionCase{option.arguments, {}}, out);
+}
+
+class BadOption : public ::testing::TestWithParam<BadOptionCase> {};
+
+TEST_P(BadOption, IsRefusedWithExitStatus2AndItsName) {
+    const ParsedCommandLine parsed = Parse(GetParam().arguments);
+    EXPECT_FALSE(parsed.options.has_value());
+    EXPECT_EQ(parsed.exitCode, kExitRefused);
+    EXPECT_EQ(parsed.output, "");
+    EXPECT_NE(parsed.error.find(GetParam().named), std::string::npos) << parsed.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, BadOption,
+    ::testing::Values(BadOptionCase{{"--unit", "parsec"}, "--unit"}, BadOptionCase{{"-u", "KiB"}, "--unit"},
+                      BadOptionCase{{"--mode", "video"}, "--mode"},
+                      BadOptionCase{{"--newline", "lfcr"}, "--newline"},
+                      BadOptionCase{{"--kilo", "1023"}, "--kilo"}, BadOptionCase{{"--seed", "-1"}, "--seed"},
+                      BadOptionCase{{"--seed", "4294967296"}, "--seed"},
+                      BadOptionCase{{"-S", "0x10"}, "--seed"}, BadOptionCase{{"--seed", ""}, "--seed"},
+                      BadOptionCase{{"--chars", "a-"}, "--chars"}, BadOptionCase{{"--count"}, "--count"},
+                      BadOptionCase{{"--frobnicate"}, "--frobnicate"},
+                      BadOptionCase{{"a.txt", "b.txt"}, "b.txt"}));
+
+TEST(HelpAndVersion, HelpNamesEveryOptionAndEveryExitStatus) {
+    const ParsedCommandLine parsed = Parse({"--help"});
+    EXPECT_FALSE(parsed.options.has_value());
+    EXPECT_EQ(parsed.exitCode, kExitCreated);
+    for (const char* text :
+         {"--count", "--size", "--unit", "--mode", "--random", "--newline", "--kilo", "--byte", "--chars",
+          "--seed", "--quiet", "--version", "  0 ", "  1 ", "  2 ", "  130 "}) {
+        EXPECT_NE(parsed.output.find(text), std::string::npos) << text;
+    }
+}
+
+TEST(HelpAndVersion, VersionIsTheAboutBoxNumber) {
+    const ParsedCommandLine parsed = Parse({"--version"});
+    EXPECT_FALSE(parsed.options.has_value());
+    EXPECT_EQ(parsed.exitCode, kExitCreated);
+    EXPECT_EQ(parsed.output, "padmill-cli 0.50\n");
+}
+
+}  // namespace
+}  // namespace padmill

@@ -1,0 +1,73 @@
+#include "ConsoleHost.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <thread>
+
+#include "ExitCode.h"
+
+namespace padmill {
+namespace {
+
+struct ClosingCase {
+    const char* message;
+    bool quiet;
+    const char* expectedOut;
+    const char* expectedErr;
+    int expectedExit;
+};
+
+class ClosingMessage : public ::testing::TestWithParam<ClosingCase> {};
+
+// Plays the worker's requests of one run from another thread, as the worker does, and serves them.
+int ServeOneRun(ConsoleHost& host, const std::string& closingMessage) {
+    host.SetInputEnabled(false);
+    std::thread worker([&host, closingMessage] {
+        host.ShowProgress(100, 0);
+        for (int32_t done = 1; done <= 300; ++done) {
+            host.ShowProgress(300, done);
+        }
+        host.ShowClosingMessage(closingMessage);
+        host.SetInputEnabled(true);
+    });
+    WorkerHandle ended;
+    const int exitCode = host.Serve(ended, [] { return false; });
+    worker.join();
+    return exitCode;
+}
+
+TEST_P(ClosingMessage, GoesToItsStreamAndGivesItsExitStatus) {
+    const ClosingCase& closing = GetParam();
+    std::ostringstream out;
+    std::ostringstream err;
+    ConsoleHost host(out, err, closing.quiet, nullptr);
+    EXPECT_EQ(ServeOneRun(host, closing.message), closing.expectedExit);
+    EXPECT_EQ(out.str(), closing.expectedOut);
+    EXPECT_EQ(err.str(), closing.expectedErr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, ClosingMessage,
+    ::testing::Values(ClosingCase{kMessageFinished, false, "ファイルを作成しました\n", "", kExitCreated},
+                      ClosingCase{kMessageFinished, true, "", "", kExitCreated},
+                      ClosingCase{kMessageCancelled, false, "", "キャンセルしました\n", kExitCancelled},
+                      ClosingCase{kMessageCancelled, true, "", "キャンセルしました\n", kExitCancelled},
+                      ClosingCase{kMessageFailed, true, "", "ファイル作成中エラーが発生しました\n",
+                                  kExitWriteFailed}));
+
+TEST(ConsoleProgress, TheClosingMessageStartsOnALineOfItsOwn) {
+    std::ostringstream out;
+    std::ostringstream err;
+    ConsoleHost host(out, err, false, std::make_unique<ProgressLine>(err, 300));
+    EXPECT_EQ(ServeOneRun(host, kMessageFailed), kExitWriteFailed);
+    const std::string shown = err.str();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), '\r');
+    const std::string ending = "\nファイル作成中エラーが発生しました\n";
+    ASSERT_GE(shown.size(), ending.size());
+    EXPECT_EQ(shown.substr(shown.size() - ending.size()), ending);
+}
+
+}  // namespace
+}  // namespace padmill

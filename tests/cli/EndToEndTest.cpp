@@ -1,0 +1,352 @@
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CliProcess.h"
+#include "FunctionSettings.h"
+#include "StartCommand.h"
+#include "TempDir.h"
+#include "TestHost.h"
+#include "Velloxinfo.h"
+#include "outputFilesThread.h"
+
+namespace padmill::test {
+namespace {
+
+constexpr uint32_t kSeed = 4242;
+const char* const kFileCountMessage = "出力ファイル数は1から10までで指定して下さい。";
+
+std::string Line(const std::string& text) {
+    return text + "\n";
+}
+
+// The names of a run's files for the path <dir>/out.bin.
+std::vector<std::string> OutputNames(int32_t count) {
+    if (count == 1) {
+        return {"out.bin"};
+    }
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < count; ++i) {
+        names.push_back("out[" + std::to_string(i) + "].bin");
+    }
+    return names;
+}
+
+std::vector<std::string> EntriesIn(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The function settings as the dialog would hold them.
+struct DialogSettings {
+    std::string characters;  // the enabled characters; empty for all
+    int32_t newlineItem = 0;
+    int32_t kiloItem = 0;
+    bool randomWrite = false;
+    std::string byteFormatText = "00";
+};
+
+struct ContentCase {
+    const char* name;
+    std::vector<std::string> arguments;  // besides the output path and the seed
+    OutputRequest request;               // the window's inputs for the same run; the path is set per run
+    DialogSettings settings;
+};
+
+void PrintTo(const ContentCase& content, std::ostream* out) {
+    *out << content.name;
+}
+
+// Writes the run's files as the window does: the dialog stores the settings, the Start command's
+// last step starts the worker.
+void WriteWithCore(const std::string& path, const ContentCase& content) {
+    VelloxCommonInfo info;
+    info.SeedRandom(kSeed);
+    FunctionSettings settings = LoadFunctionSettings(info);
+    const DialogSettings& dialog = content.settings;
+    for (int i = 0; i < kCharTableSize; ++i) {
+        const char code = static_cast<char>(info.GetCharTable()[i].code);
+        settings.charEnabled[i] =
+            dialog.characters.empty() || dialog.characters.find(code) != std::string::npos;
+    }
+    settings.newlineItem = dialog.newlineItem;
+    settings.kiloItem = dialog.kiloItem;
+    settings.randomWrite = dialog.randomWrite;
+    settings.byteFormatText = dialog.byteFormatText;
+    ASSERT_EQ(StoreFunctionSettings(info, settings), "");
+    OutputRequest request = content.request;
+    request.path = path;
+    TestHost host(info);
+    RunToEnd(info, host, request);
+    ASSERT_EQ(host.Steps().at(1), std::string("message ") + kMessageFinished);
+}
+
+class SameContentAsTheCore : public ::testing::TestWithParam<ContentCase> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(SameContentAsTheCore, ByteForByte) {
+    const ContentCase& content = GetParam();
+    std::filesystem::create_directory(dir.File("cli"));
+    std::filesystem::create_directory(dir.File("core"));
+    std::vector<std::string> arguments{dir.File("cli/out.bin"), "--seed", std::to_string(kSeed)};
+    arguments.insert(arguments.end(), content.arguments.begin(), content.arguments.end());
+    const CliResult result = RunCli(arguments);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, Line(kMessageFinished));
+    EXPECT_EQ(result.err, "");
+    WriteWithCore(dir.File("core/out.bin"), content);
+
+    const std::vector<std::string> names = OutputNames(content.request.fileCount);
+    ASSERT_EQ(EntriesIn(dir.File("cli")), names);
+    for (const std::string& name : names) {
+        const std::string written = ReadBytes(dir.File("cli/" + name));
+        EXPECT_FALSE(written.empty()) << name;
+        EXPECT_TRUE(written == ReadBytes(dir.File("core/" + name))) << name << " differs";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ModesAndOptions, SameContentAsTheCore,
+    ::testing::Values(
+        ContentCase{"DefaultsTextOf1024Bytes", {}, {"", 1, "1024", 0, 0}, {}},
+        ContentCase{"CrLfTextOfChosenCharacters",
+                    {"--newline", "crlf", "--chars", "a-c,newline", "--size", "5000"},
+                    {"", 1, "5000", 0, 0},
+                    {"abc\n", 2}},
+        ContentCase{"RandomTextInCrStyle",
+                    {"-r", "-l", "cr", "-c", "tab,space,0-9,newline", "-s", "3000"},
+                    {"", 1, "3000", 0, 0},
+                    {"\t 0123456789\n", 1, 0, true}},
+        ContentCase{"TextOfCommaAndOneLetter", {"-c", "comma,x", "-s", "99"}, {"", 1, "99", 0, 0}, {",x"}},
+        ContentCase{"KByteSizeWithExponent", {"-s", "1e3", "-u", "kbyte"}, {"", 1, "1e3", 1, 0}, {}},
+        ContentCase{"CountingBinaryWithKilo1000",
+                    {"--mode", "binary", "--kilo", "1000", "--size", "3", "--unit", "KB"},
+                    {"", 1, "3", 1, 1},
+                    {"", 0, 1}},
+        ContentCase{"RandomBinaryOfTwoMByte",
+                    {"-m", "binary", "-r", "-s", "2", "-u", "mbyte"},
+                    {"", 1, "2", 2, 1},
+                    {"", 0, 0, true}},
+        ContentCase{
+            "ThreeRandomTextFiles", {"-n", "3", "-r", "-s", "700"}, {"", 3, "700", 0, 0}, {"", 0, 0, true}},
+        ContentCase{"TwoRandomBinaryFilesInMb",
+                    {"--count", "2", "-m", "binary", "-r", "-s", "1", "-u", "MB", "-k", "1000"},
+                    {"", 2, "1", 2, 1},
+                    {"", 0, 1, true}},
+        ContentCase{"ByteFormatOfTwoDigits",
+                    {"-m", "byte", "-b", "7f", "-s", "1500"},
+                    {"", 1, "1500", 0, 2},
+                    {"", 0, 0, false, "7f"}},
+        ContentCase{"ByteFormatOfOneDigitAfter0x",
+                    {"-m", "byte", "-b", "0xa", "-s", "10"},
+                    {"", 1, "10", 0, 2},
+                    {"", 0, 0, false, "a"}}),
+    [](const ::testing::TestParamInfo<ContentCase>& info) { return std::string(info.param.name); });
+
+struct FixedCase {
+    std::vector<std::string> arguments;
+    std::string expected;
+};
+
+void PrintTo(const FixedCase& fixed, std::ostream* out) {
+    for (const std::string& argument : fixed.arguments) {
+        *out << argument << ' ';
+    }
+}
+
+class FixedContent : public ::testing::TestWithParam<FixedCase> {
+protected:
+    TempDir dir;
+};
+
+TEST_P(FixedContent, IsWritten) {
+    std::vector<std::string> arguments{dir.File("out.bin")};
+    arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+    const CliResult result = RunCli(arguments);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(ReadBytes(dir.File("out.bin")), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, FixedContent,
+                         ::testing::Values(FixedCase{{"-s", "12"}, "\t\n !\"#$%&'()"},
+                                           FixedCase{{"-c", "a-c", "-s", "7"}, "abcabca"},
+                                           FixedCase{{"-c", "newline", "-l", "crlf", "-s", "4"}, "\r\n\r\n"},
+                                           FixedCase{{"-c", "newline,x", "-l", "cr", "-s", "4"}, "\rx\rx"},
+                                           FixedCase{{"-m", "binary", "-s", "5"},
+                                                     std::string("\0\1\2\3\4", 5)},
+                                           FixedCase{{"-m", "byte", "-b", "FF", "-s", "3"}, "\xFF\xFF\xFF"},
+                                           FixedCase{{"-m", "byte", "-s", "2"}, std::string("\0\0", 2)}));
+
+class Seeding : public TempDirTest {
+protected:
+    std::string RandomFile(const std::string& name, const std::string& seed) {
+        const CliResult result =
+            RunCli({dir.File(name), "-m", "binary", "-r", "-s", "64", "-u", "kb", "-S", seed});
+        EXPECT_EQ(result.exitCode, 0) << result.err;
+        return ReadBytes(dir.File(name));
+    }
+};
+
+TEST_F(Seeding, OneSeedGivesTheSameFileTwiceAndTwoSeedsDifferentFiles) {
+    const std::string first = RandomFile("a.bin", "7");
+    EXPECT_EQ(first.size(), 65536u);
+    EXPECT_TRUE(first == RandomFile("b.bin", "7"));
+    EXPECT_FALSE(first == RandomFile("c.bin", "8"));
+}
+
+class MultipleFiles : public TempDirTest {};
+
+TEST_F(MultipleFiles, CarryTheirIndexInBracketsBeforeTheExtension) {
+    const CliResult result = RunCli({dir.File("test.txt"), "-n", "3", "-s", "100", "-q"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out + result.err, "");
+    ASSERT_EQ(EntriesIn(dir.Path()), (std::vector<std::string>{"test[0].txt", "test[1].txt", "test[2].txt"}));
+    const std::string first = ReadBytes(dir.File("test[0].txt"));
+    EXPECT_EQ(first.size(), 100u);
+    // Sequential content starts afresh in every file.
+    EXPECT_EQ(ReadBytes(dir.File("test[1].txt")), first);
+    EXPECT_EQ(ReadBytes(dir.File("test[2].txt")), first);
+}
+
+struct RefusalCase {
+    std::vector<std::string> arguments;  // "@" at the front of one stands for the test's directory
+    std::string message;
+};
+
+void PrintTo(const RefusalCase& refusal, std::ostream* out) {
+    for (const std::string& argument : refusal.arguments) {
+        *out << '"' << argument << "\" ";
+    }
+}
+
+// Every refusal leaves the directory as it was: it holds exists.txt, multi[1].txt and nothing else.
+class Refusal : public ::testing::TestWithParam<RefusalCase> {
+protected:
+    void SetUp() override {
+        WriteBytes(dir.File("exists.txt"), "kept");
+        WriteBytes(dir.File("multi[1].txt"), "kept");
+    }
+    TempDir dir;
+};
+
+TEST_P(Refusal, PrintsTheWindowsMessageAndExitsWith2) {
+    std::vector<std::string> arguments;
+    for (const std::string& argument : GetParam().arguments) {
+        arguments.push_back(argument.starts_with("@") ? dir.Path() + argument.substr(1) : argument);
+    }
+    const CliResult result = RunCli(arguments);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, Line(GetParam().message));
+    EXPECT_EQ(EntriesIn(dir.Path()), (std::vector<std::string>{"exists.txt", "multi[1].txt"}));
+    EXPECT_EQ(ReadBytes(dir.File("exists.txt")), "kept");
+}
+
+const std::string kByteSizeMessage = SizeRefusalMessage(0);
+
+INSTANTIATE_TEST_SUITE_P(
+    StartChecks, Refusal,
+    ::testing::Values(RefusalCase{{}, kMessageNoFileName}, RefusalCase{{"  \t "}, kMessageNoFileName},
+                      RefusalCase{{"0"}, kMessageNoFileName},
+                      RefusalCase{{"/" + std::string(512, 'a')}, kMessagePathTooLong},
+                      RefusalCase{{"@/out.txt", "-n", "0"}, kFileCountMessage},
+                      RefusalCase{{"@/out.txt", "-n", "11"}, kFileCountMessage},
+                      RefusalCase{{"@/out.txt", "--count", "two"}, kFileCountMessage},
+                      RefusalCase{{"@/out.txt", "-s", "1.0"}, kByteSizeMessage},
+                      RefusalCase{{"@/out.txt", "-s", "0"}, kByteSizeMessage},
+                      RefusalCase{{"@/out.txt", "-s", "10KB"}, kByteSizeMessage},
+                      RefusalCase{{"@/out.txt", "-s", "1073741825"}, kByteSizeMessage},
+                      RefusalCase{{"@/out.txt", "-s", "51", "-u", "gb"}, SizeRefusalMessage(3)},
+                      RefusalCase{{"@/out.txt", "-s", "51201", "-u", "mbyte"}, SizeRefusalMessage(2)},
+                      RefusalCase{{"@/exists.txt"}, kMessageFilesUnavailable},
+                      RefusalCase{{"@/multi.txt", "-n", "3"}, kMessageFilesUnavailable},
+                      RefusalCase{{"@/missing/out.txt"}, kMessageFilesUnavailable},
+                      RefusalCase{{"out.txt"}, kMessageFilesUnavailable},
+                      // The checks run in the window's order: the size before the files.
+                      RefusalCase{{"@/exists.txt", "-s", "0"}, kByteSizeMessage}));
+
+INSTANTIATE_TEST_SUITE_P(
+    FunctionSettingsChecks, Refusal,
+    ::testing::Values(RefusalCase{{"@/out.txt", "-c", ""}, kMessageNoCharacter},
+                      RefusalCase{{"@/out.txt", "-b", "G1"}, kMessageBadByteCode},
+                      RefusalCase{{"@/out.txt", "-b", "123"}, kMessageBadByteCode},
+                      RefusalCase{{"@/out.txt", "-b", ""}, kMessageBadByteCode},
+                      RefusalCase{{"@/out.txt", "-b", "0x"}, kMessageBadByteCode},
+                      // The dialog's checks come first, the character check before the byte code.
+                      RefusalCase{{"@/out.txt", "-c", "", "-b", "zz"}, kMessageNoCharacter},
+                      RefusalCase{{"", "-b", "zz"}, kMessageBadByteCode}));
+
+class BadOption : public TempDirTest {};
+
+TEST_F(BadOption, ExitsWith2BeforeAnyFileIsMade) {
+    const CliResult result = RunCli({dir.File("out.txt"), "--unit", "parsec"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_NE(result.err.find("--unit"), std::string::npos) << result.err;
+    EXPECT_TRUE(EntriesIn(dir.Path()).empty());
+}
+
+class WriteFailure : public TempDirTest {};
+
+TEST_F(WriteFailure, PartWayExitsWith1AndKeepsThePartialFile) {
+    constexpr unsigned long kLimit = 1536 * 1024;
+    const CliResult result =
+        CliProcess({dir.File("out.bin"), "-n", "2", "-m", "binary", "-s", "3", "-u", "mb"}, kLimit).Wait();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, Line(kMessageFailed));
+    ASSERT_EQ(EntriesIn(dir.Path()), std::vector<std::string>{"out[0].bin"});
+    const std::string partial = ReadBytes(dir.File("out[0].bin"));
+    ASSERT_EQ(partial.size(), kLimit);
+    for (size_t i = 0; i < partial.size(); ++i) {
+        ASSERT_EQ(static_cast<uint8_t>(partial[i]), static_cast<uint8_t>(i)) << "at byte " << i;
+    }
+}
+
+class StopSignal : public ::testing::TestWithParam<int> {
+protected:
+    TempDir dir;
+};
+
+off_t SizeOf(const std::string& path) {
+    struct stat entry {};
+    return ::stat(path.c_str(), &entry) == 0 ? entry.st_size : 0;
+}
+
+TEST_P(StopSignal, CancelsBetweenBlocksAndKeepsWhatWasWritten) {
+    constexpr off_t kMegaBlock = 1024 * 1024;
+    CliProcess cli({dir.File("big.bin"), "-n", "3", "-m", "byte", "-b", "5A", "-s", "20", "-u", "gb", "-q"});
+    const std::string first = dir.File("big[0].bin");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (SizeOf(first) < kMegaBlock && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GE(SizeOf(first), kMegaBlock) << "the run did not get going";
+    ASSERT_EQ(::kill(cli.Pid(), GetParam()), 0);
+    const CliResult result = cli.Wait();
+
+    EXPECT_EQ(result.exitCode, 130);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, Line(kMessageCancelled));
+    EXPECT_EQ(EntriesIn(dir.Path()), std::vector<std::string>{"big[0].bin"});
+    const off_t kept = SizeOf(first);
+    EXPECT_EQ(kept % kMegaBlock, 0);
+    EXPECT_LT(kept, 20 * 1024 * kMegaBlock);
+}
+
+INSTANTIATE_TEST_SUITE_P(InterruptAndTerminate, StopSignal, ::testing::Values(SIGINT, SIGTERM));
+
+}  // namespace
+}  // namespace padmill::test
