@@ -240,12 +240,7 @@ void FunctionDialogTest::okRefusals() {
     MessageBox::setNextAnswer(QMessageBox::Ok);
     QTest::mouseClick(dialog->Button_OK, Qt::LeftButton);
 
-    QCOMPARE(MessageBox::shownBoxes().size(), size_t{1});
-    const padmill::MessageBoxRecord& box = MessageBox::shownBoxes().front();
-    QCOMPARE(box.caption, QStringLiteral("Vellox"));
-    QCOMPARE(box.text, message);
-    QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    VerifyOnlyBox(message, QMessageBox::Critical);
     VerifyRecordHasDefaults();
     QVERIFY(dialog->isVisible());
     QCOMPARE(dialog->Edit_BYTE_FORMAT->text(), codeText);

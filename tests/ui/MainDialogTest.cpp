@@ -48,7 +48,6 @@ private:
     QString InDir(QString pathText) const { return pathText.replace(QStringLiteral("{dir}"), dir->path()); }
     // Starts a run that takes long enough to be stopped, and waits for its first progress.
     void StartLongRun(const QString& sizeText, int unit);
-    void VerifyOnlyBox(const QString& text, QMessageBox::Icon icon);
 
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<TMainDialog> window;
@@ -66,15 +65,6 @@ void MainDialogTest::init() {
 void MainDialogTest::cleanup() {
     window.reset();
     dir.reset();
-}
-
-void MainDialogTest::VerifyOnlyBox(const QString& text, QMessageBox::Icon icon) {
-    QCOMPARE(MessageBox::shownBoxes().size(), size_t{1});
-    const padmill::MessageBoxRecord& box = MessageBox::shownBoxes().front();
-    QCOMPARE(box.caption, QStringLiteral("Vellox"));
-    QCOMPARE(box.text, text);
-    QCOMPARE(box.icon, icon);
-    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 }
 
 void MainDialogTest::startState() {

@@ -33,3 +33,13 @@ inline QByteArray FileBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// Exactly one box was asked for, with the caption "Vellox", this text and icon and one OK button.
+inline void VerifyOnlyBox(const QString& text, QMessageBox::Icon icon) {
+    QCOMPARE(padmill::MessageBox::shownBoxes().size(), size_t{1});
+    const padmill::MessageBoxRecord& box = padmill::MessageBox::shownBoxes().front();
+    QCOMPARE(box.caption, QStringLiteral("Vellox"));
+    QCOMPARE(box.text, text);
+    QCOMPARE(box.icon, icon);
+    QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+}
