@@ -258,12 +258,20 @@ PADMILL_WIDE_TARGET void DrawPoolByteGroupsWide(uint32_t& state, uint8_t* out, u
     return low + WritePairedHalf(out + low, highHalf, static_cast<uint32_t>(lfMask >> 32));
 }
 
-// How many of the drawn bytes may be taken while each still has two bytes of room before it.
-uint32_t PairedDrawsThatFit(const uint8_t* bytes, uint32_t room, uint32_t& written) {
+// The bytes the first count of 64 draws take, each LF (a bit of lfMask) two.
+uint32_t PairedBytesOfDraws(uint64_t lfMask, uint32_t count) {
+    const uint64_t firstDraws = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+    return count + static_cast<uint32_t>(__builtin_popcountll(lfMask & firstDraws));
+}
+
+// How many of 64 draws may be taken while each still has two bytes of room before it. The bytes
+// taken only grow from draw to draw, so a binary search finds the last one that fits.
+uint32_t PairedDrawsThatFit(uint64_t lfMask, uint32_t room) {
     uint32_t taken = 0;
-    written = 0;
-    while (taken < kLanes && room - written >= 2) {
-        written += bytes[taken++] == 0x0A ? 2 : 1;
+    for (uint32_t step = 64; step > 0; step /= 2) {
+        if (taken + step <= 64 && PairedBytesOfDraws(lfMask, taken + step - 1) + 2 <= room) {
+            taken += step;
+        }
     }
     return taken;
 }
@@ -281,12 +289,11 @@ PADMILL_WIDE_TARGET uint32_t DrawPairedGroupsWideCode(uint32_t& state, uint8_t* 
         if (room - written < 2 * kLanes) {
             // The last group is taken only as far as its draws fit; the state is that of the last
             // draw taken, which its lane holds.
-            uint8_t drawn[kLanes];
-            _mm512_storeu_si512(drawn, bytes);
             uint8_t paired[2 * kLanes];
             (void)WritePairedGroup(paired, bytes);
-            uint32_t fitting = 0;
-            const uint32_t taken = PairedDrawsThatFit(drawn, room - written, fitting);
+            const uint64_t lfMask = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(0x0A));
+            const uint32_t taken = PairedDrawsThatFit(lfMask, room - written);
+            const uint32_t fitting = PairedBytesOfDraws(lfMask, taken);
             std::memcpy(out + written, paired, fitting);
             state = lanes[(taken - 1) / kLanesPerVector][(taken - 1) % kLanesPerVector];
             return written + fitting;
