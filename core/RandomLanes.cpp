@@ -198,7 +198,7 @@ struct WidePool {
 // permutation wait for the stores.
 [[gnu::always_inline]] PADMILL_WIDE_TARGET inline void WidePoolBytes(const U32x16 (&lanes)[kVectors],
                                                                      const WidePool& wide, __m512i& bytes) {
-    __m512i indexes = _mm512_setzero_si512();
+    __m128i narrowed[kVectors];
     for (uint32_t q = 0; q < kVectors; ++q) {
         const I32x16 value = reinterpret_cast<I32x16>((lanes[q] >> 16) & 0x7FFFu);
         const I32x16 quotient =
@@ -206,9 +206,12 @@ struct WidePool {
         I32x16 remainder = value - quotient * wide.count;
         remainder += (remainder < 0) & wide.count;
         remainder -= (remainder >= wide.count) & wide.count;
-        const __m128i narrowed = _mm512_maskz_cvtepi32_epi8(0xFFFF, reinterpret_cast<__m512i>(remainder));
-        indexes = _mm512_mask_inserti32x4(indexes, 0xFFFF, indexes, narrowed, static_cast<int>(q));
+        narrowed[q] = _mm512_maskz_cvtepi32_epi8(0xFFFF, reinterpret_cast<__m512i>(remainder));
     }
+    __m512i indexes = _mm512_zextsi128_si512(narrowed[0]);
+    indexes = _mm512_mask_inserti32x4(indexes, 0xFFFF, indexes, narrowed[1], 1);
+    indexes = _mm512_mask_inserti32x4(indexes, 0xFFFF, indexes, narrowed[2], 2);
+    indexes = _mm512_mask_inserti32x4(indexes, 0xFFFF, indexes, narrowed[3], 3);
     bytes = _mm512_permutex2var_epi8(wide.lowBytes, indexes, wide.highBytes);
 }
 
