@@ -30,6 +30,13 @@ Widget* Named(Widget* widget, const char* name) {
     return widget;
 }
 
+// Start and Cancel swap places; the layout must not move when they do.
+void KeepPlaceWhenHidden(QWidget* widget) {
+    QSizePolicy policy = widget->sizePolicy();
+    policy.setRetainSizeWhenHidden(true);
+    widget->setSizePolicy(policy);
+}
+
 QString Text(const std::string& bytes) {
     return QString::fromStdString(bytes);
 }
@@ -104,6 +111,8 @@ void TMainDialog::BuildControls() {
 
     Button_START = Named(new QPushButton(QStringLiteral("ファイル出力開始"), client), "Button_START");
     Button_CANCEL = Named(new QPushButton(QStringLiteral("キャンセル"), client), "Button_CANCEL");
+    KeepPlaceWhenHidden(Button_START);
+    KeepPlaceWhenHidden(Button_CANCEL);
     Label_PROGRESS = Named(new QLabel(client), "Label_PROGRESS");
     Label_PROGRESS->setAlignment(Qt::AlignCenter);
     ProgressBar_WRITE_PROCESS = Named(new QProgressBar(client), "ProgressBar_WRITE_PROCESS");
@@ -154,8 +163,9 @@ void TMainDialog::InitControls() {
     Button_CANCEL->hide();
 }
 
+// The percentage is cut toward zero in whole numbers: in floating point, 29 of 100 would show 28%.
 void TMainDialog::ShowProgress(int32_t total, int32_t done) {
-    const int percent = static_cast<int>(static_cast<double>(done) / total * 100.0);
+    const int percent = static_cast<int>(int64_t{done} * 100 / total);
     ProgressBar_WRITE_PROCESS->setMaximum(total);
     ProgressBar_WRITE_PROCESS->setMinimum(0);
     ProgressBar_WRITE_PROCESS->setValue(done);

@@ -332,6 +332,7 @@ void MainDialogTest::showProgress_data() {
     QTest::addRow("one third") << 3 << 1 << "33%";
     QTest::addRow("two thirds cut, not rounded") << 3 << 2 << "66%";
     QTest::addRow("full") << 7 << 7 << "100%";
+    QTest::addRow("29 of 100, exactly") << 100 << 29 << "29%";
     QTest::addRow("a run of 51200 units") << 51200 << 51199 << "99%";
 }
 
