@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <sstream>
 #include <string>
@@ -88,15 +89,15 @@ public:
     testing::AssertionResult Run(Content content, const Call& call) {
         // One byte past the call too: nothing may be written behind the bytes asked for.
         const uint32_t compared = std::min<uint32_t>(CallBytes(call) + 1, kBufferSize);
-        std::fill_n(fast.begin(), compared, 0xEE);
-        std::fill_n(plain.begin(), compared, 0xEE);
+        std::memset(fast.data(), 0xEE, compared);
+        std::memset(plain.data(), 0xEE, compared);
         const uint32_t fastCount = RunFast(content, call);
         const uint32_t plainCount = RunReference(content, call);
         if (fastCount != plainCount) {
             return testing::AssertionFailure() << "returned " << fastCount << " instead of " << plainCount;
         }
-        const auto mismatch = std::mismatch(plain.begin(), plain.begin() + compared, fast.begin());
-        if (mismatch.first != plain.begin() + compared) {
+        if (std::memcmp(plain.data(), fast.data(), compared) != 0) {
+            const auto mismatch = std::mismatch(plain.begin(), plain.begin() + compared, fast.begin());
             return testing::AssertionFailure()
                    << "byte " << (mismatch.first - plain.begin()) << " is " << int(*mismatch.second)
                    << " instead of " << int(*mismatch.first);
@@ -206,8 +207,8 @@ uint32_t RandomRestBytes(std::mt19937& structure) {
 std::vector<Call> RandomFile(std::mt19937& structure) {
     std::vector<Call> calls(1 + structure() % 6);
     for (Call& call : calls) {
-        const uint32_t pick = structure() % 16;
-        call.kind = pick == 0 ? CallKind::Mega : pick < 8 ? CallKind::Kilo : CallKind::Rest;
+        const uint32_t pick = structure() % 24;
+        call.kind = pick == 0 ? CallKind::Mega : pick < 12 ? CallKind::Kilo : CallKind::Rest;
         call.restBytes = call.kind == CallKind::Rest ? RandomRestBytes(structure) : 0;
         call.lastBlock = structure() % 5 == 0 ? 1 : 0;
     }
