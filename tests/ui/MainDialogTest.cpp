@@ -318,8 +318,12 @@ void MainDialogTest::setInputEnabled() {
     }
     QCOMPARE(w.Button_START->isHidden(), !enabled);
     QCOMPARE(w.Button_CANCEL->isHidden(), enabled);
-    QVERIFY(w.Button_START->isEnabled());
-    QVERIFY(w.Button_CANCEL->isEnabled());
+    for (QWidget* untouched :
+         {static_cast<QWidget*>(w.Button_START), static_cast<QWidget*>(w.Button_CANCEL),
+          static_cast<QWidget*>(w.ProgressBar_WRITE_PROCESS), static_cast<QWidget*>(w.Label_PROGRESS),
+          static_cast<QWidget*>(w.GroupBox_OUT_SIZE)}) {
+        QVERIFY2(untouched->isEnabled(), qPrintable(untouched->objectName()));
+    }
     QCOMPARE(w.Label_PROGRESS->text(), QStringLiteral("66%"));
     QCOMPARE(w.ProgressBar_WRITE_PROCESS->value(), 2);
 }
