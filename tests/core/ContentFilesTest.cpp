@@ -253,6 +253,17 @@ TEST_F(ContentFileTest, ByteFormatRepeatsTheCodeInEveryFile) {
     }
 }
 
+// Random writing counts as on only when the flag is 1; byte format never draws.
+TEST_F(ContentFileTest, OnlyFlagOneMeansRandomAndByteFormatIgnoresIt) {
+    info.SeedRandom(0);
+    info.SetRandomWrite(2);
+    EXPECT_EQ(WriteOne("100", kByte, kText), "\x09\x0A" + Printable() + "\x09\x0A\x20");
+    info.SetRandomWrite(1);
+    info.SetByteFormatCode(0x5A);
+    EXPECT_EQ(WriteOne("3000", kByte, kByteFormat), std::string(3000, '\x5A'));
+    EXPECT_EQ(info.NextRandom(), 346);
+}
+
 TEST_F(ContentFileTest, RandomTextFromOneCharacterDrawsNothing) {
     EnableOnly({kCapitalA});
     info.SetRandomWrite(1);

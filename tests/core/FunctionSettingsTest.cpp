@@ -130,6 +130,10 @@ TEST_P(ItemStoreTest, MapsTheItemsToTheStoredValues) {
     EXPECT_EQ(info.GetNewlineType(), c.newlineType);
     EXPECT_EQ(info.GetKiloSize(), c.kiloSize);
     EXPECT_EQ(info.GetRandomWrite(), c.randomFlag);
+    const FunctionSettings shown = LoadFunctionSettings(info);
+    EXPECT_EQ(shown.newlineItem, c.newlineType);
+    EXPECT_EQ(shown.kiloItem, c.kiloSize == 1024 ? 0 : 1);
+    EXPECT_EQ(shown.randomWrite, c.randomWrite);
 }
 
 INSTANTIATE_TEST_SUITE_P(Items, ItemStoreTest,

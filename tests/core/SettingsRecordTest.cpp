@@ -51,6 +51,28 @@ TEST(SettingsRecordTest, StartsWithEveryOptionAtItsDefault) {
     EXPECT_TRUE(info.GetOutputFileNames().empty());
 }
 
+TEST(SettingsRecordTest, SetDefaultsLeavesTheNamesThePlanAndTheByteCode) {
+    VelloxCommonInfo info;
+    info.SetOutputPath("/work/test.txt", 2);
+    info.PlanSize(5000, 0);
+    info.SetByteFormatCode(0xAB);
+    info.SetNewlineType(2);
+    info.SetKiloSize(1000);
+    info.SetRandomWrite(1);
+    info.SetProgressMode(2);
+    info.GetCharTable()[5].enabled = 0;
+    info.SetDefaults();
+    EXPECT_EQ(info.GetOutputDirectory(), "/work/");
+    EXPECT_EQ(info.GetOutputFileNames().size(), 2u);
+    EXPECT_EQ(info.GetBlockPlan().kiloBlockCount, 4u);
+    EXPECT_EQ(info.GetByteFormatCode(), 0xAB);
+    EXPECT_EQ(info.GetNewlineType(), 0);
+    EXPECT_EQ(info.GetKiloSize(), 1024);
+    EXPECT_EQ(info.GetRandomWrite(), 0);
+    EXPECT_EQ(info.GetProgressMode(), 0);
+    EXPECT_EQ(info.GetCharCount(), 97);
+}
+
 TEST(SettingsRecordTest, CharacterTableHoldsTheCodesInAscendingOrderAllEnabled) {
     const VelloxCommonInfo info;
     const std::vector<uint8_t> codes = DefaultCodes();
