@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # End-to-end benchmark: padmill-cli in every content mode against dd from /dev/zero and head from
 # /dev/urandom, each writing the same size into the same directory, taken in turn over several
-# rounds. Prints the median time of each, its ratio to dd, and the peak resident memory of
-# padmill-cli, as a Markdown table.
+# rounds. Prints, as a Markdown table, the median wall time of each, its ratio to dd, the median
+# user and system CPU times (steadier than wall time on a busy machine: the user time is the cost of
+# making the content) and the peak resident memory of padmill-cli.
 #
 #   bench/e2e.sh [-s MIB] [-r ROUNDS] [-d DIR] [-c PATH-TO-PADMILL-CLI]
 #
 # Defaults: 1024 MiB (also the most, as sizes are given in bytes), 5 rounds, a new directory under
-# the current one, build/perf/cli/padmill-cli. Each file is removed after its run, so the page cache
-# holds no dirty data of an earlier one. One more row writes the same bytes as ten files of a tenth
+# the current one, build/perf/cli/padmill-cli. Each file is removed after its run and the file
+# system synced, so the page cache holds no dirty data of an earlier one. One more row writes the same bytes as ten files of a tenth
 # each: the cost of a file is its bytes, so its ratio to the one-file row should be near 1.
 set -euo pipefail
 
@@ -39,7 +40,7 @@ if [ -z "$dir" ]; then
 fi
 out="$dir/bench.bin"
 bytes=$((size_mib * 1048576))
-rss_log="$dir/rss.txt"
+usage_log="$dir/usage.txt"
 
 # name|command; padmill-cli gets its output path appended.
 modes=(
@@ -58,7 +59,7 @@ modes=(
     "sequential text LF, ten files|cli10 --mode text --newline lf"
 )
 
-declare -A times peak
+declare -A times user_times system_times peak
 now_ns() { date +%s%N; }
 
 # The output files of a run: one, or ten with their index before the extension.
@@ -74,22 +75,23 @@ run_mode() {
     local command="$1" count=1
     [[ "$command" != cli10* ]] || count=10
     local start end
+    start=$(now_ns)
     if [[ "$command" == cli* ]]; then
         local args=(${command#cli* })
         # Sizes in bytes keep every run alike, KByte 1000 included.
-        start=$(now_ns)
-        /usr/bin/time -f %M -o "$rss_log" "$cli" "${args[@]}" --count "$count" --size $((bytes / count)) \
-            --unit byte --seed 1 --quiet "$out"
-        end=$(now_ns)
+        /usr/bin/time -f "%M %U %S" -o "$usage_log" "$cli" "${args[@]}" --count "$count" \
+            --size $((bytes / count)) --unit byte --seed 1 --quiet "$out"
     else
-        start=$(now_ns)
-        bash -c "$command"
-        end=$(now_ns)
+        /usr/bin/time -f "%M %U %S" -o "$usage_log" bash -c "$command"
     fi
+    end=$(now_ns)
     local written
     written=$(outputs "$count" | xargs stat -c %s | awk '{s += $1} END {print s}')
     [ "$written" -eq $((bytes / count * count)) ] || { echo "e2e: $command wrote $written bytes" >&2; exit 1; }
     outputs "$count" | xargs rm -f
+    # Freeing the blocks (and discarding them, where the file system does) is done here, not in
+    # the next run's time.
+    sync -f "$dir"
     echo $(((end - start) / 1000))
 }
 
@@ -103,10 +105,15 @@ for ((round = 1; round <= rounds; ++round)); do
         name="${entry%%|*}"
         microseconds=$(run_mode "${entry#*|}")
         times["$name"]+="$microseconds "
+        read -r rss user system < <(tail -n 1 "$usage_log")
+        user_times["$name"]+="$user "
+        system_times["$name"]+="$system "
         if [[ "${entry#*|}" == cli* ]]; then
-            rss=$(tail -n 1 "$rss_log")
             [ "${peak[$name]:-0}" -ge "$rss" ] || peak["$name"]=$rss
         fi
+        # After the slow writer the kernel throttles the next large write to its pace for seconds;
+        # a run that is not counted lets the throttling catch up before the next counted one.
+        [[ "$name" != head* ]] || run_mode "${modes[0]#*|}" >/dev/null
     done
     echo "round $round of $rounds done" >&2
 done
@@ -119,15 +126,17 @@ urandom_median=$(echo "${times["head -c /dev/urandom"]}" | median)
 echo
 echo "$size_mib MiB per run, $rounds rounds, median of each, in $(df --output=fstype "$dir" | tail -n 1) at $dir"
 echo
-echo "| Mode | Median s | GB/s | Ratio to dd | Peak RSS MiB |"
-echo "|---|---:|---:|---:|---:|"
+echo "| Mode | Median s | GB/s | Ratio to dd | User s | System s | Peak RSS MiB |"
+echo "|---|---:|---:|---:|---:|---:|---:|"
 for entry in "${modes[@]}"; do
     name="${entry%%|*}"
     m=$(echo "${times[$name]}" | median)
+    user=$(echo "${user_times[$name]}" | median)
+    system=$(echo "${system_times[$name]}" | median)
     rss="-"
     [ -z "${peak[$name]:-}" ] || rss=$(awk -v k="${peak[$name]}" 'BEGIN {printf "%.1f", k / 1024}')
-    awk -v n="$name" -v m="$m" -v d="$dd_median" -v b="$bytes" -v r="$rss" \
-        'BEGIN {printf "| %s | %.3f | %.2f | %.2f | %s |\n", n, m / 1e6, b / (m * 1e3), m / d, r}'
+    awk -v n="$name" -v m="$m" -v d="$dd_median" -v b="$bytes" -v r="$rss" -v u="$user" -v s="$system" \
+        'BEGIN {printf "| %s | %.3f | %.2f | %.2f | %.2f | %.2f | %s |\n", n, m / 1e6, b / (m * 1e3), m / d, u, s, r}'
 done
 random_median=$(echo "${times["random bytes"]}" | median)
 echo
