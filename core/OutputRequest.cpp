@@ -44,7 +44,8 @@ SizeReading ReadSizeText(const std::string& text) {
             ++i;
         }
         while (i < n && IsDigit(text[i])) {
-            if (exponent < kExponentLimit) {
+            // Past the limit plus the digit count the result is infinity or 0 whatever follows.
+            if (exponent < kExponentLimit + static_cast<long>(digits.size())) {
                 exponent = exponent * 10 + (text[i] - '0');
             }
             ++i;

@@ -70,5 +70,12 @@ INSTANTIATE_TEST_SUITE_P(Texts, TinyExponentTest,
                          ::testing::Values("1e-400", "9e-2147483648", "1e-99999999999999999999999",
                                            "0e99999999999999999999", "-1e400"));
 
+// However many digits come before it, an exponent far below them still gives a value not above 0.
+TEST(SizeTextTest, ManyDigitsDoNotOutweighAFarSmallerExponent) {
+    const SizeReading reading = ReadSizeText("1" + std::string(10'000'001, '0') + "e-99999999");
+    EXPECT_TRUE(reading.readable);
+    EXPECT_FALSE(reading.value > 0) << reading.value;
+}
+
 }  // namespace
 }  // namespace padmill
