@@ -29,7 +29,7 @@ while getopts "s:r:d:c:h" option; do
 done
 
 [ "$size_mib" -ge 10 ] && [ "$size_mib" -le 1024 ] || { echo "e2e: the size must be 10 to 1024 MiB" >&2; exit 1; }
-for tool in dd head /usr/bin/time; do
+for tool in dd head shuf /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "e2e: $tool is missing" >&2; exit 1; }
 done
 [ -x "$cli" ] || { echo "e2e: no padmill-cli at $cli (build it, or pass -c)" >&2; exit 1; }
@@ -98,10 +98,11 @@ run_mode() {
 # A run that is not counted warms the directory and the page cache.
 run_mode "${modes[0]#*|}" >/dev/null
 
-# Each round starts one mode further on, so no mode always runs right after the same other one.
+# Each round takes the modes in a new order: a run can leave the system busy for the next one (a
+# discard of the freed blocks, write throttling), and no mode should always follow the same one.
 for ((round = 1; round <= rounds; ++round)); do
-    for ((k = 0; k < ${#modes[@]}; ++k)); do
-        entry="${modes[$(((k + round) % ${#modes[@]}))]}"
+    for k in $(seq 0 $((${#modes[@]} - 1)) | shuf); do
+        entry="${modes[$k]}"
         name="${entry%%|*}"
         microseconds=$(run_mode "${entry#*|}")
         times["$name"]+="$microseconds "
