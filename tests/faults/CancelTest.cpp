@@ -1,6 +1,7 @@
 // Cancel pressed while the progress of a chosen block of the last file is on screen: the run stops
 // after that block, keeps it on disk and reports the cancel, even after the very last block.
 #include <map>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,10 @@ struct CancelPoint {
     const char* name;
     uint32_t blocksWritten;  // of the last file, when Cancel is pressed
 };
+
+void PrintTo(const CancelPoint& point, std::ostream* out) {
+    *out << point.name;
+}
 
 class CancelInLastFile : public ::testing::TestWithParam<CancelPoint> {};
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -41,6 +42,10 @@ const Planted kPlanted[] = {
      },
      [](const std::string& victim) { return "-> " + victim + ".missing"; }},
 };
+
+void PrintTo(const Planted& planted, std::ostream* out) {
+    *out << planted.name;
+}
 
 class EntryAppears : public ::testing::TestWithParam<Planted> {};
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,16 @@ struct Content {
     int32_t mode;
     uint8_t randomWrite;
 };
+
+void PrintTo(Limit limit, std::ostream* out) {
+    *out << (limit == Limit::Tmpfs ? "tmpfs" : "file size limit");
+}
+void PrintTo(const Position& position, std::ostream* out) {
+    *out << position.name;
+}
+void PrintTo(const Content& content, std::ostream* out) {
+    *out << content.name;
+}
 
 // What a run in a child process left: the host's steps, then every entry of the directory.
 struct ChildOutcome {
