@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
-#include <functional>
 #include <sstream>
 #include <vector>
 
@@ -101,7 +100,8 @@ std::string WithoutHexPrefix(const std::string& text) {
     return text;
 }
 
-void AddOptions(CLI::App& app, CliOptions& options) {
+// The main window's inputs.
+void AddRunOptions(CLI::App& app, CliOptions& options) {
     app.add_option("path", options.path,
                    "the output file; its directory must exist and no output file may exist yet")
         ->type_name("PATH");
@@ -115,6 +115,10 @@ void AddOptions(CLI::App& app, CliOptions& options) {
               "byte, kbyte, mbyte or gbyte, also written B, KB, MB, GB (default byte)");
     AddChoice(app, "-m,--mode", options.mode, kModes, "MODE", "text, binary or byte",
               "text, binary (bytes counting 0 to 255) or byte (one byte repeated) (default text)");
+}
+
+// The function settings dialog's options, and the seed of random content.
+void AddSettingsOptions(CLI::App& app, CliOptions& options) {
     app.add_flag("-r,--random", options.randomWrite, "draw text and binary content at random");
     AddChoice(app, "-l,--newline", options.newlineItem, kNewlines, "STYLE", "lf, cr or crlf",
               "how text writes a newline: lf, cr or crlf (default lf)");
@@ -125,22 +129,18 @@ void AddOptions(CLI::App& app, CliOptions& options) {
            [&options](const std::string& text) { options.byteFormatText = WithoutHexPrefix(text); },
            "the byte of byte mode: one or two hex digits, such as 7F (default 00)")
         ->type_name("HEX");
-    const auto readCharacters = [](const std::string& text) { return ParseCharacterSet(text); };
     app.add_option_function<std::string>(
            "-c,--chars",
-           [&options, readCharacters](const std::string& text) {
-               options.characters = *readCharacters(text);
-           },
+           [&options](const std::string& text) { options.characters = *ParseCharacterSet(text); },
            std::string("characters of text mode (default all): ") + kCharacterSetSyntaxHelp)
         ->type_name("SET")
-        ->check(Expecting(readCharacters, std::string("a character set: ") + kCharacterSetSyntaxHelp));
+        ->check(Expecting(ParseCharacterSet, std::string("a character set: ") + kCharacterSetSyntaxHelp));
     app.add_option_function<std::string>(
            "-S,--seed", [&options](const std::string& text) { options.seed = ReadSeed(text); },
            "seed random content with N (0 to 4294967295) so that it can be made again; "
            "by default the clock seeds it")
         ->type_name("N")
         ->check(Expecting(ReadSeed, "a whole number from 0 to 4294967295"));
-    app.add_flag("-q,--quiet", options.quiet, "no progress bar and no message when the files are created");
 }
 
 }  // namespace
@@ -151,7 +151,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.set_version_flag("-V,--version", "padmill-cli " PADMILL_VERSION);
     app.footer(kFooter);
     app.get_formatter()->column_width(22);
-    AddOptions(app, options);
+    AddRunOptions(app, options);
+    AddSettingsOptions(app, options);
+    app.add_flag("-q,--quiet", options.quiet, "no progress bar and no message when the files are created");
 
     ParsedCommandLine parsed;
     try {
