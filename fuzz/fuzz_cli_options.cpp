@@ -51,15 +51,26 @@ std::string CharacterSetText(const padmill::CharacterCodes& codes) {
     return text;
 }
 
+// "--name=value", or "--name" and an empty value as two arguments: an empty value after "=" makes
+// the parser take the next argument as the value instead.
+void AddLongOption(std::vector<std::string>& arguments, const std::string& name, const std::string& value) {
+    if (value.empty()) {
+        arguments.insert(arguments.end(), {"--" + name, value});
+    } else {
+        arguments.push_back("--" + name + "=" + value);
+    }
+}
+
 std::vector<std::string> LongForm(const padmill::CliOptions& options) {
-    std::vector<std::string> arguments{"--count=" + options.fileCountText,
-                                       "--size=" + options.sizeText,
-                                       std::string("--unit=") + kUnitNames[options.sizeUnit],
-                                       std::string("--mode=") + kModeNames[options.mode],
-                                       std::string("--newline=") + kNewlineNames[options.newlineItem],
-                                       std::string("--kilo=") + kKiloNames[options.kiloItem],
-                                       "--byte=0x" + options.byteFormatText,
-                                       "--chars=" + CharacterSetText(options.characters)};
+    std::vector<std::string> arguments;
+    AddLongOption(arguments, "count", options.fileCountText);
+    AddLongOption(arguments, "size", options.sizeText);
+    AddLongOption(arguments, "unit", kUnitNames[options.sizeUnit]);
+    AddLongOption(arguments, "mode", kModeNames[options.mode]);
+    AddLongOption(arguments, "newline", kNewlineNames[options.newlineItem]);
+    AddLongOption(arguments, "kilo", kKiloNames[options.kiloItem]);
+    AddLongOption(arguments, "byte", "0x" + options.byteFormatText);
+    AddLongOption(arguments, "chars", CharacterSetText(options.characters));
     if (options.randomWrite) {
         arguments.push_back("--random");
     }
@@ -67,7 +78,7 @@ std::vector<std::string> LongForm(const padmill::CliOptions& options) {
         arguments.push_back("--quiet");
     }
     if (options.seed) {
-        arguments.push_back("--seed=" + std::to_string(*options.seed));
+        AddLongOption(arguments, "seed", std::to_string(*options.seed));
     }
     arguments.push_back("--");
     arguments.push_back(options.path);
