@@ -37,6 +37,10 @@ ConsoleHost::~ConsoleHost() {
 }
 
 void ConsoleHost::ShowProgress(int32_t total, int32_t done) {
+    // Without a progress line there is nothing to show: don't wake the main thread every block.
+    if (!progress) {
+        return;
+    }
     Post({Request::Kind::kProgress, total, done, {}, false});
 }
 

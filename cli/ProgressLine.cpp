@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include "OutputHost.h"
+
 namespace padmill {
 
 namespace {
@@ -40,7 +42,8 @@ std::string FormatProgress(int32_t total, int32_t done, double seconds, uint64_t
     const int64_t safeTotal = total > 0 ? total : 1;
     const int64_t safeDone = done < 0 ? 0 : done > safeTotal ? safeTotal : done;
     char percent[8];
-    std::snprintf(percent, sizeof percent, "%3d%%", static_cast<int>(safeDone * 100 / safeTotal));
+    std::snprintf(percent, sizeof percent, "%3d%%",
+                  ProgressPercent(static_cast<int32_t>(safeTotal), static_cast<int32_t>(safeDone)));
     std::string line = Bar(safeTotal, safeDone) + " " + percent;
     if (seconds > 0 && safeDone > 0) {
         const double fraction = static_cast<double>(safeDone) / static_cast<double>(safeTotal);

@@ -21,4 +21,10 @@ public:
     virtual void SetInputEnabled(bool enabled) = 0;
 };
 
+// The percentage a host shows for done of total units: cut toward zero in whole numbers (in
+// floating point, 29 of 100 would show 28%). total is at least 1.
+inline int ProgressPercent(int32_t total, int32_t done) {
+    return static_cast<int>(int64_t{done} * 100 / total);
+}
+
 }  // namespace padmill

@@ -163,9 +163,8 @@ void TMainDialog::InitControls() {
     Button_CANCEL->hide();
 }
 
-// The percentage is cut toward zero in whole numbers: in floating point, 29 of 100 would show 28%.
 void TMainDialog::ShowProgress(int32_t total, int32_t done) {
-    const int percent = static_cast<int>(int64_t{done} * 100 / total);
+    const int percent = padmill::ProgressPercent(total, done);
     ProgressBar_WRITE_PROCESS->setMaximum(total);
     ProgressBar_WRITE_PROCESS->setMinimum(0);
     ProgressBar_WRITE_PROCESS->setValue(done);
