@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 #include <vector>
@@ -143,6 +144,24 @@ void AddSettingsOptions(CLI::App& app, CliOptions& options) {
         ->check(Expecting(ReadSeed, "a whole number from 0 to 4294967295"));
 }
 
+// The parser would read "--size=" as "--size" taking the next argument as its value. An empty
+// value after '=' is meant: pass it as an argument of its own. Nothing after "--" is an option.
+std::vector<std::string> WithEmptyValuesSplit(int argc, const char* const* argv) {
+    std::vector<std::string> arguments;
+    bool optionsEnded = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        optionsEnded = optionsEnded || argument == "--";
+        if (!optionsEnded && argument.size() > 3 && argument.starts_with("--") && argument.back() == '=') {
+            arguments.push_back(argument.substr(0, argument.size() - 1));
+            arguments.emplace_back();
+        } else {
+            arguments.push_back(argument);
+        }
+    }
+    return arguments;
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -157,7 +176,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
 
     ParsedCommandLine parsed;
     try {
-        app.parse(argc, argv);
+        std::vector<std::string> arguments = WithEmptyValuesSplit(argc, argv);
+        std::reverse(arguments.begin(), arguments.end());  // the parser takes them last first
+        app.parse(arguments);
     } catch (const CLI::ParseError& error) {
         std::ostringstream out;
         std::ostringstream err;

@@ -57,6 +57,11 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--size", " 5 "}, Changed([](CliOptions& o) { o.sizeText = " 5 "; })},
         OptionCase{{"-s", "-5"}, Changed([](CliOptions& o) { o.sizeText = "-5"; })},
         OptionCase{{"--size=12345678901"}, Changed([](CliOptions& o) { o.sizeText = "12345678901"; })},
+        OptionCase{{"--size=", "out.txt"}, Changed([](CliOptions& o) {
+                       o.sizeText = "";
+                       o.path = "out.txt";
+                   })},
+        OptionCase{{"--", "--size="}, Changed([](CliOptions& o) { o.path = "--size="; })},
         OptionCase{{"--unit", "kbyte"}, Changed([](CliOptions& o) { o.sizeUnit = 1; })},
         OptionCase{{"-u", "MB"}, Changed([](CliOptions& o) { o.sizeUnit = 2; })},
         OptionCase{{"--unit", "GByte"}, Changed([](CliOptions& o) { o.sizeUnit = 3; })},
