@@ -145,14 +145,17 @@ void AddSettingsOptions(CLI::App& app, CliOptions& options) {
 }
 
 // The parser would read "--size=" as "--size" taking the next argument as its value. An empty
-// value after '=' is meant: pass it as an argument of its own. Nothing after "--" is an option.
+// value after the first '=' is meant: pass it as an argument of its own ("--size=5=" keeps its
+// value "5="). Nothing after "--" is an option.
 std::vector<std::string> WithEmptyValuesSplit(int argc, const char* const* argv) {
     std::vector<std::string> arguments;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         optionsEnded = optionsEnded || argument == "--";
-        if (!optionsEnded && argument.size() > 3 && argument.starts_with("--") && argument.back() == '=') {
+        const bool emptyValue =
+            argument.size() > 3 && argument.starts_with("--") && argument.find('=') == argument.size() - 1;
+        if (!optionsEnded && emptyValue) {
             arguments.push_back(argument.substr(0, argument.size() - 1));
             arguments.emplace_back();
         } else {

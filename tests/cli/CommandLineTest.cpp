@@ -61,6 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                        o.sizeText = "";
                        o.path = "out.txt";
                    })},
+        OptionCase{{"--size=5="}, Changed([](CliOptions& o) { o.sizeText = "5="; })},
         OptionCase{{"--", "--size="}, Changed([](CliOptions& o) { o.path = "--size="; })},
         OptionCase{{"--unit", "kbyte"}, Changed([](CliOptions& o) { o.sizeUnit = 1; })},
         OptionCase{{"-u", "MB"}, Changed([](CliOptions& o) { o.sizeUnit = 2; })},
