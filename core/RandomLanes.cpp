@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "IsaLevel.h"
+
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #include <immintrin.h>
 #endif
@@ -10,15 +12,15 @@ namespace padmill {
 
 // The values are computed in 64 lanes, four vectors of 16 states side by side, each lane jumping
 // 64 steps at once: the multiplications no longer wait on each other and fill whole vectors. The
-// vector types are the compiler's generic ones; on x86-64 the same code is also built for wider
-// registers and the widest the processor has is chosen when the program starts.
+// vector types are the compiler's generic ones; on x86-64 the same code is also built for the AVX2
+// and AVX-512 levels, and the active level (see IsaLevel.h) picks one once per process. The
+// compiler's own clones would pick by the processor alone, which would leave no way to run the
+// plainer code on a processor that has the wider one.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define PADMILL_WIDE_CLONES __attribute__((target_clones("arch=x86-64-v4", "arch=x86-64-v3", "default")))
-#define PADMILL_HAS_WIDE_POOL_CODE 1
+#define PADMILL_HAS_X86_LEVELS 1
 #define PADMILL_WIDE_TARGET __attribute__((target("avx512f,avx512bw,avx512vbmi,avx512vbmi2,bmi2")))
 #else
-#define PADMILL_WIDE_CLONES
-#define PADMILL_HAS_WIDE_POOL_CODE 0
+#define PADMILL_HAS_X86_LEVELS 0
 #endif
 
 namespace {
@@ -75,7 +77,7 @@ alignas(64) constexpr std::array<uint32_t, kLanes> kLaneStartIncrements =
     return lanes[kVectors - 1][kLanesPerVector - 1];
 }
 
-PADMILL_WIDE_CLONES void DrawLowByteGroups(uint32_t& state, uint8_t* out, uint32_t groups) {
+[[gnu::always_inline]] inline void DrawLowByteGroupsCode(uint32_t& state, uint8_t* out, uint32_t groups) {
     U32x16 lanes[kVectors];
     StartLanes(state, lanes);
     for (uint32_t group = 0;; ++group) {
@@ -89,6 +91,45 @@ PADMILL_WIDE_CLONES void DrawLowByteGroups(uint32_t& state, uint8_t* out, uint32
         AdvanceLanes(lanes);
     }
     state = LastLaneState(lanes);
+}
+
+using LowByteGroupsCode = void (*)(uint32_t& state, uint8_t* out, uint32_t groups);
+
+void DrawLowByteGroupsBaseline(uint32_t& state, uint8_t* out, uint32_t groups) {
+    DrawLowByteGroupsCode(state, out, groups);
+}
+
+#if PADMILL_HAS_X86_LEVELS
+__attribute__((target("arch=x86-64-v3"))) void DrawLowByteGroupsAvx2(uint32_t& state, uint8_t* out,
+                                                                     uint32_t groups) {
+    DrawLowByteGroupsCode(state, out, groups);
+}
+
+__attribute__((target("arch=x86-64-v4"))) void DrawLowByteGroupsAvx512(uint32_t& state, uint8_t* out,
+                                                                       uint32_t groups) {
+    DrawLowByteGroupsCode(state, out, groups);
+}
+#endif
+
+LowByteGroupsCode LowByteGroupsCodeOf(IsaLevel level) {
+#if PADMILL_HAS_X86_LEVELS
+    switch (level) {
+        case IsaLevel::Avx512:
+            return DrawLowByteGroupsAvx512;
+        case IsaLevel::Avx2:
+            return DrawLowByteGroupsAvx2;
+        case IsaLevel::Baseline:
+            break;
+    }
+#else
+    (void)level;
+#endif
+    return DrawLowByteGroupsBaseline;
+}
+
+void DrawLowByteGroups(uint32_t& state, uint8_t* out, uint32_t groups) {
+    static const LowByteGroupsCode code = LowByteGroupsCodeOf(ActiveIsaLevel());
+    code(state, out, groups);
 }
 
 constexpr lcg::Jump Compose(lcg::Jump first, lcg::Jump second) {
@@ -168,7 +209,7 @@ uint32_t Skip(uint32_t state, uint32_t count) {
     return state;
 }
 
-#if PADMILL_HAS_WIDE_POOL_CODE
+#if PADMILL_HAS_X86_LEVELS
 
 namespace {
 
@@ -312,8 +353,10 @@ PADMILL_WIDE_TARGET uint32_t DrawPairedGroupsWideCode(uint32_t& state, uint8_t* 
 
 }  // namespace
 
+// The AVX-512 level brings BMI2 and AVX512F/BW; the byte permutation and expansion need VBMI and
+// VBMI2 on top.
 bool WideCodeAvailable() {
-    static const bool available = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+    static const bool available = ActiveIsaLevel() == IsaLevel::Avx512 &&
                                   __builtin_cpu_supports("avx512vbmi") &&
                                   __builtin_cpu_supports("avx512vbmi2");
     return available;

@@ -51,15 +51,16 @@ namespace lanes {
 
 // The low 8 bits of each value.
 void DrawLowBytes(uint32_t& state, uint8_t* out, uint32_t count);
-// The pool byte each value stands for. Chooses DrawPoolBytesWide where the processor has it.
+// The pool byte each value stands for. Chooses DrawPoolBytesWide where it is available.
 void DrawPoolBytes(uint32_t& state, uint8_t* out, uint32_t count, const PoolBytes& pool);
 void DrawPoolBytesPortable(uint32_t& state, uint8_t* out, uint32_t count, const PoolBytes& pool);
 // Needs WideCodeAvailable().
 void DrawPoolBytesWide(uint32_t& state, uint8_t* out, uint32_t count, const PoolBytes& pool);
 // Text in CR LF style, where a pool byte LF stands for the pair: draws while at least two of the
 // room bytes from out are left, so that every pair fits, and returns the bytes written (room - 1
-// or room). Draws nothing and returns 0 where the processor lacks the wide code or room is below 2.
+// or room). Draws nothing and returns 0 where the wide code is not available or room is below 2.
 uint32_t DrawPairedGroupsWide(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool);
+// Whether the processor has the wide code and the active instruction-set level allows it.
 bool WideCodeAvailable();
 // The state count steps on.
 uint32_t Skip(uint32_t state, uint32_t count);

@@ -32,7 +32,7 @@ public:
         lanes::DrawPoolBytes(state, out, count, pool);
     }
     // Text in CR LF style, where a pool byte LF stands for the pair, while two bytes of room are
-    // left; 0 where the processor lacks the code for it (see lanes::DrawPairedGroupsWide).
+    // left; 0 where the wide code is not available (see lanes::DrawPairedGroupsWide).
     uint32_t NextPairedGroups(uint8_t* out, uint32_t room, const PoolBytes& pool) {
         return lanes::DrawPairedGroupsWide(state, out, room, pool);
     }
