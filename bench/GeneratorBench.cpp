@@ -21,8 +21,8 @@ bool InTenCharacterPool(uint8_t code) {
 // state.range(0): generator, range(1): newline type, range(2): kilo size, range(3): 1 = 10-character pool.
 void BM_Generator(benchmark::State& state) {
     VelloxCommonInfo info;
-    info.SetNewlineType(static_cast<uint8_t>(state.range(1)));
-    info.SetKiloSize(static_cast<int16_t>(state.range(2)));
+    info.SetNewlineType(static_cast<NewlineStyle>(state.range(1)));
+    info.SetKiloSize(static_cast<KiloSize>(state.range(2)));
     info.SetByteFormatCode(0xAB);
     if (state.range(3) == 1) {
         for (CharTableEntry& entry : info.GetCharTable()) {
@@ -35,10 +35,10 @@ void BM_Generator(benchmark::State& state) {
     for (auto _ : state) {
         switch (state.range(0)) {
             case kSequentialText:
-                bytes += info.FillSequentialTextMega(buffer.data(), 0);
+                bytes += info.FillSequentialTextMega(buffer.data(), false);
                 break;
             case kRandomText:
-                bytes += info.FillRandomTextMega(buffer.data(), 0);
+                bytes += info.FillRandomTextMega(buffer.data(), false);
                 break;
             case kCountingBytes:
                 bytes += info.FillCountingBytesMega(buffer.data());

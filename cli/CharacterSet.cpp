@@ -82,4 +82,13 @@ std::optional<CharacterCodes> ParseCharacterSet(const std::string& text) {
     }
 }
 
+std::array<bool, kCharTableSize> CharBoxesOf(const CharacterCodes& codes) {
+    const CharTable table = DefaultCharTable();
+    std::array<bool, kCharTableSize> boxes{};
+    for (int i = 0; i < kCharTableSize; ++i) {
+        boxes[i] = codes.test(table[i].code);
+    }
+    return boxes;
+}
+
 }  // namespace padmill

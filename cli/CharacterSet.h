@@ -1,8 +1,11 @@
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <optional>
 #include <string>
+
+#include "Velloxinfo.h"
 
 namespace padmill {
 
@@ -15,6 +18,9 @@ using CharacterCodes = std::bitset<128>;
 //   X-Y                               the printable characters from X to Y (X not above Y).
 // An empty text chooses nothing. Gives nullopt for any other item.
 std::optional<CharacterCodes> ParseCharacterSet(const std::string& text);
+
+// The check boxes of the character table, in table order, that the codes choose.
+std::array<bool, kCharTableSize> CharBoxesOf(const CharacterCodes& codes);
 
 // The help text that explains the syntax.
 extern const char* const kCharacterSetSyntaxHelp;

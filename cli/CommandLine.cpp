@@ -13,17 +13,22 @@ namespace padmill {
 
 namespace {
 
-// One accepted spelling of a choice option and the item it selects.
+// One accepted spelling of a choice option and the value it selects.
+template <typename Value>
 struct Choice {
     const char* text;
-    int32_t item;
+    Value value;
 };
 
-const std::vector<Choice> kUnits{{"byte", 0}, {"kbyte", 1}, {"mbyte", 2}, {"gbyte", 3},
-                                 {"b", 0},    {"kb", 1},    {"mb", 2},    {"gb", 3}};
-const std::vector<Choice> kModes{{"text", 0}, {"binary", 1}, {"byte", 2}};
-const std::vector<Choice> kNewlines{{"lf", 0}, {"cr", 1}, {"crlf", 2}};
-const std::vector<Choice> kKiloSizes{{"1024", 0}, {"1000", 1}};
+const std::vector<Choice<SizeUnit>> kUnits{{"byte", SizeUnit::Byte},   {"kbyte", SizeUnit::KByte},
+                                           {"mbyte", SizeUnit::MByte}, {"gbyte", SizeUnit::GByte},
+                                           {"b", SizeUnit::Byte},      {"kb", SizeUnit::KByte},
+                                           {"mb", SizeUnit::MByte},    {"gb", SizeUnit::GByte}};
+const std::vector<Choice<ContentMode>> kModes{
+    {"text", ContentMode::Text}, {"binary", ContentMode::Binary}, {"byte", ContentMode::ByteFormat}};
+const std::vector<Choice<NewlineStyle>> kNewlines{
+    {"lf", NewlineStyle::Lf}, {"cr", NewlineStyle::Cr}, {"crlf", NewlineStyle::CrLf}};
+const std::vector<Choice<KiloSize>> kKiloSizes{{"1024", KiloSize::Bytes1024}, {"1000", KiloSize::Bytes1000}};
 
 const char* const kDescription =
     "Creates one to ten dummy files of an exact size, filled with text, counting or random bytes, "
@@ -54,11 +59,12 @@ std::string Lowered(std::string text) {
     return text;
 }
 
-std::optional<int32_t> LookUpChoice(const std::vector<Choice>& choices, const std::string& text) {
+template <typename Value>
+std::optional<Value> LookUpChoice(const std::vector<Choice<Value>>& choices, const std::string& text) {
     const std::string key = Lowered(text);
-    for (const Choice& choice : choices) {
+    for (const Choice<Value>& choice : choices) {
         if (key == choice.text) {
-            return choice.item;
+            return choice.value;
         }
     }
     return std::nullopt;
@@ -84,8 +90,10 @@ CLI::Validator Expecting(Reader read, const std::string& expected) {
         "");
 }
 
-void AddChoice(CLI::App& app, const std::string& names, int32_t& target, const std::vector<Choice>& choices,
-               const std::string& typeName, const std::string& expected, const std::string& help) {
+template <typename Value>
+void AddChoice(CLI::App& app, const std::string& names, Value& target,
+               const std::vector<Choice<Value>>& choices, const std::string& typeName,
+               const std::string& expected, const std::string& help) {
     const auto read = [&choices](const std::string& text) { return LookUpChoice(choices, text); };
     app.add_option_function<std::string>(
            names, [&target, read](const std::string& text) { target = *read(text); }, help)
@@ -103,36 +111,38 @@ std::string WithoutHexPrefix(const std::string& text) {
 
 // The main window's inputs.
 void AddRunOptions(CLI::App& app, CliOptions& options) {
-    app.add_option("path", options.path,
+    app.add_option("path", options.input.pathText,
                    "the output file; its directory must exist and no output file may exist yet")
         ->type_name("PATH");
-    app.add_option("-n,--count", options.fileCountText, "number of files, 1 to 10 (default 1)")
+    app.add_option("-n,--count", options.input.fileCountText, "number of files, 1 to 10 (default 1)")
         ->type_name("N");
-    app.add_option("-s,--size", options.sizeText,
+    app.add_option("-s,--size", options.input.sizeText,
                    "size of each file in --unit: digits with an optional sign and exponent, such as 1e3 "
                    "(default 1024)")
         ->type_name("SIZE");
-    AddChoice(app, "-u,--unit", options.sizeUnit, kUnits, "UNIT", "byte, kbyte, mbyte or gbyte",
+    AddChoice(app, "-u,--unit", options.input.sizeUnit, kUnits, "UNIT", "byte, kbyte, mbyte or gbyte",
               "byte, kbyte, mbyte or gbyte, also written B, KB, MB, GB (default byte)");
-    AddChoice(app, "-m,--mode", options.mode, kModes, "MODE", "text, binary or byte",
+    AddChoice(app, "-m,--mode", options.input.mode, kModes, "MODE", "text, binary or byte",
               "text, binary (bytes counting 0 to 255) or byte (one byte repeated) (default text)");
 }
 
 // The function settings dialog's options, and the seed of random content.
 void AddSettingsOptions(CLI::App& app, CliOptions& options) {
-    app.add_flag("-r,--random", options.randomWrite, "draw text and binary content at random");
-    AddChoice(app, "-l,--newline", options.newlineItem, kNewlines, "STYLE", "lf, cr or crlf",
+    app.add_flag("-r,--random", options.settings.randomWrite, "draw text and binary content at random");
+    AddChoice(app, "-l,--newline", options.settings.newlineType, kNewlines, "STYLE", "lf, cr or crlf",
               "how text writes a newline: lf, cr or crlf (default lf)");
-    AddChoice(app, "-k,--kilo", options.kiloItem, kKiloSizes, "BYTES", "1024 or 1000",
+    AddChoice(app, "-k,--kilo", options.settings.kiloSize, kKiloSizes, "BYTES", "1024 or 1000",
               "bytes in a KByte: 1024 or 1000 (default 1024)");
     app.add_option_function<std::string>(
            "-b,--byte",
-           [&options](const std::string& text) { options.byteFormatText = WithoutHexPrefix(text); },
+           [&options](const std::string& text) { options.settings.byteFormatText = WithoutHexPrefix(text); },
            "the byte of byte mode: one or two hex digits, such as 7F (default 00)")
         ->type_name("HEX");
     app.add_option_function<std::string>(
            "-c,--chars",
-           [&options](const std::string& text) { options.characters = *ParseCharacterSet(text); },
+           [&options](const std::string& text) {
+               options.settings.charEnabled = CharBoxesOf(*ParseCharacterSet(text));
+           },
            std::string("characters of text mode (default all): ") + kCharacterSetSyntaxHelp)
         ->type_name("SET")
         ->check(Expecting(ParseCharacterSet, std::string("a character set: ") + kCharacterSetSyntaxHelp));

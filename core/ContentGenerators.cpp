@@ -58,17 +58,18 @@ uint32_t WritePairedByte(uint8_t* out, uint8_t drawn) {
 
 int VelloxCommonInfo::NewlineBytes(uint8_t bytes[2]) const {
     switch (newlineType) {
-        case 0:
+        case NewlineStyle::Lf:
             bytes[0] = kLf;
             return 1;
-        case 1:
+        case NewlineStyle::Cr:
             bytes[0] = kCr;
             return 1;
-        default:
-            bytes[0] = kCr;
-            bytes[1] = kLf;
-            return 2;
+        case NewlineStyle::CrLf:
+            break;
     }
+    bytes[0] = kCr;
+    bytes[1] = kLf;
+    return 2;
 }
 
 int32_t VelloxCommonInfo::RandomPoolIndex() {
@@ -94,8 +95,8 @@ void VelloxCommonInfo::AdvanceTextPosition() {
 // A CR LF meets the last slot of a call. Mid-file the CR is written and the LF owed to the next
 // call; at the end of a file the pair is dropped for another character, unless the newline is the
 // only character there is.
-bool VelloxCommonInfo::FillFinalNewlineSlot(uint8_t* slot, uint8_t lastBlock) {
-    if (lastBlock != 1) {
+bool VelloxCommonInfo::FillFinalNewlineSlot(uint8_t* slot, bool lastBlock) {
+    if (!lastBlock) {
         *slot = kCr;
         pendingLf = 1;
         return true;
@@ -148,8 +149,7 @@ void VelloxCommonInfo::BuildTextTables() {
     SetPoolBytes(tables.poolBytes, drawnBytes.data(), static_cast<uint32_t>(charCount));
 }
 
-void VelloxCommonInfo::FillSequentialTextSlots(uint8_t* buffer, uint32_t from, uint32_t n,
-                                               uint8_t lastBlock) {
+void VelloxCommonInfo::FillSequentialTextSlots(uint8_t* buffer, uint32_t from, uint32_t n, bool lastBlock) {
     uint32_t i = from;
     while (i < n) {
         if (pendingLf == 1) {
@@ -180,7 +180,7 @@ void VelloxCommonInfo::FillSequentialTextSlots(uint8_t* buffer, uint32_t from, u
 // that meets the end of a call mid-file is written as CR with the LF owed to the next call, which
 // is the stream again. So every slot but the last of a call is copied from the stream, and only the
 // last one is settled slot by slot.
-uint32_t VelloxCommonInfo::FillSequentialText(uint8_t* buffer, uint32_t n, uint8_t lastBlock) {
+uint32_t VelloxCommonInfo::FillSequentialText(uint8_t* buffer, uint32_t n, bool lastBlock) {
     uint32_t i = 0;
     if (n > 0 && pendingLf == 1) {
         buffer[i++] = kLf;
@@ -201,7 +201,7 @@ uint32_t VelloxCommonInfo::FillSequentialText(uint8_t* buffer, uint32_t n, uint8
 
 // One draw per slot, made before anything else, also for a slot that takes an owed LF and for
 // every retry of a final slot: the bytes of random text depend on it.
-void VelloxCommonInfo::FillRandomTextSlots(uint8_t* buffer, uint32_t from, uint32_t n, uint8_t lastBlock) {
+void VelloxCommonInfo::FillRandomTextSlots(uint8_t* buffer, uint32_t from, uint32_t n, bool lastBlock) {
     uint32_t i = from;
     while (i < n) {
         textPosition = RandomPoolIndex();
@@ -262,7 +262,7 @@ uint32_t VelloxCommonInfo::DrawPairedText(uint8_t* out, uint32_t room, const Tex
 // With a pool of one character nothing is drawn, and random text is the sequential stream. The
 // owed LF at the start and the final slot, where the end-of-file rules apply, are settled slot by
 // slot.
-uint32_t VelloxCommonInfo::FillRandomText(uint8_t* buffer, uint32_t n, uint8_t lastBlock) {
+uint32_t VelloxCommonInfo::FillRandomText(uint8_t* buffer, uint32_t n, bool lastBlock) {
     if (charCount <= 1) {
         return FillSequentialText(buffer, n, lastBlock);
     }
@@ -305,11 +305,11 @@ uint32_t VelloxCommonInfo::FillByteFormat(uint8_t* buffer, uint32_t n) {
     return n;
 }
 
-uint32_t VelloxCommonInfo::FillSequentialTextKilo(uint8_t* buffer, uint8_t lastBlock) {
+uint32_t VelloxCommonInfo::FillSequentialTextKilo(uint8_t* buffer, bool lastBlock) {
     return FillSequentialText(buffer, KiloBytes(), lastBlock);
 }
 
-uint32_t VelloxCommonInfo::FillRandomTextKilo(uint8_t* buffer, uint8_t lastBlock) {
+uint32_t VelloxCommonInfo::FillRandomTextKilo(uint8_t* buffer, bool lastBlock) {
     return FillRandomText(buffer, KiloBytes(), lastBlock);
 }
 
@@ -327,15 +327,15 @@ uint32_t VelloxCommonInfo::FillByteFormatKilo(uint8_t* buffer) {
 
 // A text mega block is kiloSize kilo calls in a row; only the last may end the file. Sequential
 // text needs no calls of its own: a mid-file call boundary leaves the stream unbroken.
-uint32_t VelloxCommonInfo::FillSequentialTextMega(uint8_t* buffer, uint8_t lastBlock) {
+uint32_t VelloxCommonInfo::FillSequentialTextMega(uint8_t* buffer, bool lastBlock) {
     return FillSequentialText(buffer, KiloBytes() * KiloBytes(), lastBlock);
 }
 
 // Random text does: an owed LF costs a draw of its own, so the kilo calls are made one by one.
-uint32_t VelloxCommonInfo::FillRandomTextMega(uint8_t* buffer, uint8_t lastBlock) {
+uint32_t VelloxCommonInfo::FillRandomTextMega(uint8_t* buffer, bool lastBlock) {
     const uint32_t k = KiloBytes();
     for (uint32_t call = 0; call < k; ++call) {
-        FillRandomTextKilo(buffer + call * k, call + 1 == k ? lastBlock : 0);
+        FillRandomTextKilo(buffer + call * k, call + 1 == k && lastBlock);
     }
     return k * k;
 }

@@ -25,9 +25,9 @@ FunctionSettings LoadFunctionSettings(const VelloxCommonInfo& info) {
     for (int i = 0; i < kCharTableSize; ++i) {
         settings.charEnabled[i] = table[i].enabled == 1;
     }
-    settings.newlineItem = info.GetNewlineType();
-    settings.kiloItem = info.GetKiloSize() == 1024 ? 0 : 1;
-    settings.randomWrite = info.GetRandomWrite() == 1;
+    settings.newlineType = info.GetNewlineType();
+    settings.kiloSize = info.GetKiloSize();
+    settings.randomWrite = info.GetRandomWrite();
     settings.byteFormatText = ByteToHexText(info.GetByteFormatCode(), 2);
     return settings;
 }
@@ -44,9 +44,9 @@ std::string StoreFunctionSettings(VelloxCommonInfo& info, const FunctionSettings
     for (int i = 0; i < kCharTableSize; ++i) {
         table[i].enabled = settings.charEnabled[i] ? 1 : 0;
     }
-    info.SetNewlineType(settings.newlineItem == 0 ? 0 : settings.newlineItem == 1 ? 1 : 2);
-    info.SetKiloSize(settings.kiloItem == 0 ? 1024 : 1000);
-    info.SetRandomWrite(settings.randomWrite ? 1 : 0);
+    info.SetNewlineType(settings.newlineType);
+    info.SetKiloSize(settings.kiloSize);
+    info.SetRandomWrite(settings.randomWrite);
     info.SetByteFormatCode(HexTextToByte(UpperCased(settings.byteFormatText), 0));
     return {};
 }

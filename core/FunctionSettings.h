@@ -19,10 +19,12 @@ inline constexpr size_t kByteFormatMaxLength = 2;
 // The options as the function settings dialog shows them: plain control states.
 struct FunctionSettings {
     std::array<bool, kCharTableSize> charEnabled{};  // in character-table order
-    int32_t newlineItem = 0;                         // 0 LF, 1 CR, 2 CR+LF
-    int32_t kiloItem = 0;                            // 0 1024, 1 1000
+    NewlineStyle newlineType = NewlineStyle::Lf;
+    KiloSize kiloSize = KiloSize::Bytes1024;
     bool randomWrite = false;
     std::string byteFormatText;  // the byte-format code as typed, without the 0X prefix
+
+    bool operator==(const FunctionSettings&) const = default;
 };
 
 // What the controls show for the stored options; the byte code as two upper-case hex digits.

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "Choices.h"
+
 namespace padmill {
 
 // The values of one run as they stood when the Start command accepted them. path and fileCount
@@ -11,8 +13,8 @@ struct OutputRequest {
     std::string path;
     int32_t fileCount = 1;
     std::string sizeText;
-    int32_t sizeUnit = 0;  // 0 Byte, 1 KByte, 2 MByte, 3 GByte
-    int32_t mode = 0;      // 0 text, 1 binary, 2 byte format
+    SizeUnit sizeUnit = SizeUnit::Byte;
+    ContentMode mode = ContentMode::Text;
 };
 
 struct SizeReading {

@@ -5,33 +5,42 @@ namespace padmill {
 // Every test is "at most": a size that exactly fills a block of the next larger kind is not
 // written as that block (Byte 1024 is 1024 rest bytes, not one kilo block). The byte total is the
 // same; the block structure decides the progress steps and where text content ends.
-void VelloxCommonInfo::PlanSize(uint32_t size, int32_t unit) {
-    const uint32_t k = KiloBytes();
+std::optional<BlockPlan> PlanBlocks(uint32_t size, SizeUnit unit, KiloSize kiloSize) {
+    const uint32_t k = BytesIn(kiloSize);
     switch (unit) {
-        case 0: {
+        case SizeUnit::Byte: {
             const uint32_t q = size / k;
-            megaBlockCount = size <= k || q <= k ? 0 : q / k;
-            kiloBlockCount = size <= k ? 0 : q <= k ? q : q % k;
-            restByteCount = size <= k ? size : size % k;
-            return;
+            return BlockPlan{size <= k || q <= k ? 0 : q / k,
+                             size <= k ? 0
+                             : q <= k  ? q
+                                       : q % k,
+                             size <= k ? size : size % k};
         }
-        case 1:
-            megaBlockCount = size <= k ? 0 : size / k;
-            kiloBlockCount = size <= k ? size : size % k;
-            restByteCount = 0;
-            return;
-        case 2:
-            megaBlockCount = size;
-            kiloBlockCount = 0;
-            restByteCount = 0;
-            return;
-        case 3:
-            megaBlockCount = size * k;
-            kiloBlockCount = 0;
-            restByteCount = 0;
-            return;
-        default:
-            return;
+        case SizeUnit::KByte:
+            return BlockPlan{size <= k ? 0 : size / k, size <= k ? size : size % k, 0};
+        case SizeUnit::MByte:
+            return BlockPlan{size, 0, 0};
+        case SizeUnit::GByte:
+            return BlockPlan{size * k, 0, 0};
+    }
+    return std::nullopt;
+}
+
+uint64_t RunByteTotal(uint32_t size, SizeUnit unit, KiloSize kiloSize, int32_t fileCount) {
+    const std::optional<BlockPlan> plan = PlanBlocks(size, unit, kiloSize);
+    if (!plan) {
+        return 0;
+    }
+    const uint64_t k = BytesIn(kiloSize);
+    const uint64_t fileBytes = plan->megaBlockCount * k * k + plan->kiloBlockCount * k + plan->restByteCount;
+    return fileBytes * static_cast<uint64_t>(fileCount);
+}
+
+void VelloxCommonInfo::PlanSize(uint32_t size, SizeUnit unit) {
+    if (const std::optional<BlockPlan> plan = PlanBlocks(size, unit, kiloSize)) {
+        megaBlockCount = plan->megaBlockCount;
+        kiloBlockCount = plan->kiloBlockCount;
+        restByteCount = plan->restByteCount;
     }
 }
 

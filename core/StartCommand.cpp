@@ -54,20 +54,21 @@ int32_t ReadFileCount(const std::string& text) {
     return static_cast<int32_t>(negative ? -value : value);
 }
 
-uint32_t LargestSize(int32_t sizeUnit) {
+uint32_t LargestSize(SizeUnit sizeUnit) {
     switch (sizeUnit) {
-        case 0:
+        case SizeUnit::Byte:
             return 1073741824;
-        case 1:
+        case SizeUnit::KByte:
             return 52428800;
-        case 2:
+        case SizeUnit::MByte:
             return 51200;
-        default:
-            return 50;
+        case SizeUnit::GByte:
+            break;
     }
+    return 50;
 }
 
-std::string SizeRefusalMessage(int32_t sizeUnit) {
+std::string SizeRefusalMessage(SizeUnit sizeUnit) {
     return "ファイルのサイズは1から" + std::to_string(LargestSize(sizeUnit)) + "までで入力して下さい。";
 }
 

@@ -21,8 +21,10 @@ struct StartInput {
     std::string pathText;
     std::string fileCountText;
     std::string sizeText;
-    int32_t sizeUnit = 0;
-    int32_t mode = 0;
+    SizeUnit sizeUnit = SizeUnit::Byte;
+    ContentMode mode = ContentMode::Text;
+
+    bool operator==(const StartInput&) const = default;
 };
 
 // The Start command's verdict. trimmedPath is always written back to the path field, whatever
@@ -51,9 +53,9 @@ WorkerHandle StartOutputRun(VelloxCommonInfo& info, OutputHost& host, const Outp
 std::string TrimPath(const std::string& text);
 // A whole decimal number, optionally signed; any other text counts as 0.
 int32_t ReadFileCount(const std::string& text);
-// The largest size the unit admits (Byte 1073741824, KByte 52428800, MByte 51200, else 50).
-uint32_t LargestSize(int32_t sizeUnit);
+// The largest size the unit admits (Byte 1073741824, KByte 52428800, MByte 51200, GByte 50).
+uint32_t LargestSize(SizeUnit sizeUnit);
 // "ファイルのサイズは1からNまでで入力して下さい。" with the unit's largest size as N.
-std::string SizeRefusalMessage(int32_t sizeUnit);
+std::string SizeRefusalMessage(SizeUnit sizeUnit);
 
 }  // namespace padmill

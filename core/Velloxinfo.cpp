@@ -10,10 +10,10 @@ VelloxCommonInfo::VelloxCommonInfo() {
 
 void VelloxCommonInfo::SetDefaults() {
     SetDefaultCharTable();
-    newlineType = 0;
+    newlineType = NewlineStyle::Lf;
     RebuildCharPool();
-    kiloSize = 1024;
-    randomWrite = 0;
+    kiloSize = KiloSize::Bytes1024;
+    randomWrite = false;
     textPosition = 0;
     pendingLf = 0;
     SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
@@ -21,13 +21,19 @@ void VelloxCommonInfo::SetDefaults() {
     progressMode = 0;
 }
 
-void VelloxCommonInfo::SetDefaultCharTable() {
-    charTable[0] = {9, 1};
-    charTable[1] = {10, 1};
-    charTable[2] = {32, 1};
+CharTable DefaultCharTable() {
+    CharTable table;
+    table[0] = {9, 1};
+    table[1] = {10, 1};
+    table[2] = {32, 1};
     for (int i = 3; i < kCharTableSize; ++i) {
-        charTable[i] = {static_cast<uint8_t>(charTable[i - 1].code + 1), 1};
+        table[i] = {static_cast<uint8_t>(table[i - 1].code + 1), 1};
     }
+    return table;
+}
+
+void VelloxCommonInfo::SetDefaultCharTable() {
+    charTable = DefaultCharTable();
 }
 
 void VelloxCommonInfo::RebuildCharPool() {

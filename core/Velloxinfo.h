@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Choices.h"
 #include "RandomSource.h"
 
 namespace padmill {
@@ -26,11 +28,21 @@ struct CharTableEntry {
 
 using CharTable = std::array<CharTableEntry, kCharTableSize>;
 
+// The character table as the program starts with it: codes 9, 10, 32, then 33 to 126, all enabled.
+CharTable DefaultCharTable();
+
 struct BlockPlan {
     uint32_t megaBlockCount;
     uint32_t kiloBlockCount;
     uint32_t restByteCount;
 };
+
+// The plan of one file of size in unit: mega blocks of kiloSize * kiloSize bytes, kilo blocks of
+// kiloSize bytes and rest bytes. nullopt for a value outside the four units (only a cast makes one).
+std::optional<BlockPlan> PlanBlocks(uint32_t size, SizeUnit unit, KiloSize kiloSize);
+
+// Every byte a run of fileCount files of size in unit writes.
+uint64_t RunByteTotal(uint32_t size, SizeUnit unit, KiloSize kiloSize, int32_t fileCount);
 
 // The settings and run-state record. The program holds exactly one, owned by the main window (or the
 // command-line front end), which the function settings dialog and the worker reach by reference.
@@ -52,12 +64,12 @@ public:
     CharTable& GetCharTable() { return charTable; }
     const CharTable& GetCharTable() const { return charTable; }
 
-    void SetNewlineType(uint8_t type) { newlineType = type; }
-    uint8_t GetNewlineType() const { return newlineType; }
-    void SetKiloSize(int16_t size) { kiloSize = size; }
-    int16_t GetKiloSize() const { return kiloSize; }
-    void SetRandomWrite(uint8_t flag) { randomWrite = flag; }
-    uint8_t GetRandomWrite() const { return randomWrite; }
+    void SetNewlineType(NewlineStyle style) { newlineType = style; }
+    NewlineStyle GetNewlineType() const { return newlineType; }
+    void SetKiloSize(KiloSize size) { kiloSize = size; }
+    KiloSize GetKiloSize() const { return kiloSize; }
+    void SetRandomWrite(bool random) { randomWrite = random; }
+    bool GetRandomWrite() const { return randomWrite; }
     void SetByteFormatCode(uint8_t code) { byteFormatCode = code; }
     uint8_t GetByteFormatCode() const { return byteFormatCode; }
     void SetProgressMode(uint8_t mode) { progressMode = mode; }
@@ -78,22 +90,21 @@ public:
     std::string GetOutputDirectory() const { return outputDirectory; }
     void ClearOutputFileNames();
 
-    // Size plan: splits size (unit 0 Byte, 1 KByte, 2 MByte, 3 GByte) into mega blocks of
-    // kiloSize * kiloSize bytes, kilo blocks of kiloSize bytes and rest bytes. Another unit leaves
-    // the plan unchanged.
-    void PlanSize(uint32_t size, int32_t unit);
+    // Size plan: stores PlanBlocks of size in unit with the record's kiloSize; a value outside the
+    // four units leaves the plan unchanged.
+    void PlanSize(uint32_t size, SizeUnit unit);
     BlockPlan GetBlockPlan() const { return {megaBlockCount, kiloBlockCount, restByteCount}; }
 
     // Content generators. Each fills the caller's buffer in place and returns the bytes written:
     // exactly n, one kilo block (kiloSize bytes) or one mega block (kiloSize * kiloSize bytes).
-    // lastBlock is 1 only for the call that writes the last bytes of a file. Text needs
+    // lastBlock is true only for the call that writes the last bytes of a file. Text needs
     // GetCharCount() >= 1.
-    uint32_t FillSequentialText(uint8_t* buffer, uint32_t n, uint8_t lastBlock);
-    uint32_t FillSequentialTextKilo(uint8_t* buffer, uint8_t lastBlock);
-    uint32_t FillSequentialTextMega(uint8_t* buffer, uint8_t lastBlock);
-    uint32_t FillRandomText(uint8_t* buffer, uint32_t n, uint8_t lastBlock);
-    uint32_t FillRandomTextKilo(uint8_t* buffer, uint8_t lastBlock);
-    uint32_t FillRandomTextMega(uint8_t* buffer, uint8_t lastBlock);
+    uint32_t FillSequentialText(uint8_t* buffer, uint32_t n, bool lastBlock);
+    uint32_t FillSequentialTextKilo(uint8_t* buffer, bool lastBlock);
+    uint32_t FillSequentialTextMega(uint8_t* buffer, bool lastBlock);
+    uint32_t FillRandomText(uint8_t* buffer, uint32_t n, bool lastBlock);
+    uint32_t FillRandomTextKilo(uint8_t* buffer, bool lastBlock);
+    uint32_t FillRandomTextMega(uint8_t* buffer, bool lastBlock);
     uint32_t FillCountingBytes(uint8_t* buffer, uint32_t n);
     uint32_t FillCountingBytesKilo(uint8_t* buffer);
     uint32_t FillCountingBytesMega(uint8_t* buffer);
@@ -120,7 +131,7 @@ private:
         static constexpr uint32_t kRoundsSize = 8192;
         std::array<uint8_t, kCharTableSize> pool{};
         int32_t charCount = -1;
-        uint8_t newlineType = 0;
+        NewlineStyle newlineType = NewlineStyle::Lf;
         // The sequential stream: the pool with every newline entry expanded, one round of which is
         // cycleLength bytes, repeated back to back.
         uint32_t cycleLength = 0;
@@ -136,14 +147,14 @@ private:
     };
     static constexpr uint8_t kOwedLf = 0x80;
 
-    uint32_t KiloBytes() const { return static_cast<uint32_t>(kiloSize); }
+    uint32_t KiloBytes() const { return BytesIn(kiloSize); }
     void AdvanceTextPosition();
     // Fills the final slot of a text call when a CR LF does not fit; returns true when it wrote
     // a byte there, false when the slot must be filled again with another character.
-    bool FillFinalNewlineSlot(uint8_t* slot, uint8_t lastBlock);
+    bool FillFinalNewlineSlot(uint8_t* slot, bool lastBlock);
     // The plain slot-by-slot forms, for slots from..n-1: they settle the final slot of a call.
-    void FillSequentialTextSlots(uint8_t* buffer, uint32_t from, uint32_t n, uint8_t lastBlock);
-    void FillRandomTextSlots(uint8_t* buffer, uint32_t from, uint32_t n, uint8_t lastBlock);
+    void FillSequentialTextSlots(uint8_t* buffer, uint32_t from, uint32_t n, bool lastBlock);
+    void FillRandomTextSlots(uint8_t* buffer, uint32_t from, uint32_t n, bool lastBlock);
     const TextTables& CurrentTextTables();
     void BuildTextTables();
     // Random text of CR LF style into room bytes (at least 2), as far as every draw still has two
@@ -153,9 +164,9 @@ private:
     int32_t charCount = 0;
     std::array<uint8_t, kCharTableSize> charPool{};
     CharTable charTable{};
-    uint8_t newlineType = 0;
-    int16_t kiloSize = 0;
-    uint8_t randomWrite = 0;
+    NewlineStyle newlineType = NewlineStyle::Lf;
+    KiloSize kiloSize = KiloSize::Bytes1024;
+    bool randomWrite = false;
     std::string outputDirectory;
     std::vector<std::string> outputFileNames;
     int32_t textPosition = 0;

@@ -8,14 +8,61 @@ namespace padmill {
 
 namespace {
 
-int32_t UnitOf(int32_t sizeUnit) {
-    return sizeUnit >= 0 && sizeUnit <= 2 ? sizeUnit : 3;
-}
-int32_t ContentKindOf(int32_t mode) {
-    return mode >= 0 && mode <= 2 ? mode : 0;
-}
+using ContentChoice = outputFiles::ContentChoice;
+
+constexpr ContentChoice kSequentialText{
+    [](VelloxCommonInfo& info, uint8_t* buffer, bool lastBlock) {
+        return info.FillSequentialTextMega(buffer, lastBlock);
+    },
+    [](VelloxCommonInfo& info, uint8_t* buffer, bool lastBlock) {
+        return info.FillSequentialTextKilo(buffer, lastBlock);
+    },
+    [](VelloxCommonInfo& info, uint8_t* buffer, uint32_t n, bool lastBlock) {
+        return info.FillSequentialText(buffer, n, lastBlock);
+    }};
+
+constexpr ContentChoice kRandomText{[](VelloxCommonInfo& info, uint8_t* buffer, bool lastBlock) {
+                                        return info.FillRandomTextMega(buffer, lastBlock);
+                                    },
+                                    [](VelloxCommonInfo& info, uint8_t* buffer, bool lastBlock) {
+                                        return info.FillRandomTextKilo(buffer, lastBlock);
+                                    },
+                                    [](VelloxCommonInfo& info, uint8_t* buffer, uint32_t n, bool lastBlock) {
+                                        return info.FillRandomText(buffer, n, lastBlock);
+                                    }};
+
+constexpr ContentChoice kCountingBytes{
+    [](VelloxCommonInfo& info, uint8_t* buffer, bool) { return info.FillCountingBytesMega(buffer); },
+    [](VelloxCommonInfo& info, uint8_t* buffer, bool) { return info.FillCountingBytesKilo(buffer); },
+    [](VelloxCommonInfo& info, uint8_t* buffer, uint32_t n, bool) {
+        return info.FillCountingBytes(buffer, n);
+    }};
+
+constexpr ContentChoice kRandomBytes{
+    [](VelloxCommonInfo& info, uint8_t* buffer, bool) { return info.FillRandomBytesMega(buffer); },
+    [](VelloxCommonInfo& info, uint8_t* buffer, bool) { return info.FillRandomBytesKilo(buffer); },
+    [](VelloxCommonInfo& info, uint8_t* buffer, uint32_t n, bool) {
+        return info.FillRandomBytes(buffer, n);
+    }};
+
+constexpr ContentChoice kByteFormat{
+    [](VelloxCommonInfo& info, uint8_t* buffer, bool) { return info.FillByteFormatMega(buffer); },
+    [](VelloxCommonInfo& info, uint8_t* buffer, bool) { return info.FillByteFormatKilo(buffer); },
+    [](VelloxCommonInfo& info, uint8_t* buffer, uint32_t n, bool) { return info.FillByteFormat(buffer, n); }};
 
 }  // namespace
+
+outputFiles::ContentChoice outputFiles::ChooseContent(ContentMode mode, bool random) {
+    switch (mode) {
+        case ContentMode::Text:
+            break;
+        case ContentMode::Binary:
+            return random ? kRandomBytes : kCountingBytes;
+        case ContentMode::ByteFormat:
+            return kByteFormat;
+    }
+    return random ? kRandomText : kSequentialText;
+}
 
 outputFiles::outputFiles(OutputRequest request, VelloxCommonInfo& info, OutputHost& host, FileCreator& files)
     : request(std::move(request)), info(info), host(host), files(files) {}
@@ -26,51 +73,23 @@ void outputFiles::Execute() {
     host.ShowProgress(100, 0);
     const uint64_t fileCount = info.GetOutputFileNames().size();
     const uint32_t size = WholeSizeOf(request.sizeText);
-    const int32_t contentKind = ContentKindOf(request.mode);
-    const uint8_t randomFlag = info.GetRandomWrite();
-    info.PlanSize(size, UnitOf(request.sizeUnit));
+    content = ChooseContent(request.mode, info.GetRandomWrite());
+    info.PlanSize(size, request.sizeUnit);
     const BlockPlan plan = info.GetBlockPlan();
     info.SetProgressMode(fileCount * plan.megaBlockCount <= 10 ? 1 : 2);
-    WriteFiles(contentKind, plan.megaBlockCount, plan.kiloBlockCount, plan.restByteCount, randomFlag);
+    WriteFiles(plan.megaBlockCount, plan.kiloBlockCount, plan.restByteCount);
 }
 
-uint32_t outputFiles::FillMegaBlock(uint8_t* buffer, int32_t contentKind, uint8_t randomFlag,
-                                    uint8_t lastBlock) {
-    switch (contentKind) {
-        case 0:
-            return randomFlag == 1 ? info.FillRandomTextMega(buffer, lastBlock)
-                                   : info.FillSequentialTextMega(buffer, lastBlock);
-        case 1:
-            return randomFlag == 1 ? info.FillRandomBytesMega(buffer) : info.FillCountingBytesMega(buffer);
-        default:
-            return info.FillByteFormatMega(buffer);
-    }
+uint32_t outputFiles::FillMegaBlock(uint8_t* buffer, bool lastBlock) {
+    return content.mega(info, buffer, lastBlock);
 }
 
-uint32_t outputFiles::FillKiloBlock(uint8_t* buffer, int32_t contentKind, uint8_t randomFlag,
-                                    uint8_t lastBlock) {
-    switch (contentKind) {
-        case 0:
-            return randomFlag == 1 ? info.FillRandomTextKilo(buffer, lastBlock)
-                                   : info.FillSequentialTextKilo(buffer, lastBlock);
-        case 1:
-            return randomFlag == 1 ? info.FillRandomBytesKilo(buffer) : info.FillCountingBytesKilo(buffer);
-        default:
-            return info.FillByteFormatKilo(buffer);
-    }
+uint32_t outputFiles::FillKiloBlock(uint8_t* buffer, bool lastBlock) {
+    return content.kilo(info, buffer, lastBlock);
 }
 
-uint32_t outputFiles::FillRestBytes(uint8_t* buffer, uint32_t n, int32_t contentKind, uint8_t randomFlag,
-                                    uint8_t lastBlock) {
-    switch (contentKind) {
-        case 0:
-            return randomFlag == 1 ? info.FillRandomText(buffer, n, lastBlock)
-                                   : info.FillSequentialText(buffer, n, lastBlock);
-        case 1:
-            return randomFlag == 1 ? info.FillRandomBytes(buffer, n) : info.FillCountingBytes(buffer, n);
-        default:
-            return info.FillByteFormat(buffer, n);
-    }
+uint32_t outputFiles::FillRestBytes(uint8_t* buffer, uint32_t n, bool lastBlock) {
+    return content.rest(info, buffer, n, lastBlock);
 }
 
 void outputFiles::Fail() {
@@ -87,8 +106,7 @@ bool outputFiles::WriteBlock(WritableFile& file, const uint8_t* buffer, uint32_t
     return false;
 }
 
-void outputFiles::WriteFiles(int32_t contentKind, uint32_t megaBlocks, uint32_t kiloBlocks,
-                             uint32_t restBytes, uint8_t randomFlag) {
+void outputFiles::WriteFiles(uint32_t megaBlocks, uint32_t kiloBlocks, uint32_t restBytes) {
     std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kBufferSize]);
     if (!buffer) {
         Fail();
@@ -116,23 +134,22 @@ void outputFiles::WriteFiles(int32_t contentKind, uint32_t megaBlocks, uint32_t 
         }
         const uint32_t fileBase = unitsPerFile * i;
         for (uint32_t j = 0; j < megaBlocks && !Terminated(); ++j) {
-            const uint8_t last = j + 1 == megaBlocks && kiloBlocks == 0 && restBytes == 0;
-            const uint32_t size = FillMegaBlock(buffer.get(), contentKind, randomFlag, last);
+            const bool last = j + 1 == megaBlocks && kiloBlocks == 0 && restBytes == 0;
+            const uint32_t size = FillMegaBlock(buffer.get(), last);
             if (WriteBlock(*file, buffer.get(), size)) {
                 host.ShowProgress(progressTotal, fine ? fileBase + 1024 * (j + 1) : fileBase + j + 1);
             }
         }
         for (uint32_t k = 0; k < kiloBlocks && !Terminated(); ++k) {
             const bool lastKilo = k + 1 == kiloBlocks;
-            const uint32_t size =
-                FillKiloBlock(buffer.get(), contentKind, randomFlag, lastKilo && restBytes == 0);
+            const uint32_t size = FillKiloBlock(buffer.get(), lastKilo && restBytes == 0);
             const bool written = WriteBlock(*file, buffer.get(), size);
             if (fine && (written || lastKilo)) {
                 host.ShowProgress(progressTotal, fileBase + 1024 * megaBlocks + k + 1);
             }
         }
         if (restBytes > 0 && !Terminated()) {
-            const uint32_t size = FillRestBytes(buffer.get(), restBytes, contentKind, randomFlag, 1);
+            const uint32_t size = FillRestBytes(buffer.get(), restBytes, true);
             WriteBlock(*file, buffer.get(), size);
             if (fine) {
                 host.ShowProgress(progressTotal, unitsPerFile * (i + 1));

@@ -38,13 +38,22 @@ public:
     void Terminate() { terminated = true; }
     bool Terminated() const { return terminated; }
 
+    // The generators of one content kind, one for each size of call. Binary and byte-format
+    // content ignore lastBlock.
+    struct ContentChoice {
+        uint32_t (*mega)(VelloxCommonInfo& info, uint8_t* buffer, bool lastBlock);
+        uint32_t (*kilo)(VelloxCommonInfo& info, uint8_t* buffer, bool lastBlock);
+        uint32_t (*rest)(VelloxCommonInfo& info, uint8_t* buffer, uint32_t n, bool lastBlock);
+    };
+    // The content of a run: the mode's kind, drawn at random when random is set (byte format is
+    // never drawn).
+    static ContentChoice ChooseContent(ContentMode mode, bool random);
+
 private:
-    void WriteFiles(int32_t contentKind, uint32_t megaBlocks, uint32_t kiloBlocks, uint32_t restBytes,
-                    uint8_t randomFlag);
-    uint32_t FillMegaBlock(uint8_t* buffer, int32_t contentKind, uint8_t randomFlag, uint8_t lastBlock);
-    uint32_t FillKiloBlock(uint8_t* buffer, int32_t contentKind, uint8_t randomFlag, uint8_t lastBlock);
-    uint32_t FillRestBytes(uint8_t* buffer, uint32_t n, int32_t contentKind, uint8_t randomFlag,
-                           uint8_t lastBlock);
+    void WriteFiles(uint32_t megaBlocks, uint32_t kiloBlocks, uint32_t restBytes);
+    uint32_t FillMegaBlock(uint8_t* buffer, bool lastBlock);
+    uint32_t FillKiloBlock(uint8_t* buffer, bool lastBlock);
+    uint32_t FillRestBytes(uint8_t* buffer, uint32_t n, bool lastBlock);
     // Writes one block; on a short write marks the run failed and stops it.
     bool WriteBlock(WritableFile& file, const uint8_t* buffer, uint32_t size);
     void Fail();
@@ -56,6 +65,7 @@ private:
     FileCreator& files;
     std::atomic<bool> cancelRequested{false};
     std::atomic<bool> terminated{false};
+    ContentChoice content{};
     bool writeFailed = false;
     uint32_t progressTotal = 1;
 };

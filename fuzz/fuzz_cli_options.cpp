@@ -1,6 +1,7 @@
 // The command-line option parser on any argument list: it never crashes, gives either options or
 // an exit status with its text, keeps every choice in range, and reads back the options it gave
 // when they are written out again in long form.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,22 +26,15 @@ padmill::ParsedCommandLine Parse(const std::vector<std::string>& arguments) {
     return padmill::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
 }
 
-bool OnlyTextCharacters(const padmill::CharacterCodes& codes) {
-    for (size_t code = 0; code < codes.size(); ++code) {
-        if (codes.test(code) && code != 9 && code != 10 && (code < 32 || code > 126)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-// The character set in the syntax of --chars, one item per character.
-std::string CharacterSetText(const padmill::CharacterCodes& codes) {
+// The checked boxes in the syntax of --chars, one item per character.
+std::string CharacterSetText(const std::array<bool, padmill::kCharTableSize>& boxes) {
+    const padmill::CharTable table = padmill::DefaultCharTable();
     std::string text;
-    for (size_t code = 0; code < codes.size(); ++code) {
-        if (!codes.test(code)) {
+    for (int i = 0; i < padmill::kCharTableSize; ++i) {
+        if (!boxes[i]) {
             continue;
         }
+        const int code = table[i].code;
         const std::string item = code == 9     ? "tab"
                                  : code == 10  ? "newline"
                                  : code == 32  ? "space"
@@ -63,15 +57,17 @@ void AddLongOption(std::vector<std::string>& arguments, const std::string& name,
 
 std::vector<std::string> LongForm(const padmill::CliOptions& options) {
     std::vector<std::string> arguments;
-    AddLongOption(arguments, "count", options.fileCountText);
-    AddLongOption(arguments, "size", options.sizeText);
-    AddLongOption(arguments, "unit", kUnitNames[options.sizeUnit]);
-    AddLongOption(arguments, "mode", kModeNames[options.mode]);
-    AddLongOption(arguments, "newline", kNewlineNames[options.newlineItem]);
-    AddLongOption(arguments, "kilo", kKiloNames[options.kiloItem]);
-    AddLongOption(arguments, "byte", "0x" + options.byteFormatText);
-    AddLongOption(arguments, "chars", CharacterSetText(options.characters));
-    if (options.randomWrite) {
+    const padmill::StartInput& input = options.input;
+    const padmill::FunctionSettings& settings = options.settings;
+    AddLongOption(arguments, "count", input.fileCountText);
+    AddLongOption(arguments, "size", input.sizeText);
+    AddLongOption(arguments, "unit", kUnitNames[padmill::ItemOf(input.sizeUnit)]);
+    AddLongOption(arguments, "mode", kModeNames[padmill::ItemOf(input.mode)]);
+    AddLongOption(arguments, "newline", kNewlineNames[padmill::ItemOf(settings.newlineType)]);
+    AddLongOption(arguments, "kilo", kKiloNames[padmill::ItemOf(settings.kiloSize)]);
+    AddLongOption(arguments, "byte", "0x" + settings.byteFormatText);
+    AddLongOption(arguments, "chars", CharacterSetText(settings.charEnabled));
+    if (settings.randomWrite) {
         arguments.push_back("--random");
     }
     if (options.quiet) {
@@ -81,19 +77,20 @@ std::vector<std::string> LongForm(const padmill::CliOptions& options) {
         AddLongOption(arguments, "seed", std::to_string(*options.seed));
     }
     arguments.push_back("--");
-    arguments.push_back(options.path);
+    arguments.push_back(input.pathText);
     return arguments;
 }
 
 void CheckSameOptions(const padmill::CliOptions& a, const padmill::CliOptions& b) {
-    FUZZ_CHECK(a.path == b.path);
-    FUZZ_CHECK(a.fileCountText == b.fileCountText);
-    FUZZ_CHECK(a.sizeText == b.sizeText);
-    FUZZ_CHECK(a.sizeUnit == b.sizeUnit && a.mode == b.mode);
-    FUZZ_CHECK(a.randomWrite == b.randomWrite && a.quiet == b.quiet && a.seed == b.seed);
-    FUZZ_CHECK(a.newlineItem == b.newlineItem && a.kiloItem == b.kiloItem);
-    FUZZ_CHECK(a.byteFormatText == b.byteFormatText);
-    FUZZ_CHECK(a.characters == b.characters);
+    FUZZ_CHECK(a.input.pathText == b.input.pathText);
+    FUZZ_CHECK(a.input.fileCountText == b.input.fileCountText);
+    FUZZ_CHECK(a.input.sizeText == b.input.sizeText);
+    FUZZ_CHECK(a.input.sizeUnit == b.input.sizeUnit && a.input.mode == b.input.mode);
+    FUZZ_CHECK(a.settings.randomWrite == b.settings.randomWrite && a.quiet == b.quiet && a.seed == b.seed);
+    FUZZ_CHECK(a.settings.newlineType == b.settings.newlineType &&
+               a.settings.kiloSize == b.settings.kiloSize);
+    FUZZ_CHECK(a.settings.byteFormatText == b.settings.byteFormatText);
+    FUZZ_CHECK(a.settings.charEnabled == b.settings.charEnabled);
 }
 
 }  // namespace
@@ -116,11 +113,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const padmill::CliOptions& options = *parsed.options;
     FUZZ_CHECK(parsed.exitCode == 0 && parsed.error.empty());
-    FUZZ_CHECK(options.sizeUnit >= 0 && options.sizeUnit <= 3);
-    FUZZ_CHECK(options.mode >= 0 && options.mode <= 2);
-    FUZZ_CHECK(options.newlineItem >= 0 && options.newlineItem <= 2);
-    FUZZ_CHECK(options.kiloItem >= 0 && options.kiloItem <= 1);
-    FUZZ_CHECK(OnlyTextCharacters(options.characters));
+    FUZZ_CHECK(padmill::ItemOf(options.input.sizeUnit) >= 0 && padmill::ItemOf(options.input.sizeUnit) <= 3);
+    FUZZ_CHECK(padmill::ItemOf(options.input.mode) >= 0 && padmill::ItemOf(options.input.mode) <= 2);
+    FUZZ_CHECK(padmill::ItemOf(options.settings.newlineType) >= 0 &&
+               padmill::ItemOf(options.settings.newlineType) <= 2);
+    FUZZ_CHECK(options.settings.kiloSize == padmill::KiloSize::Bytes1024 ||
+               options.settings.kiloSize == padmill::KiloSize::Bytes1000);
 
     const padmill::ParsedCommandLine again = Parse(LongForm(options));
     FUZZ_CHECK(again.options.has_value());

@@ -126,10 +126,11 @@ void CheckValue(const Decimal& decimal, double value) {
 
 // The Start command refuses a size with a dot, an unreadable one, and one not above 0 or above the
 // unit's largest size. Values within rounding of a bound may go either way.
-void CheckStartVerdict(const std::string& text, const std::optional<Decimal>& reading, int32_t unit) {
+void CheckStartVerdict(const std::string& text, const std::optional<Decimal>& reading,
+                       padmill::SizeUnit unit) {
     padmill::VelloxCommonInfo info;
-    const padmill::StartDecision decision =
-        padmill::CheckStartInput(info, {"missing-directory-for-fuzzing/out.bin", "1", text, unit, 0});
+    const padmill::StartDecision decision = padmill::CheckStartInput(
+        info, {"missing-directory-for-fuzzing/out.bin", "1", text, unit, padmill::ContentMode::Text});
     const bool sizeRefused = decision.refusal == padmill::SizeRefusalMessage(unit);
     FUZZ_CHECK(sizeRefused || decision.refusal == padmill::kMessageFilesUnavailable);
     FUZZ_CHECK(info.GetOutputFileNames().empty());
@@ -152,7 +153,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) {
         return 0;
     }
-    const int32_t unit = data[0] % 5;  // 4 stands for any index outside the four units
+    // Item 4 stands for any index outside the four units.
+    const padmill::SizeUnit unit = padmill::SizeUnitOfItem(data[0] % 5);
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     const padmill::SizeReading actual = padmill::ReadSizeText(text);
     const std::optional<Decimal> expected = ReferenceReading(text);

@@ -173,13 +173,13 @@ void TFunctionDlg::LoadControls() {
     const padmill::FunctionSettings stored = padmill::LoadFunctionSettings(info);
     ShowNewlineType(info.GetNewlineType());
     ShowCharTable(info.GetCharTable());
-    RadioGroup_1KBYTE->SetItemIndex(stored.kiloItem);
+    RadioGroup_1KBYTE->SetItemIndex(padmill::ItemOf(stored.kiloSize));
     CheckBox_RONDOM_WRITE->setChecked(stored.randomWrite);
     Edit_BYTE_FORMAT->setText(QString::fromStdString(stored.byteFormatText));
 }
 
-void TFunctionDlg::ShowNewlineType(uint8_t newlineType) {
-    RadioGroup_CRLF->SetItemIndex(newlineType);
+void TFunctionDlg::ShowNewlineType(padmill::NewlineStyle newlineType) {
+    RadioGroup_CRLF->SetItemIndex(padmill::ItemOf(newlineType));
 }
 
 void TFunctionDlg::ShowCharTable(const padmill::CharTable& table) {
@@ -193,8 +193,8 @@ padmill::FunctionSettings TFunctionDlg::ReadControls() const {
     for (int i = 0; i < padmill::kCharTableSize; ++i) {
         settings.charEnabled[i] = charBoxes[i]->isChecked();
     }
-    settings.newlineItem = RadioGroup_CRLF->ItemIndex();
-    settings.kiloItem = RadioGroup_1KBYTE->ItemIndex();
+    settings.newlineType = padmill::NewlineStyleOfItem(RadioGroup_CRLF->ItemIndex());
+    settings.kiloSize = padmill::KiloSizeOfItem(RadioGroup_1KBYTE->ItemIndex());
     settings.randomWrite = CheckBox_RONDOM_WRITE->isChecked();
     settings.byteFormatText = Edit_BYTE_FORMAT->text().toStdString();
     return settings;

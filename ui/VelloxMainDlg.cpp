@@ -186,7 +186,8 @@ void TMainDialog::SetInputEnabled(bool enabled) {
 
 padmill::StartInput TMainDialog::ReadStartInput() const {
     return {Bytes(Edit_OUTPUT->text()), Bytes(ComboBox_OUTPUT_FILE_NUM->currentText()),
-            Bytes(Edit_OUTSIZE->text()), RadioGroup_OUT_SIZE_UNIT->ItemIndex(), RadioGroup_MODE->ItemIndex()};
+            Bytes(Edit_OUTSIZE->text()), padmill::SizeUnitOfItem(RadioGroup_OUT_SIZE_UNIT->ItemIndex()),
+            padmill::ContentModeOfItem(RadioGroup_MODE->ItemIndex())};
 }
 
 void TMainDialog::Button_STARTClick() {

@@ -51,42 +51,47 @@ INSTANTIATE_TEST_SUITE_P(
     LongAndShortForms, OptionParsing,
     ::testing::Values(
         OptionCase{{}, CliOptions{}},
-        OptionCase{{"/work/out.txt"}, Changed([](CliOptions& o) { o.path = "/work/out.txt"; })},
-        OptionCase{{"--count", "3"}, Changed([](CliOptions& o) { o.fileCountText = "3"; })},
-        OptionCase{{"-n", "10"}, Changed([](CliOptions& o) { o.fileCountText = "10"; })},
-        OptionCase{{"--size", " 5 "}, Changed([](CliOptions& o) { o.sizeText = " 5 "; })},
-        OptionCase{{"-s", "-5"}, Changed([](CliOptions& o) { o.sizeText = "-5"; })},
-        OptionCase{{"--size=12345678901"}, Changed([](CliOptions& o) { o.sizeText = "12345678901"; })},
+        OptionCase{{"/work/out.txt"}, Changed([](CliOptions& o) { o.input.pathText = "/work/out.txt"; })},
+        OptionCase{{"--count", "3"}, Changed([](CliOptions& o) { o.input.fileCountText = "3"; })},
+        OptionCase{{"-n", "10"}, Changed([](CliOptions& o) { o.input.fileCountText = "10"; })},
+        OptionCase{{"--size", " 5 "}, Changed([](CliOptions& o) { o.input.sizeText = " 5 "; })},
+        OptionCase{{"-s", "-5"}, Changed([](CliOptions& o) { o.input.sizeText = "-5"; })},
+        OptionCase{{"--size=12345678901"}, Changed([](CliOptions& o) { o.input.sizeText = "12345678901"; })},
         OptionCase{{"--size=", "out.txt"}, Changed([](CliOptions& o) {
-                       o.sizeText = "";
-                       o.path = "out.txt";
+                       o.input.sizeText = "";
+                       o.input.pathText = "out.txt";
                    })},
-        OptionCase{{"--size=5="}, Changed([](CliOptions& o) { o.sizeText = "5="; })},
-        OptionCase{{"--", "--size="}, Changed([](CliOptions& o) { o.path = "--size="; })},
-        OptionCase{{"--unit", "kbyte"}, Changed([](CliOptions& o) { o.sizeUnit = 1; })},
-        OptionCase{{"-u", "MB"}, Changed([](CliOptions& o) { o.sizeUnit = 2; })},
-        OptionCase{{"--unit", "GByte"}, Changed([](CliOptions& o) { o.sizeUnit = 3; })},
-        OptionCase{{"-u", "b"}, Changed([](CliOptions& o) { o.sizeUnit = 0; })},
-        OptionCase{{"--mode", "binary"}, Changed([](CliOptions& o) { o.mode = 1; })},
-        OptionCase{{"-m", "BYTE"}, Changed([](CliOptions& o) { o.mode = 2; })},
-        OptionCase{{"--random"}, Changed([](CliOptions& o) { o.randomWrite = true; })},
-        OptionCase{{"-r"}, Changed([](CliOptions& o) { o.randomWrite = true; })},
-        OptionCase{{"--newline", "cr"}, Changed([](CliOptions& o) { o.newlineItem = 1; })},
-        OptionCase{{"-l", "CRLF"}, Changed([](CliOptions& o) { o.newlineItem = 2; })},
-        OptionCase{{"--kilo", "1000"}, Changed([](CliOptions& o) { o.kiloItem = 1; })},
-        OptionCase{{"-k", "1024"}, Changed([](CliOptions& o) { o.kiloItem = 0; })},
-        OptionCase{{"--byte", "7f"}, Changed([](CliOptions& o) { o.byteFormatText = "7f"; })},
-        OptionCase{{"-b", "0XFF"}, Changed([](CliOptions& o) { o.byteFormatText = "FF"; })},
-        OptionCase{{"-b", "G1"}, Changed([](CliOptions& o) { o.byteFormatText = "G1"; })},
-        OptionCase{{"--chars", "0-9"}, Changed([](CliOptions& o) { o.characters = kDigits; })},
-        OptionCase{{"-c", ""}, Changed([](CliOptions& o) { o.characters.reset(); })},
+        OptionCase{{"--size=5="}, Changed([](CliOptions& o) { o.input.sizeText = "5="; })},
+        OptionCase{{"--", "--size="}, Changed([](CliOptions& o) { o.input.pathText = "--size="; })},
+        OptionCase{{"--unit", "kbyte"}, Changed([](CliOptions& o) { o.input.sizeUnit = SizeUnit::KByte; })},
+        OptionCase{{"-u", "MB"}, Changed([](CliOptions& o) { o.input.sizeUnit = SizeUnit::MByte; })},
+        OptionCase{{"--unit", "GByte"}, Changed([](CliOptions& o) { o.input.sizeUnit = SizeUnit::GByte; })},
+        OptionCase{{"-u", "b"}, Changed([](CliOptions& o) { o.input.sizeUnit = SizeUnit::Byte; })},
+        OptionCase{{"-u", "byte"}, Changed([](CliOptions& o) { o.input.sizeUnit = SizeUnit::Byte; })},
+        OptionCase{{"--mode", "binary"}, Changed([](CliOptions& o) { o.input.mode = ContentMode::Binary; })},
+        OptionCase{{"-m", "BYTE"}, Changed([](CliOptions& o) { o.input.mode = ContentMode::ByteFormat; })},
+        OptionCase{{"--random"}, Changed([](CliOptions& o) { o.settings.randomWrite = true; })},
+        OptionCase{{"-r"}, Changed([](CliOptions& o) { o.settings.randomWrite = true; })},
+        OptionCase{{"--newline", "cr"},
+                   Changed([](CliOptions& o) { o.settings.newlineType = NewlineStyle::Cr; })},
+        OptionCase{{"-l", "CRLF"},
+                   Changed([](CliOptions& o) { o.settings.newlineType = NewlineStyle::CrLf; })},
+        OptionCase{{"--kilo", "1000"},
+                   Changed([](CliOptions& o) { o.settings.kiloSize = KiloSize::Bytes1000; })},
+        OptionCase{{"-k", "1024"}, Changed([](CliOptions& o) { o.settings.kiloSize = KiloSize::Bytes1024; })},
+        OptionCase{{"--byte", "7f"}, Changed([](CliOptions& o) { o.settings.byteFormatText = "7f"; })},
+        OptionCase{{"-b", "0XFF"}, Changed([](CliOptions& o) { o.settings.byteFormatText = "FF"; })},
+        OptionCase{{"-b", "G1"}, Changed([](CliOptions& o) { o.settings.byteFormatText = "G1"; })},
+        OptionCase{{"--chars", "0-9"},
+                   Changed([](CliOptions& o) { o.settings.charEnabled = CharBoxesOf(kDigits); })},
+        OptionCase{{"-c", ""}, Changed([](CliOptions& o) { o.settings.charEnabled.fill(false); })},
         OptionCase{{"--seed", "4294967295"}, Changed([](CliOptions& o) { o.seed = 4294967295u; })},
         OptionCase{{"-S", "0"}, Changed([](CliOptions& o) { o.seed = 0u; })},
         OptionCase{{"--quiet"}, Changed([](CliOptions& o) { o.quiet = true; })},
         OptionCase{{"-q"}, Changed([](CliOptions& o) { o.quiet = true; })},
         OptionCase{{"-rq", "--", "-out.txt"}, Changed([](CliOptions& o) {
-                       o.randomWrite = o.quiet = true;
-                       o.path = "-out.txt";
+                       o.settings.randomWrite = o.quiet = true;
+                       o.input.pathText = "-out.txt";
                    })}));
 
 struct BadOptionCase {

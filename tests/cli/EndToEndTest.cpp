@@ -48,7 +48,7 @@ std::vector<std::string> EntriesIn(const std::string& directory) {
     return names;
 }
 
-// The function settings as the dialog would hold them.
+// The function settings as the dialog's controls hold them.
 struct DialogSettings {
     std::string characters;  // the enabled characters; empty for all
     int32_t newlineItem = 0;
@@ -80,8 +80,8 @@ void WriteWithCore(const std::string& path, const ContentCase& content) {
         settings.charEnabled[i] =
             dialog.characters.empty() || dialog.characters.find(code) != std::string::npos;
     }
-    settings.newlineItem = dialog.newlineItem;
-    settings.kiloItem = dialog.kiloItem;
+    settings.newlineType = NewlineStyleOfItem(dialog.newlineItem);
+    settings.kiloSize = KiloSizeOfItem(dialog.kiloItem);
     settings.randomWrite = dialog.randomWrite;
     settings.byteFormatText = dialog.byteFormatText;
     ASSERT_EQ(StoreFunctionSettings(info, settings), "");
@@ -121,38 +121,46 @@ TEST_P(SameContentAsTheCore, ByteForByte) {
 INSTANTIATE_TEST_SUITE_P(
     ModesAndOptions, SameContentAsTheCore,
     ::testing::Values(
-        ContentCase{"DefaultsTextOf1024Bytes", {}, {"", 1, "1024", 0, 0}, {}},
+        ContentCase{"DefaultsTextOf1024Bytes", {}, {"", 1, "1024", SizeUnit::Byte, ContentMode::Text}, {}},
         ContentCase{"CrLfTextOfChosenCharacters",
                     {"--newline", "crlf", "--chars", "a-c,newline", "--size", "5000"},
-                    {"", 1, "5000", 0, 0},
+                    {"", 1, "5000", SizeUnit::Byte, ContentMode::Text},
                     {"abc\n", 2}},
         ContentCase{"RandomTextInCrStyle",
                     {"-r", "-l", "cr", "-c", "tab,space,0-9,newline", "-s", "3000"},
-                    {"", 1, "3000", 0, 0},
+                    {"", 1, "3000", SizeUnit::Byte, ContentMode::Text},
                     {"\t 0123456789\n", 1, 0, true}},
-        ContentCase{"TextOfCommaAndOneLetter", {"-c", "comma,x", "-s", "99"}, {"", 1, "99", 0, 0}, {",x"}},
-        ContentCase{"KByteSizeWithExponent", {"-s", "1e3", "-u", "kbyte"}, {"", 1, "1e3", 1, 0}, {}},
+        ContentCase{"TextOfCommaAndOneLetter",
+                    {"-c", "comma,x", "-s", "99"},
+                    {"", 1, "99", SizeUnit::Byte, ContentMode::Text},
+                    {",x"}},
+        ContentCase{"KByteSizeWithExponent",
+                    {"-s", "1e3", "-u", "kbyte"},
+                    {"", 1, "1e3", SizeUnit::KByte, ContentMode::Text},
+                    {}},
         ContentCase{"CountingBinaryWithKilo1000",
                     {"--mode", "binary", "--kilo", "1000", "--size", "3", "--unit", "KB"},
-                    {"", 1, "3", 1, 1},
+                    {"", 1, "3", SizeUnit::KByte, ContentMode::Binary},
                     {"", 0, 1}},
         ContentCase{"RandomBinaryOfTwoMByte",
                     {"-m", "binary", "-r", "-s", "2", "-u", "mbyte"},
-                    {"", 1, "2", 2, 1},
+                    {"", 1, "2", SizeUnit::MByte, ContentMode::Binary},
                     {"", 0, 0, true}},
-        ContentCase{
-            "ThreeRandomTextFiles", {"-n", "3", "-r", "-s", "700"}, {"", 3, "700", 0, 0}, {"", 0, 0, true}},
+        ContentCase{"ThreeRandomTextFiles",
+                    {"-n", "3", "-r", "-s", "700"},
+                    {"", 3, "700", SizeUnit::Byte, ContentMode::Text},
+                    {"", 0, 0, true}},
         ContentCase{"TwoRandomBinaryFilesInMb",
                     {"--count", "2", "-m", "binary", "-r", "-s", "1", "-u", "MB", "-k", "1000"},
-                    {"", 2, "1", 2, 1},
+                    {"", 2, "1", SizeUnit::MByte, ContentMode::Binary},
                     {"", 0, 1, true}},
         ContentCase{"ByteFormatOfTwoDigits",
                     {"-m", "byte", "-b", "7f", "-s", "1500"},
-                    {"", 1, "1500", 0, 2},
+                    {"", 1, "1500", SizeUnit::Byte, ContentMode::ByteFormat},
                     {"", 0, 0, false, "7f"}},
         ContentCase{"ByteFormatOfOneDigitAfter0x",
                     {"-m", "byte", "-b", "0xa", "-s", "10"},
-                    {"", 1, "10", 0, 2},
+                    {"", 1, "10", SizeUnit::Byte, ContentMode::ByteFormat},
                     {"", 0, 0, false, "a"}}),
     [](const ::testing::TestParamInfo<ContentCase>& info) { return std::string(info.param.name); });
 
@@ -255,7 +263,7 @@ TEST_P(Refusal, PrintsTheWindowsMessageAndExitsWith2) {
     EXPECT_EQ(ReadBytes(dir.File("exists.txt")), "kept");
 }
 
-const std::string kByteSizeMessage = SizeRefusalMessage(0);
+const std::string kByteSizeMessage = SizeRefusalMessage(SizeUnit::Byte);
 
 INSTANTIATE_TEST_SUITE_P(
     StartChecks, Refusal,
@@ -269,8 +277,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{{"@/out.txt", "-s", "0"}, kByteSizeMessage},
                       RefusalCase{{"@/out.txt", "-s", "10KB"}, kByteSizeMessage},
                       RefusalCase{{"@/out.txt", "-s", "1073741825"}, kByteSizeMessage},
-                      RefusalCase{{"@/out.txt", "-s", "51", "-u", "gb"}, SizeRefusalMessage(3)},
-                      RefusalCase{{"@/out.txt", "-s", "51201", "-u", "mbyte"}, SizeRefusalMessage(2)},
+                      RefusalCase{{"@/out.txt", "-s", "51", "-u", "gb"}, SizeRefusalMessage(SizeUnit::GByte)},
+                      RefusalCase{{"@/out.txt", "-s", "51201", "-u", "mbyte"},
+                                  SizeRefusalMessage(SizeUnit::MByte)},
                       RefusalCase{{"@/exists.txt"}, kMessageFilesUnavailable},
                       RefusalCase{{"@/multi.txt", "-n", "3"}, kMessageFilesUnavailable},
                       RefusalCase{{"@/missing/out.txt"}, kMessageFilesUnavailable},

@@ -18,7 +18,7 @@ namespace padmill::test {
 namespace {
 
 // A short run: 64 kilo blocks in one file, so there are many moments between blocks.
-const OutputRequest kShortRun{"/out/short.dat", 1, "64", 1, 1};
+const OutputRequest kShortRun{"/out/short.dat", 1, "64", SizeUnit::KByte, ContentMode::Binary};
 
 // A record and a host for one run, set up the way the Start command leaves them.
 struct RunSetup {

@@ -16,15 +16,15 @@ namespace {
 
 using test::ReadBytes;
 
-constexpr int32_t kByte = 0;
-constexpr int32_t kKByte = 1;
-constexpr int32_t kMByte = 2;
-constexpr int32_t kText = 0;
-constexpr int32_t kBinary = 1;
-constexpr int32_t kByteFormat = 2;
-constexpr uint8_t kLfStyle = 0;
-constexpr uint8_t kCrStyle = 1;
-constexpr uint8_t kCrLfStyle = 2;
+constexpr SizeUnit kByte = SizeUnit::Byte;
+constexpr SizeUnit kKByte = SizeUnit::KByte;
+constexpr SizeUnit kMByte = SizeUnit::MByte;
+constexpr ContentMode kText = ContentMode::Text;
+constexpr ContentMode kBinary = ContentMode::Binary;
+constexpr ContentMode kByteFormat = ContentMode::ByteFormat;
+constexpr NewlineStyle kLfStyle = NewlineStyle::Lf;
+constexpr NewlineStyle kCrStyle = NewlineStyle::Cr;
+constexpr NewlineStyle kCrLfStyle = NewlineStyle::CrLf;
 
 std::string Repeat(const std::string& unit, size_t times) {
     std::string result;
@@ -75,7 +75,7 @@ protected:
     }
 
     // Writes count files named out*.dat of the size and returns their contents in order.
-    std::vector<std::string> Write(const std::string& sizeText, int32_t unit, int32_t mode,
+    std::vector<std::string> Write(const std::string& sizeText, SizeUnit unit, ContentMode mode,
                                    int32_t count = 1) {
         const std::string name = "out" + std::to_string(runs++) + ".dat";
         test::TestHost host(info);
@@ -91,7 +91,7 @@ protected:
         return contents;
     }
 
-    std::string WriteOne(const std::string& sizeText, int32_t unit, int32_t mode) {
+    std::string WriteOne(const std::string& sizeText, SizeUnit unit, ContentMode mode) {
         return Write(sizeText, unit, mode).at(0);
     }
 
@@ -102,7 +102,7 @@ protected:
 struct TextCase {
     const char* name;
     std::vector<int> enabledIndexes;  // empty: the default table
-    uint8_t newlineType;
+    NewlineStyle newlineType;
     const char* sizeText;  // in bytes
     std::string expected;
 };
@@ -168,9 +168,9 @@ std::string DefaultStream(const std::string& newline, size_t length) {
 struct StreamCase {
     const char* name;
     int16_t kiloSize;
-    uint8_t newlineType;
+    NewlineStyle newlineType;
     const char* sizeText;
-    int32_t unit;
+    SizeUnit unit;
     std::string newline;
 };
 
@@ -185,7 +185,7 @@ class TextStreamFileTest : public ContentFileTest, public ::testing::WithParamIn
 // the stream.
 TEST_P(TextStreamFileTest, RunsOnUnbrokenAcrossCallsAndBlocks) {
     const StreamCase& c = GetParam();
-    info.SetKiloSize(c.kiloSize);
+    info.SetKiloSize(static_cast<KiloSize>(c.kiloSize));
     info.SetNewlineType(c.newlineType);
     const std::string file = WriteOne(c.sizeText, c.unit, kText);
     const std::string expected = DefaultStream(c.newline, file.size());
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ContentFileTest, FileSizesFollowThePlanOfEitherKiloSize) {
     EXPECT_EQ(WriteOne("1", kMByte, kText).size(), 1048576u);
     EXPECT_EQ(WriteOne("3", kKByte, kBinary).size(), 3072u);
-    info.SetKiloSize(1000);
+    info.SetKiloSize(KiloSize::Bytes1000);
     EXPECT_EQ(WriteOne("1", kMByte, kText).size(), 1000000u);
     EXPECT_EQ(WriteOne("3", kKByte, kBinary).size(), 3000u);
     EXPECT_EQ(WriteOne("1049600", kByte, kByteFormat).size(), 1049600u);
@@ -214,12 +214,12 @@ TEST_F(ContentFileTest, FileSizesFollowThePlanOfEitherKiloSize) {
 
 struct CountingCase {
     const char* sizeText;
-    int32_t unit;
+    SizeUnit unit;
     int16_t kiloSize;
 };
 
 void PrintTo(const CountingCase& c, std::ostream* out) {
-    *out << c.sizeText << " unit " << c.unit << " kilo " << c.kiloSize;
+    *out << c.sizeText << " unit " << ItemOf(c.unit) << " kilo " << c.kiloSize;
 }
 
 class CountingBytesFileTest : public ContentFileTest, public ::testing::WithParamInterface<CountingCase> {};
@@ -227,7 +227,7 @@ class CountingBytesFileTest : public ContentFileTest, public ::testing::WithPara
 // The byte at offset j is j modulo 256, across every block boundary and in every file.
 TEST_P(CountingBytesFileTest, CountsOnAcrossBlockBoundaries) {
     const CountingCase& c = GetParam();
-    info.SetKiloSize(c.kiloSize);
+    info.SetKiloSize(static_cast<KiloSize>(c.kiloSize));
     for (const std::string& file : Write(c.sizeText, c.unit, kBinary, 2)) {
         ASSERT_FALSE(file.empty());
         for (size_t j = 0; j < file.size(); ++j) {
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Files, CountingBytesFileTest,
 
 TEST_F(ContentFileTest, ByteFormatRepeatsTheCodeInEveryFile) {
     info.SetByteFormatCode(0xAB);
-    info.SetKiloSize(1000);
+    info.SetKiloSize(KiloSize::Bytes1000);
     for (const auto& [sizeText, unit] : {std::pair{"5000", kByte}, std::pair{"1", kMByte}}) {
         for (const std::string& file : Write(sizeText, unit, kByteFormat, 2)) {
             ASSERT_FALSE(file.empty());
@@ -253,12 +253,12 @@ TEST_F(ContentFileTest, ByteFormatRepeatsTheCodeInEveryFile) {
     }
 }
 
-// Random writing counts as on only when the flag is 1; byte format never draws.
-TEST_F(ContentFileTest, OnlyFlagOneMeansRandomAndByteFormatIgnoresIt) {
+// Without the random flag text runs in sequence; byte format never draws, flag or not.
+TEST_F(ContentFileTest, SequentialWithoutTheFlagAndByteFormatIgnoresIt) {
     info.SeedRandom(0);
-    info.SetRandomWrite(2);
+    info.SetRandomWrite(false);
     EXPECT_EQ(WriteOne("100", kByte, kText), "\x09\x0A" + Printable() + "\x09\x0A\x20");
-    info.SetRandomWrite(1);
+    info.SetRandomWrite(true);
     info.SetByteFormatCode(0x5A);
     EXPECT_EQ(WriteOne("3000", kByte, kByteFormat), std::string(3000, '\x5A'));
     EXPECT_EQ(info.NextRandom(), 346);
@@ -266,7 +266,7 @@ TEST_F(ContentFileTest, OnlyFlagOneMeansRandomAndByteFormatIgnoresIt) {
 
 TEST_F(ContentFileTest, RandomTextFromOneCharacterDrawsNothing) {
     EnableOnly({kCapitalA});
-    info.SetRandomWrite(1);
+    info.SetRandomWrite(true);
     info.SeedRandom(0);
     for (const std::string& file : Write("3000", kByte, kText, 2)) {
         EXPECT_EQ(file, std::string(3000, 'A'));
@@ -277,7 +277,7 @@ TEST_F(ContentFileTest, RandomTextFromOneCharacterDrawsNothing) {
 // One draw per slot, taken modulo the pool size; with LF newlines every slot is one byte.
 TEST_F(ContentFileTest, RandomTextPicksOnePoolCharacterPerDraw) {
     EnableOnly({kNewlineIndex, kCapitalA, kCapitalB});
-    info.SetRandomWrite(1);
+    info.SetRandomWrite(true);
     info.SeedRandom(777);
     ModelRandom model(777);
     const std::string pool = "\nAB";
@@ -294,7 +294,7 @@ TEST_F(ContentFileTest, RandomTextPicksOnePoolCharacterPerDraw) {
 // The random source is never reset: the second file continues the first, and the next run
 // continues where the last one stopped.
 TEST_F(ContentFileTest, RandomBinaryContinuesTheSequenceAcrossFilesAndRuns) {
-    info.SetRandomWrite(1);
+    info.SetRandomWrite(true);
     info.SeedRandom(12345);
     ModelRandom model(12345);
     auto nextBytes = [&model](size_t count) {

@@ -9,7 +9,7 @@ namespace padmill {
 namespace {
 
 struct NewlineCase {
-    uint8_t newlineType;
+    NewlineStyle newlineType;
     std::string bytes;
 };
 
@@ -28,8 +28,10 @@ TEST_P(NewlineBytesTest, GivesTheBytesOfTheStyle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, NewlineBytesTest,
-                         ::testing::Values(NewlineCase{0, "\n"}, NewlineCase{1, "\r"}, NewlineCase{2, "\r\n"},
-                                           NewlineCase{7, "\r\n"}));
+                         ::testing::Values(NewlineCase{NewlineStyle::Lf, "\n"},
+                                           NewlineCase{NewlineStyle::Cr, "\r"},
+                                           NewlineCase{NewlineStyle::CrLf, "\r\n"},
+                                           NewlineCase{static_cast<NewlineStyle>(7), "\r\n"}));
 
 // Random text with the pool of the newline and "A" in CR+LF style, seeded so that the draws are
 // the check values 346, 130, 10982, 1090, 11656, 7117, 17595: all even but the sixth, so the
@@ -41,11 +43,11 @@ protected:
             entry.enabled = entry.code == '\n' || entry.code == 'A';
         }
         info.RebuildCharPool();
-        info.SetNewlineType(2);
+        info.SetNewlineType(NewlineStyle::CrLf);
         info.SeedRandom(0);
     }
 
-    std::string Fill(uint32_t n, uint8_t lastBlock) {
+    std::string Fill(uint32_t n, bool lastBlock) {
         std::string buffer(n, '\0');
         EXPECT_EQ(info.FillRandomText(reinterpret_cast<uint8_t*>(buffer.data()), n, lastBlock), n);
         return buffer;
@@ -71,7 +73,7 @@ TEST_F(RandomTextDrawTest, OwedLfCostsADrawOfItsOwn) {
 
 TEST(ContentGeneratorTest, ResetStartsTheContentAfreshButLeavesTheRandomSource) {
     VelloxCommonInfo info;
-    info.SetNewlineType(2);
+    info.SetNewlineType(NewlineStyle::CrLf);
     info.SeedRandom(0);
     uint8_t buffer[300];
     info.FillCountingBytes(buffer, 300);

@@ -26,8 +26,8 @@ TEST(FunctionSettingsTest, ShowsTheDefaultsAtStart) {
     for (bool enabled : shown.charEnabled) {
         EXPECT_TRUE(enabled);
     }
-    EXPECT_EQ(shown.newlineItem, 0);
-    EXPECT_EQ(shown.kiloItem, 0);
+    EXPECT_EQ(shown.newlineType, NewlineStyle::Lf);
+    EXPECT_EQ(shown.kiloSize, KiloSize::Bytes1024);
     EXPECT_FALSE(shown.randomWrite);
     EXPECT_EQ(shown.byteFormatText, "00");
 }
@@ -51,8 +51,8 @@ TEST_P(FunctionSettingsRefusalTest, RefusesWithItsMessageAndStoresNothing) {
     VelloxCommonInfo info;
     FunctionSettings settings = AllOff(info);
     settings.charEnabled[35] = c.anyCharacter;
-    settings.newlineItem = 2;
-    settings.kiloItem = 1;
+    settings.newlineType = NewlineStyle::CrLf;
+    settings.kiloSize = KiloSize::Bytes1000;
     settings.randomWrite = true;
     settings.byteFormatText = c.byteFormatText;
 
@@ -62,9 +62,9 @@ TEST_P(FunctionSettingsRefusalTest, RefusesWithItsMessageAndStoresNothing) {
     for (bool enabled : stored.charEnabled) {
         EXPECT_TRUE(enabled);
     }
-    EXPECT_EQ(info.GetNewlineType(), 0);
-    EXPECT_EQ(info.GetKiloSize(), 1024);
-    EXPECT_EQ(info.GetRandomWrite(), 0);
+    EXPECT_EQ(info.GetNewlineType(), NewlineStyle::Lf);
+    EXPECT_EQ(info.GetKiloSize(), KiloSize::Bytes1024);
+    EXPECT_FALSE(info.GetRandomWrite());
     EXPECT_EQ(info.GetByteFormatCode(), 0);
 }
 
@@ -108,9 +108,9 @@ struct ItemCase {
     int32_t newlineItem;
     int32_t kiloItem;
     bool randomWrite;
-    uint8_t newlineType;
-    int16_t kiloSize;
-    uint8_t randomFlag;
+    NewlineStyle newlineType;
+    KiloSize kiloSize;
+    bool randomFlag;
 };
 
 void PrintTo(const ItemCase& c, std::ostream* out) {
@@ -119,27 +119,30 @@ void PrintTo(const ItemCase& c, std::ostream* out) {
 
 class ItemStoreTest : public ::testing::TestWithParam<ItemCase> {};
 
+// The dialog's items reach the record through the one conversion of each choice.
 TEST_P(ItemStoreTest, MapsTheItemsToTheStoredValues) {
     const ItemCase& c = GetParam();
     VelloxCommonInfo info;
     FunctionSettings settings = LoadFunctionSettings(info);
-    settings.newlineItem = c.newlineItem;
-    settings.kiloItem = c.kiloItem;
+    settings.newlineType = NewlineStyleOfItem(c.newlineItem);
+    settings.kiloSize = KiloSizeOfItem(c.kiloItem);
     settings.randomWrite = c.randomWrite;
     EXPECT_EQ(StoreFunctionSettings(info, settings), "");
     EXPECT_EQ(info.GetNewlineType(), c.newlineType);
     EXPECT_EQ(info.GetKiloSize(), c.kiloSize);
     EXPECT_EQ(info.GetRandomWrite(), c.randomFlag);
     const FunctionSettings shown = LoadFunctionSettings(info);
-    EXPECT_EQ(shown.newlineItem, c.newlineType);
-    EXPECT_EQ(shown.kiloItem, c.kiloSize == 1024 ? 0 : 1);
+    EXPECT_EQ(ItemOf(shown.newlineType), ItemOf(c.newlineType));
+    EXPECT_EQ(ItemOf(shown.kiloSize), c.kiloSize == KiloSize::Bytes1024 ? 0 : 1);
     EXPECT_EQ(shown.randomWrite, c.randomWrite);
 }
 
-INSTANTIATE_TEST_SUITE_P(Items, ItemStoreTest,
-                         ::testing::Values(ItemCase{0, 0, false, 0, 1024, 0},
-                                           ItemCase{1, 1, true, 1, 1000, 1}, ItemCase{2, 0, true, 2, 1024, 1},
-                                           ItemCase{-1, 5, false, 2, 1000, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Items, ItemStoreTest,
+    ::testing::Values(ItemCase{0, 0, false, NewlineStyle::Lf, KiloSize::Bytes1024, false},
+                      ItemCase{1, 1, true, NewlineStyle::Cr, KiloSize::Bytes1000, true},
+                      ItemCase{2, 0, true, NewlineStyle::CrLf, KiloSize::Bytes1024, true},
+                      ItemCase{-1, 5, false, NewlineStyle::CrLf, KiloSize::Bytes1000, false}));
 
 TEST(FunctionSettingsTest, EachBoxEnablesItsOwnCharacterAndThePoolWaitsForTheNextStart) {
     VelloxCommonInfo info;

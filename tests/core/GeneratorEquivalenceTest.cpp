@@ -73,8 +73,8 @@ public:
             entry.enabled = std::find(codes.begin(), codes.end(), entry.code) != codes.end() ? 1 : 0;
         }
         info.RebuildCharPool();
-        info.SetNewlineType(newlineType);
-        info.SetKiloSize(kiloSize);
+        info.SetNewlineType(static_cast<NewlineStyle>(newlineType));
+        info.SetKiloSize(static_cast<KiloSize>(kiloSize));
         info.SetByteFormatCode(byteCode);
         info.SeedRandom(kSeed);
         info.ResetGenerators();

@@ -29,10 +29,10 @@ using test::TestHost;
 using Steps = std::vector<std::string>;
 using ProgressSteps = std::vector<Progress>;
 
-constexpr int32_t kByte = 0;
-constexpr int32_t kKByte = 1;
-constexpr int32_t kMByte = 2;
-constexpr int32_t kText = 0;
+constexpr SizeUnit kByte = SizeUnit::Byte;
+constexpr SizeUnit kKByte = SizeUnit::KByte;
+constexpr SizeUnit kMByte = SizeUnit::MByte;
+constexpr ContentMode kText = ContentMode::Text;
 
 const Steps kFinished = {"inputs off", "message ファイルを作成しました", "names cleared", "inputs on"};
 const Steps kCancelled = {"inputs off", "message キャンセルしました", "names cleared", "inputs on"};
@@ -62,7 +62,7 @@ struct ProgressCase {
     const char* name;
     int32_t fileCount;
     const char* sizeText;
-    int32_t unit;
+    SizeUnit unit;
     int16_t kiloSize;
     uint8_t progressMode;
     ProgressSteps expected;
@@ -79,7 +79,7 @@ class ProgressTest : public ::testing::TestWithParam<ProgressCase> {};
 TEST_P(ProgressTest, ReportsTheExactSequence) {
     const ProgressCase& c = GetParam();
     VelloxCommonInfo info;
-    info.SetKiloSize(c.kiloSize);
+    info.SetKiloSize(static_cast<KiloSize>(c.kiloSize));
     TestHost host(info);
     MemoryFiles files;
     test::RunToEnd(info, host, {"/run/out.txt", c.fileCount, c.sizeText, c.unit, kText}, files);
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct BlockCase {
     const char* name;
     const char* sizeText;
-    int32_t unit;
+    SizeUnit unit;
     int16_t kiloSize;
     std::vector<size_t> writes;
 };
@@ -128,10 +128,10 @@ class BlockWritesTest : public ::testing::TestWithParam<BlockCase> {};
 TEST_P(BlockWritesTest, WritesEveryBlockWithOneCall) {
     const BlockCase& c = GetParam();
     VelloxCommonInfo info;
-    info.SetKiloSize(c.kiloSize);
+    info.SetKiloSize(static_cast<KiloSize>(c.kiloSize));
     TestHost host(info);
     MemoryFiles files;
-    test::RunToEnd(info, host, {"/run/out.bin", 1, c.sizeText, c.unit, 1}, files);
+    test::RunToEnd(info, host, {"/run/out.bin", 1, c.sizeText, c.unit, ContentMode::Binary}, files);
     ASSERT_EQ(files.Files().size(), 1u);
     EXPECT_EQ(files.Files()[0]->writes, c.writes);
     EXPECT_TRUE(files.Files()[0]->closed);
@@ -146,12 +146,12 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockCase{"NothingBelowOne", "5e-1", kByte, 1024, {}}),
     [](const auto& info) { return info.param.name; });
 
-// Mode and unit indexes outside the known ones mean text and GByte.
+// Mode and unit items outside the known ones mean text and GByte.
 TEST(OutputWorkerTest, UnknownModeWritesText) {
     VelloxCommonInfo info;
     TestHost host(info);
     MemoryFiles files;
-    test::RunToEnd(info, host, {"/run/out.txt", 1, "3", kByte, 7}, files);
+    test::RunToEnd(info, host, {"/run/out.txt", 1, "3", kByte, ContentModeOfItem(7)}, files);
     ASSERT_EQ(files.Files().size(), 1u);
     EXPECT_EQ(files.Files()[0]->bytes, "\x09\x0A\x20");
 }
@@ -161,7 +161,7 @@ TEST(OutputWorkerTest, UnknownUnitMeansGByte) {
     info.SetOutputPath("/run/out.txt", 1);
     TestHost host(info);
     MemoryFiles files;
-    outputFiles worker({"/run/out.txt", 1, "1", 9, kText}, info, host, files);
+    outputFiles worker({"/run/out.txt", 1, "1", SizeUnitOfItem(9), kText}, info, host, files);
     host.onProgress = [&worker](const Progress& progress) {
         if (progress.done > 0) {
             worker.RequestCancel();
@@ -176,7 +176,7 @@ TEST(OutputWorkerTest, UnknownUnitMeansGByte) {
 class OutputRunTest : public test::TempDirTest {
 protected:
     // Accepts the request the way the Start command does, so the names are in the record.
-    OutputRequest Accept(const std::string& name, int32_t count, const std::string& sizeText, int32_t unit) {
+    OutputRequest Accept(const std::string& name, int32_t count, const std::string& sizeText, SizeUnit unit) {
         const StartDecision decision =
             CheckStartInput(info, {dir.File(name), std::to_string(count), sizeText, unit, kText});
         EXPECT_EQ(decision.refusal, "");
@@ -290,7 +290,7 @@ TEST_F(OutputRunTest, CutShortFileEndsWithItsCrAndTheNextRunStartsAfresh) {
     for (CharTableEntry& entry : info.GetCharTable()) {
         entry.enabled = entry.code == '\n' || entry.code == 'A';
     }
-    info.SetNewlineType(2);
+    info.SetNewlineType(NewlineStyle::CrLf);
     {
         outputFiles worker(Accept("cut.txt", 1, "2", kKByte), info, host);
         info.RebuildCharPool();
@@ -373,7 +373,7 @@ struct WriteFailureCase {
     const char* name;
     int32_t fileCount;
     const char* sizeText;
-    int32_t unit;
+    SizeUnit unit;
     size_t failingWrite;
     size_t accepted;
     ProgressSteps expected;

@@ -35,9 +35,9 @@ TEST(SettingsRecordTest, StartsWithEveryOptionAtItsDefault) {
     const VelloxCommonInfo info;
     EXPECT_EQ(info.GetCharCount(), 97);
     EXPECT_EQ(Pool(info), DefaultCodes());
-    EXPECT_EQ(info.GetNewlineType(), 0);
-    EXPECT_EQ(info.GetKiloSize(), 1024);
-    EXPECT_EQ(info.GetRandomWrite(), 0);
+    EXPECT_EQ(info.GetNewlineType(), NewlineStyle::Lf);
+    EXPECT_EQ(info.GetKiloSize(), KiloSize::Bytes1024);
+    EXPECT_FALSE(info.GetRandomWrite());
     EXPECT_EQ(info.GetByteFormatCode(), 0);
     EXPECT_EQ(info.GetProgressMode(), 0);
     EXPECT_EQ(info.GetTextPosition(), 0);
@@ -54,11 +54,11 @@ TEST(SettingsRecordTest, StartsWithEveryOptionAtItsDefault) {
 TEST(SettingsRecordTest, SetDefaultsLeavesTheNamesThePlanAndTheByteCode) {
     VelloxCommonInfo info;
     info.SetOutputPath("/work/test.txt", 2);
-    info.PlanSize(5000, 0);
+    info.PlanSize(5000, SizeUnit::Byte);
     info.SetByteFormatCode(0xAB);
-    info.SetNewlineType(2);
-    info.SetKiloSize(1000);
-    info.SetRandomWrite(1);
+    info.SetNewlineType(NewlineStyle::CrLf);
+    info.SetKiloSize(KiloSize::Bytes1000);
+    info.SetRandomWrite(true);
     info.SetProgressMode(2);
     info.GetCharTable()[5].enabled = 0;
     info.SetDefaults();
@@ -66,9 +66,9 @@ TEST(SettingsRecordTest, SetDefaultsLeavesTheNamesThePlanAndTheByteCode) {
     EXPECT_EQ(info.GetOutputFileNames().size(), 2u);
     EXPECT_EQ(info.GetBlockPlan().kiloBlockCount, 4u);
     EXPECT_EQ(info.GetByteFormatCode(), 0xAB);
-    EXPECT_EQ(info.GetNewlineType(), 0);
-    EXPECT_EQ(info.GetKiloSize(), 1024);
-    EXPECT_EQ(info.GetRandomWrite(), 0);
+    EXPECT_EQ(info.GetNewlineType(), NewlineStyle::Lf);
+    EXPECT_EQ(info.GetKiloSize(), KiloSize::Bytes1024);
+    EXPECT_FALSE(info.GetRandomWrite());
     EXPECT_EQ(info.GetProgressMode(), 0);
     EXPECT_EQ(info.GetCharCount(), 97);
 }

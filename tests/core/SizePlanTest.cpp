@@ -8,14 +8,14 @@ namespace padmill {
 namespace {
 
 struct PlanCase {
-    int32_t unit;
+    SizeUnit unit;
     uint32_t size;
     int16_t kiloSize;
     BlockPlan plan;
 };
 
 void PrintTo(const PlanCase& c, std::ostream* out) {
-    *out << "unit " << c.unit << ", size " << c.size << ", kilo " << c.kiloSize;
+    *out << "unit " << ItemOf(c.unit) << ", size " << c.size << ", kilo " << c.kiloSize;
 }
 
 class SizePlanTest : public ::testing::TestWithParam<PlanCase> {};
@@ -25,7 +25,7 @@ class SizePlanTest : public ::testing::TestWithParam<PlanCase> {};
 TEST_P(SizePlanTest, SplitsTheSizeIntoMegaKiloAndRestCounts) {
     const PlanCase& c = GetParam();
     VelloxCommonInfo info;
-    info.SetKiloSize(c.kiloSize);
+    info.SetKiloSize(static_cast<KiloSize>(c.kiloSize));
     info.PlanSize(c.size, c.unit);
     const BlockPlan plan = info.GetBlockPlan();
     EXPECT_EQ(plan.megaBlockCount, c.plan.megaBlockCount);
@@ -33,10 +33,10 @@ TEST_P(SizePlanTest, SplitsTheSizeIntoMegaKiloAndRestCounts) {
     EXPECT_EQ(plan.restByteCount, c.plan.restByteCount);
 }
 
-constexpr int32_t kByte = 0;
-constexpr int32_t kKByte = 1;
-constexpr int32_t kMByte = 2;
-constexpr int32_t kGByte = 3;
+constexpr SizeUnit kByte = SizeUnit::Byte;
+constexpr SizeUnit kKByte = SizeUnit::KByte;
+constexpr SizeUnit kMByte = SizeUnit::MByte;
+constexpr SizeUnit kGByte = SizeUnit::GByte;
 
 INSTANTIATE_TEST_SUITE_P(
     WorkedTable, SizePlanTest,
@@ -78,7 +78,7 @@ class UnknownUnitTest : public ::testing::TestWithParam<int32_t> {};
 TEST_P(UnknownUnitTest, LeavesThePreviousPlanInPlace) {
     VelloxCommonInfo info;
     info.PlanSize(5000, kByte);
-    info.PlanSize(7, GetParam());
+    info.PlanSize(7, static_cast<SizeUnit>(GetParam()));
     const BlockPlan plan = info.GetBlockPlan();
     EXPECT_EQ(plan.megaBlockCount, 0u);
     EXPECT_EQ(plan.kiloBlockCount, 4u);

@@ -17,10 +17,10 @@ constexpr const char* kUnavailable = "ファイル名が既に存在するか、
 constexpr const char* kMByteSize = "ファイルのサイズは1から51200までで入力して下さい。";
 constexpr const char* kSilent = "";
 
-constexpr int32_t kByte = 0;
-constexpr int32_t kKByte = 1;
-constexpr int32_t kMByte = 2;
-constexpr int32_t kGByte = 3;
+constexpr SizeUnit kByte = SizeUnit::Byte;
+constexpr SizeUnit kKByte = SizeUnit::KByte;
+constexpr SizeUnit kMByte = SizeUnit::MByte;
+constexpr SizeUnit kGByte = SizeUnit::GByte;
 
 // "@" in a path stands for the test's temporary directory.
 struct StartCase {
@@ -28,7 +28,7 @@ struct StartCase {
     std::string path;
     std::string fileCount;
     std::string sizeText;
-    int32_t sizeUnit;
+    SizeUnit sizeUnit;
     const char* refusal;  // nullptr: accepted
 };
 
@@ -47,8 +47,8 @@ protected:
     }
 
     StartDecision Check(const std::string& path, const std::string& count, const std::string& sizeText,
-                        int32_t unit) {
-        return CheckStartInput(info, {Expand(path), count, sizeText, unit, 1});
+                        SizeUnit unit) {
+        return CheckStartInput(info, {Expand(path), count, sizeText, unit, ContentMode::Binary});
     }
 
     VelloxCommonInfo info;
@@ -141,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // Compared before the worker cuts the value to a whole number.
                       StartCase{"GByteJustAboveByExponent", "@/out.txt", "1", "501e-1", kGByte,
                                 "ファイルのサイズは1から50までで入力して下さい。"},
-                      StartCase{"OtherUnitAsGByte", "@/out.txt", "1", "51", 7,
+                      StartCase{"OtherUnitItemAsGByte", "@/out.txt", "1", "51", SizeUnitOfItem(7),
                                 "ファイルのサイズは1から50までで入力して下さい。"}),
     [](const auto& info) { return info.param.name; });
 
@@ -183,20 +183,21 @@ TEST_F(StartCommandTest, PathLengthLimitCountsBytes) {
 }
 
 TEST_F(StartCommandTest, AcceptedRequestCarriesTheTypedValues) {
-    const StartDecision decision = CheckStartInput(info, {" " + dir.File("out.txt"), "3", " 5 ", kKByte, 2});
+    const StartDecision decision =
+        CheckStartInput(info, {" " + dir.File("out.txt"), "3", " 5 ", kKByte, ContentMode::ByteFormat});
     ASSERT_TRUE(decision.request.has_value());
     EXPECT_EQ(decision.request->path, dir.File("out.txt"));
     EXPECT_EQ(decision.request->fileCount, 3);
     EXPECT_EQ(decision.request->sizeText, " 5 ");
     EXPECT_EQ(decision.request->sizeUnit, kKByte);
-    EXPECT_EQ(decision.request->mode, 2);
+    EXPECT_EQ(decision.request->mode, ContentMode::ByteFormat);
     EXPECT_EQ(info.GetOutputDirectory(), dir.Path() + "/");
     EXPECT_EQ(info.GetOutputFileNames(),
               (std::vector<std::string>{"out[0].txt", "out[1].txt", "out[2].txt"}));
 }
 
 TEST_F(StartCommandTest, LimitsStayWhenAKiloByteIs1000) {
-    info.SetKiloSize(1000);
+    info.SetKiloSize(KiloSize::Bytes1000);
     EXPECT_TRUE(Check("@/out.txt", "1", "52428800", kKByte).request.has_value());
     EXPECT_EQ(Check("@/out.txt", "1", "52428801", kKByte).refusal,
               "ファイルのサイズは1から52428800までで入力して下さい。");

@@ -16,7 +16,7 @@ namespace padmill::test {
 namespace {
 
 // Two files of 3 mega blocks of random text: progress in 1024 units a block, 3072 a file.
-const RunRequest kRequest{2, "3", 2, 0, 1};
+const RunRequest kRequest{2, "3", SizeUnit::MByte, ContentMode::Text, true};
 constexpr int32_t kUnitsPerFile = 3 * 1024;
 
 struct CancelPoint {

@@ -22,9 +22,9 @@ inline constexpr uint32_t kMegaBlock = 1048576;
 struct RunRequest {
     int32_t fileCount;
     std::string sizeText;
-    int32_t sizeUnit;  // 0 Byte, 1 KByte, 2 MByte, 3 GByte
-    int32_t mode;      // 0 text, 1 binary, 2 byte format
-    uint8_t randomWrite;
+    SizeUnit sizeUnit;
+    ContentMode mode;
+    bool randomWrite;
 };
 
 // The record's settings for a request, with a fixed seed.

@@ -17,7 +17,7 @@ namespace padmill::test {
 namespace {
 
 // Three small files of 5000 bytes: kilo blocks and rest bytes.
-const RunRequest kRequest{3, "5000", 0, 1, 0};
+const RunRequest kRequest{3, "5000", SizeUnit::Byte, ContentMode::Binary, false};
 const std::string kBystander = "left alone";
 
 struct Planted {

@@ -37,8 +37,8 @@ struct Position {
 
 struct Content {
     const char* name;
-    int32_t mode;
-    uint8_t randomWrite;
+    ContentMode mode;
+    bool randomWrite;
 };
 
 void PrintTo(Limit limit, std::ostream* out) {
@@ -152,7 +152,9 @@ ChildOutcome RunLimited(Limit limit, uint64_t bytes, const std::string& director
 bool CanMountTmpfs() {
     static const bool mountable = [] {
         TempDir dir;
-        return RunLimited(Limit::Tmpfs, kMegaBlock, dir.Path(), {1, "1", 0, 0, 0}).failure.empty();
+        return RunLimited(Limit::Tmpfs, kMegaBlock, dir.Path(),
+                          {1, "1", SizeUnit::Byte, ContentMode::Text, false})
+            .failure.empty();
     }();
     return mountable;
 }
@@ -164,7 +166,7 @@ TEST_P(FullDisk, KeepsWhatReachedTheDiskAndReportsTheFailure) {
     if (limit == Limit::Tmpfs && !CanMountTmpfs()) {
         GTEST_SKIP() << "no right to mount a tmpfs here; the file size limit runs instead";
     }
-    const RunRequest request{2, "2", 2, content.mode, content.randomWrite};
+    const RunRequest request{2, "2", SizeUnit::MByte, content.mode, content.randomWrite};
     // A tmpfs holds the bystander, the whole first file and one block of the second before the
     // cut; a file size limit cuts the first file after its first block.
     const std::vector<uint64_t> expectedSizes =
@@ -197,11 +199,11 @@ TEST_P(FullDisk, KeepsWhatReachedTheDiskAndReportsTheFailure) {
 }
 
 const Position kPositions[] = {{"AtABlockBoundary", 0}, {"InTheMiddleOfABlock", kMegaBlock / 2}};
-const Content kContents[] = {{"SequentialText", 0, 0},
-                             {"RandomText", 0, 1},
-                             {"CountingBytes", 1, 0},
-                             {"RandomBytes", 1, 1},
-                             {"ByteFormat", 2, 0}};
+const Content kContents[] = {{"SequentialText", ContentMode::Text, false},
+                             {"RandomText", ContentMode::Text, true},
+                             {"CountingBytes", ContentMode::Binary, false},
+                             {"RandomBytes", ContentMode::Binary, true},
+                             {"ByteFormat", ContentMode::ByteFormat, false}};
 
 INSTANTIATE_TEST_SUITE_P(Faults, FullDisk,
                          ::testing::Combine(::testing::Values(Limit::Tmpfs, Limit::FileSize),

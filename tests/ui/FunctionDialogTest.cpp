@@ -65,9 +65,9 @@ void FunctionDialogTest::VerifyRecordHasDefaults() const {
     for (const padmill::CharTableEntry& entry : info->GetCharTable()) {
         QCOMPARE(entry.enabled, uint8_t{1});
     }
-    QCOMPARE(info->GetNewlineType(), uint8_t{0});
-    QCOMPARE(info->GetKiloSize(), int16_t{1024});
-    QCOMPARE(info->GetRandomWrite(), uint8_t{0});
+    QCOMPARE(info->GetNewlineType(), padmill::NewlineStyle::Lf);
+    QCOMPARE(info->GetKiloSize(), padmill::KiloSize::Bytes1024);
+    QCOMPARE(info->GetRandomWrite(), false);
     QCOMPARE(info->GetByteFormatCode(), uint8_t{0});
 }
 
@@ -206,9 +206,9 @@ void FunctionDialogTest::okStoresTheOptions() {
     QTest::mouseClick(dialog->Button_OK, Qt::LeftButton);
 
     QVERIFY(MessageBox::shownBoxes().empty());
-    QCOMPARE(info->GetNewlineType(), uint8_t(newlineItem));
-    QCOMPARE(info->GetKiloSize(), int16_t(kiloSize));
-    QCOMPARE(info->GetRandomWrite(), uint8_t{randomWrite});
+    QCOMPARE(padmill::ItemOf(info->GetNewlineType()), newlineItem);
+    QCOMPARE(info->GetKiloSize(), static_cast<padmill::KiloSize>(kiloSize));
+    QCOMPARE(info->GetRandomWrite(), randomWrite);
     QCOMPARE(info->GetByteFormatCode(), uint8_t(code));
     QCOMPARE(dialog->Edit_BYTE_FORMAT->text(), shownCode);
     QVERIFY(!dialog->isVisible());
@@ -256,7 +256,7 @@ void FunctionDialogTest::cancelRestoresEveryControl() {
 
     QVERIFY(!dialog->isVisible());
     QCOMPARE(info->GetByteFormatCode(), uint8_t{0x07});
-    QCOMPARE(info->GetNewlineType(), uint8_t{0});
+    QCOMPARE(info->GetNewlineType(), padmill::NewlineStyle::Lf);
     for (QCheckBox* box : dialog->charBoxes) {
         QVERIFY(box->isChecked());
     }
@@ -279,9 +279,9 @@ void FunctionDialogTest::closingByTheFrameStoresNothing() {
     QTest::mouseClick(dialog->Button_OK, Qt::LeftButton);
     QCOMPARE(info->GetCharTable()[35].enabled, uint8_t{0});
     QCOMPARE(info->GetCharTable()[0].enabled, uint8_t{0});
-    QCOMPARE(info->GetNewlineType(), uint8_t{2});
-    QCOMPARE(info->GetKiloSize(), int16_t{1000});
-    QCOMPARE(info->GetRandomWrite(), uint8_t{1});
+    QCOMPARE(info->GetNewlineType(), padmill::NewlineStyle::CrLf);
+    QCOMPARE(info->GetKiloSize(), padmill::KiloSize::Bytes1000);
+    QCOMPARE(info->GetRandomWrite(), true);
     QCOMPARE(info->GetByteFormatCode(), uint8_t{0x3C});
 }
 

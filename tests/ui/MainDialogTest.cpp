@@ -111,7 +111,7 @@ void MainDialogTest::startRefusals_data() {
     const QString noName = QString::fromUtf8(padmill::kMessageNoFileName);
     const QString tooLong = QString::fromUtf8(padmill::kMessagePathTooLong);
     const QString unavailable = QString::fromUtf8(padmill::kMessageFilesUnavailable);
-    const QString byteSize = QString::fromStdString(padmill::SizeRefusalMessage(0));
+    const QString byteSize = QString::fromStdString(padmill::SizeRefusalMessage(padmill::SizeUnit::Byte));
     const QString out = QStringLiteral("{dir}/out.txt");
     // "あ" is three bytes: these paths are 512 and 513 bytes long but shorter in characters.
     const QString missing = QStringLiteral("/padmill-missing-directory/");
@@ -258,7 +258,7 @@ void MainDialogTest::largestSizesAreAccepted() {
     QFETCH(QString, sizeText);
     QFETCH(int, unit);
     QFETCH(int, kiloSize);
-    window->CommonInfo().SetKiloSize(static_cast<int16_t>(kiloSize));
+    window->CommonInfo().SetKiloSize(static_cast<padmill::KiloSize>(kiloSize));
     MessageBox::setNextAnswer(QMessageBox::Ok);
     PressStart(*window, dir->filePath(QStringLiteral("big.bin")), sizeText, unit, 0, 1);
     QVERIFY(!window->Button_CANCEL->isHidden());
