@@ -1,47 +1,118 @@
 #include "CliRun.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+#include <filesystem>
+
 #include "ConsoleHost.h"
 #include "ExitCode.h"
 #include "FunctionSettings.h"
+#include "ObservedFiles.h"
+#include "OutputTarget.h"
+#include "SizeWithUnit.h"
+#include "StandardOutputFiles.h"
 #include "StartCommand.h"
 #include "StopSignals.h"
+#include "StorageCheck.h"
 
 namespace padmill {
 
 namespace {
 
-int HostRun(VelloxCommonInfo& info, const OutputRequest& request, std::ostream& out, std::ostream& err,
-            bool quiet, bool progressBar) {
+std::string FinishedFileNote(const std::string& name, uint64_t bytes) {
+    return "作成しました: " + name + " (" + std::to_string(bytes) + "バイト)";
+}
+
+// One sha256sum line a file, on out (on err when out carries the content); a closed or broken
+// stream fails the run.
+int PrintChecksums(const std::vector<FinishedFile>& files, const OutputTarget& target, std::ostream& out,
+                   std::ostream& err) {
+    std::ostream& stream = target.IsStandardOutput() ? err : out;
+    errno = 0;
+    for (const FinishedFile& file : files) {
+        stream << file.checksum << "  " << target.NameOf(file.path) << '\n';
+    }
+    stream.flush();
+    if (stream) {
+        return kExitCreated;
+    }
+    const std::error_code error(errno != 0 ? errno : EIO, std::generic_category());
+    err << kMessageFailed << '\n' << FailureReasonLine(kStandardOutputPath, error) << std::endl;
+    return kExitWriteFailed;
+}
+
+int HostRun(VelloxCommonInfo& info, const OutputRequest& request, const CliOptions& options,
+            const OutputTarget& target, std::ostream& out, std::ostream& err, bool progressBar) {
     std::unique_ptr<ProgressLine> progress;
     if (progressBar) {
         progress =
             std::make_unique<ProgressLine>(err, RunByteTotal(WholeSizeOf(request.sizeText), request.sizeUnit,
                                                              info.GetKiloSize(), request.fileCount));
     }
-    ConsoleHost host(out, err, quiet, std::move(progress));
+    ConsoleStyle style;
+    style.quiet = options.quiet;
+    style.finishedOnErr = target.IsStandardOutput() || options.checksum != ChecksumKind::kNone;
+    style.nameOf = [&target](const std::string& path) { return target.NameOf(path); };
+    ConsoleHost host(out, err, std::move(style), std::move(progress));
+    StandardOutputFiles standardOutput(STDOUT_FILENO);
+    ObservedFiles files(target.IsStandardOutput() ? static_cast<FileCreator&>(standardOutput) : DiskFiles(),
+                        options.checksum, [&](const FinishedFile& file) {
+                            if (options.verbose) {
+                                host.ShowNote(FinishedFileNote(target.NameOf(file.path), file.bytes));
+                            }
+                        });
     const StopSignals signals(host.WakeFd());
-    WorkerHandle worker = StartOutputRun(info, host, request);
-    return host.Serve(worker, StopSignals::TakeRequest);
+    WorkerHandle worker = StartOutputRun(info, host, request, files);
+    const int exitCode = host.Serve(worker, StopSignals::TakeRequest);
+    if (exitCode != kExitCreated || options.checksum == ChecksumKind::kNone) {
+        return exitCode;
+    }
+    return PrintChecksums(files.Finished(), target, out, err);
+}
+
+StartDecision CheckInput(VelloxCommonInfo& info, const CliOptions& options, const OutputTarget& target) {
+    StartInput input = options.input;
+    input.pathText = target.Path();
+    return target.IsStandardOutput() ? CheckStreamStartInput(info, input, kStandardOutputPath)
+                                     : CheckStartInput(info, input);
 }
 
 }  // namespace
 
 int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& err, bool progressBar) {
     VelloxCommonInfo info;
-    if (options.seed) {
-        info.SeedRandom(*options.seed);
-    }
+    // The clock seeds as the program does at start-up; knowing the seed lets --verbose tell it.
+    const uint32_t seed = options.seed.value_or(static_cast<uint32_t>(std::time(nullptr)));
+    info.SeedRandom(seed);
     const std::string settingsRefusal = StoreFunctionSettings(info, options.settings);
     if (!settingsRefusal.empty()) {
         err << settingsRefusal << std::endl;
         return kExitRefused;
     }
-    const StartDecision decision = CheckStartInput(info, options.input);
+    // The window's own size message names the range; a size that is no number at all is told so.
+    if (!IsReadableSizeNumber(options.input.sizeText)) {
+        err << UnreadableSizeMessage(options.input.sizeText) << std::endl;
+        return kExitRefused;
+    }
+    const OutputTarget target(options.input.pathText, std::filesystem::current_path().string());
+    const StartDecision decision = CheckInput(info, options, target);
     if (!decision.request) {
         err << (decision.refusal.empty() ? kMessageBadFileCount : decision.refusal) << std::endl;
         return kExitRefused;
     }
-    return HostRun(info, *decision.request, out, err, options.quiet, progressBar);
+    if (!target.IsStandardOutput() && !options.force) {
+        if (const std::optional<StorageShortfall> shortfall = CheckStorageFor(info, *decision.request)) {
+            err << StorageShortfallMessage(*shortfall) << '\n' << kMessageForceHint << std::endl;
+            info.ClearOutputFileNames();
+            return kExitRefused;
+        }
+    }
+    if (options.verbose && options.settings.randomWrite) {
+        err << kSeedNote << seed << std::endl;
+    }
+    return HostRun(info, *decision.request, options, target, out, err, progressBar);
 }
 
 }  // namespace padmill

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ExitCode.h"
+#include "SizeWithUnit.h"
 
 namespace padmill {
 
@@ -29,25 +30,30 @@ const std::vector<Choice<ContentMode>> kModes{
 const std::vector<Choice<NewlineStyle>> kNewlines{
     {"lf", NewlineStyle::Lf}, {"cr", NewlineStyle::Cr}, {"crlf", NewlineStyle::CrLf}};
 const std::vector<Choice<KiloSize>> kKiloSizes{{"1024", KiloSize::Bytes1024}, {"1000", KiloSize::Bytes1000}};
+const std::vector<Choice<ChecksumKind>> kChecksums{
+    {"md5", ChecksumKind::kMd5}, {"sha1", ChecksumKind::kSha1}, {"sha256", ChecksumKind::kSha256}};
 
 const char* const kDescription =
     "Creates one to ten dummy files of an exact size, filled with text, counting or random bytes, "
     "or one repeated byte.";
 
 const char* const kFooter =
-    "Each option starts at the desktop program's default. With --count 2 or more, each file name gets\n"
-    "its index in brackets before the extension: test[0].txt, test[1].txt, ...\n"
+    "Each option starts at the desktop program's default. A relative PATH is taken from the current\n"
+    "directory; PATH - writes the content of one file to standard output. With --count 2 or more, each\n"
+    "file name gets"
+    " its index in brackets before the extension: test[0].txt, test[1].txt, ...\n"
     "Existing files are never overwritten. Ctrl-C or SIGTERM stops the run between blocks and keeps\n"
     "what was written.\n"
     "\n"
     "Messages are those of the desktop program: the closing message on standard output when the\n"
-    "files are created, every other message on standard error. A progress bar is shown on standard\n"
-    "error when it is a terminal.\n"
+    "files are created (on standard error with PATH - or --checksum), every other message on standard\n"
+    "error, a failed write followed by a line that names the file and the system's reason. A progress\n"
+    "bar is shown on standard error when it is a terminal.\n"
     "\n"
     "Exit status:\n"
     "  0    the files were created\n"
     "  1    a write failed (the file being written is kept as far as it got)\n"
-    "  2    the input was refused or an option is bad\n"
+    "  2    the input was refused, an option is bad, or the file system looks too small (see --force)\n"
     "  130  cancelled by Ctrl-C (SIGINT) or SIGTERM\n";
 
 std::string Lowered(std::string text) {
@@ -117,8 +123,9 @@ void AddRunOptions(CLI::App& app, CliOptions& options) {
     app.add_option("-n,--count", options.input.fileCountText, "number of files, 1 to 10 (default 1)")
         ->type_name("N");
     app.add_option("-s,--size", options.input.sizeText,
-                   "size of each file in --unit: digits with an optional sign and exponent, such as 1e3 "
-                   "(default 1024)")
+                   "size of each file: digits with an optional sign and exponent, such as 1e3, in --unit or "
+                   "followed by a unit: B, K, KB, M, MB, G, GB (a KByte as --kilo says), KiB, MiB, GiB "
+                   "(a KByte of 1024 bytes) (default 1024)")
         ->type_name("SIZE");
     AddChoice(app, "-u,--unit", options.input.sizeUnit, kUnits, "UNIT", "byte, kbyte, mbyte or gbyte",
               "byte, kbyte, mbyte or gbyte, also written B, KB, MB, GB (default byte)");
@@ -175,6 +182,27 @@ std::vector<std::string> WithEmptyValuesSplit(int argc, const char* const* argv)
     return arguments;
 }
 
+// Moves a unit written after the size number into the unit options; returns the refusal of a
+// unit that contradicts the others.
+std::string TakeSizeUnit(CliOptions& options, bool unitGiven, bool kiloGiven) {
+    const SizeWithUnit size = SplitSizeUnit(options.input.sizeText);
+    if (!size.unit) {
+        return {};
+    }
+    if (unitGiven) {
+        return kMessageTwoUnits;
+    }
+    if (size.binaryKilo && kiloGiven && options.settings.kiloSize == KiloSize::Bytes1000) {
+        return kMessageBinaryUnitWithKilo1000;
+    }
+    options.input.sizeText = size.number;
+    options.input.sizeUnit = *size.unit;
+    if (size.binaryKilo) {
+        options.settings.kiloSize = KiloSize::Bytes1024;
+    }
+    return {};
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -186,6 +214,14 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     AddRunOptions(app, options);
     AddSettingsOptions(app, options);
     app.add_flag("-q,--quiet", options.quiet, "no progress bar and no message when the files are created");
+    app.add_flag(
+        "-v,--verbose", options.verbose,
+        "on standard error: the seed of random content, and each file with its size as it is finished");
+    AddChoice(app, "--checksum", options.checksum, kChecksums, "ALGO", "sha256, md5 or sha1",
+              "print each file's checksum as sha256sum does (\"<hex>  <path>\") on standard output after the "
+              "run, computed while writing: sha256, md5 or sha1");
+    app.add_flag("--force", options.force,
+                 "write even when the file system has too little free space or too small a file-size limit");
 
     ParsedCommandLine parsed;
     try {
@@ -199,6 +235,12 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         parsed.exitCode = helpOrVersion ? kExitCreated : kExitRefused;
         parsed.output = out.str();
         parsed.error = err.str();
+        return parsed;
+    }
+    const std::string sizeRefusal = TakeSizeUnit(options, app.count("--unit") > 0, app.count("--kilo") > 0);
+    if (!sizeRefusal.empty()) {
+        parsed.exitCode = kExitRefused;
+        parsed.error = sizeRefusal + "\n";
         return parsed;
     }
     parsed.options = options;

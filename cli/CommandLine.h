@@ -5,6 +5,7 @@
 #include <string>
 
 #include "CharacterSet.h"
+#include "Digest.h"
 #include "FunctionSettings.h"
 #include "StartCommand.h"
 
@@ -18,6 +19,9 @@ struct CliOptions {
                               false, "00"};
     std::optional<uint32_t> seed;  // none: seeded from the clock
     bool quiet = false;
+    bool verbose = false;
+    ChecksumKind checksum = ChecksumKind::kNone;
+    bool force = false;  // go ahead when the file system looks too small
 
     bool operator==(const CliOptions&) const = default;
 };

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "ExitCode.h"
+#include "OutputTarget.h"
 
 namespace padmill {
 
@@ -21,9 +22,13 @@ int ExitCodeForClosingMessage(const std::string& text) {
     return kExitWriteFailed;
 }
 
-ConsoleHost::ConsoleHost(std::ostream& out, std::ostream& err, bool quiet,
+std::string FailureReasonLine(const std::string& name, std::error_code error) {
+    return "padmill-cli: " + name + ": " + error.message();
+}
+
+ConsoleHost::ConsoleHost(std::ostream& out, std::ostream& err, ConsoleStyle style,
                          std::unique_ptr<ProgressLine> progress)
-    : out(out), err(err), quiet(quiet), progress(std::move(progress)), exitCode(kExitWriteFailed) {
+    : out(out), err(err), style(std::move(style)), progress(std::move(progress)), exitCode(kExitWriteFailed) {
     if (::pipe2(wakePipe, O_CLOEXEC) != 0) {
         throw std::system_error(errno, std::generic_category(), "cannot create the wake pipe");
     }
@@ -41,15 +46,23 @@ void ConsoleHost::ShowProgress(int32_t total, int32_t done) {
     if (!progress) {
         return;
     }
-    Post({Request::Kind::kProgress, total, done, {}, false});
+    Post({Request::Kind::kProgress, total, done, {}, false, {}});
 }
 
 void ConsoleHost::ShowClosingMessage(const std::string& text) {
-    Post({Request::Kind::kClosingMessage, 0, 0, text, false});
+    Post({Request::Kind::kClosingMessage, 0, 0, text, false, {}});
 }
 
 void ConsoleHost::SetInputEnabled(bool enabled) {
-    Post({Request::Kind::kInputEnabled, 0, 0, {}, enabled});
+    Post({Request::Kind::kInputEnabled, 0, 0, {}, enabled, {}});
+}
+
+void ConsoleHost::ShowWriteFailure(const WriteFailure& failure) {
+    Post({Request::Kind::kWriteFailure, 0, 0, failure.path, false, failure.error});
+}
+
+void ConsoleHost::ShowNote(const std::string& text) {
+    Post({Request::Kind::kNote, 0, 0, text, false, {}});
 }
 
 void ConsoleHost::Post(Request request) {
@@ -88,11 +101,36 @@ void ConsoleHost::PrintClosingMessage(const std::string& text) {
         progress->Finish();
     }
     exitCode = ExitCodeForClosingMessage(text);
-    if (exitCode != kExitCreated) {
-        err << text << std::endl;
-    } else if (!quiet) {
-        out << text << std::endl;
+    if (exitCode == kExitCreated) {
+        PrintFinished(text);
+        return;
     }
+    err << text << std::endl;
+    if (exitCode == kExitWriteFailed && failure.error) {
+        err << FailureReasonLine(style.nameOf(failure.path), failure.error) << std::endl;
+    }
+}
+
+void ConsoleHost::PrintFinished(const std::string& text) {
+    if (style.quiet) {
+        return;
+    }
+    std::ostream& stream = style.finishedOnErr ? err : out;
+    errno = 0;
+    stream << text << std::endl;
+    if (!stream) {
+        const std::error_code error(errno != 0 ? errno : EIO, std::generic_category());
+        exitCode = kExitWriteFailed;
+        err << kMessageFailed << std::endl;
+        err << FailureReasonLine(kStandardOutputPath, error) << std::endl;
+    }
+}
+
+void ConsoleHost::PrintNote(const std::string& text) {
+    if (progress) {
+        progress->Finish();
+    }
+    err << text << std::endl;
 }
 
 bool ConsoleHost::CarryOut(const Request& request) {
@@ -107,6 +145,12 @@ bool ConsoleHost::CarryOut(const Request& request) {
             return false;
         case Request::Kind::kInputEnabled:
             return request.enabled;
+        case Request::Kind::kWriteFailure:
+            failure = {request.text, request.error};
+            return false;
+        case Request::Kind::kNote:
+            PrintNote(request.text);
+            return false;
     }
     return false;
 }

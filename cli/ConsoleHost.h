@@ -6,6 +6,7 @@
 #include <mutex>
 #include <ostream>
 #include <string>
+#include <system_error>
 
 #include "OutputHost.h"
 #include "ProgressLine.h"
@@ -13,14 +14,30 @@
 
 namespace padmill {
 
+// How the console shows a run besides its progress.
+struct ConsoleStyle {
+    bool quiet = false;  // no message when the files are created
+    // The message that the files are created goes to err: standard output carries the content or
+    // the checksum lines.
+    bool finishedOnErr = false;
+    // The name a message gives a path of the run (as the user wrote it).
+    std::function<std::string(const std::string&)> nameOf = [](const std::string& path) { return path; };
+};
+
+// The line that says why a run failed, in the form of the core utilities:
+// "padmill-cli: <name>: <the system's text for the error>".
+std::string FailureReasonLine(const std::string& name, std::error_code error);
+
 // Hosts the worker on a console. The worker's requests are queued, progress merged with the
 // progress before it, and carried out in order on the thread that calls Serve; only that thread
 // prints. The closing message is printed and needs no answer: finished on out (unless quiet),
-// cancelled or failed on err.
+// cancelled or failed on err, a failure followed by its reason. A finished message that cannot be
+// written (standard output closed or its reader gone) turns the run into a failed one.
 class ConsoleHost : public OutputHost {
 public:
     // progress: the terminal's progress line, or nullptr for none.
-    ConsoleHost(std::ostream& out, std::ostream& err, bool quiet, std::unique_ptr<ProgressLine> progress);
+    ConsoleHost(std::ostream& out, std::ostream& err, ConsoleStyle style,
+                std::unique_ptr<ProgressLine> progress);
     ~ConsoleHost() override;
     ConsoleHost(const ConsoleHost&) = delete;
     ConsoleHost& operator=(const ConsoleHost&) = delete;
@@ -29,6 +46,9 @@ public:
     void ShowProgress(int32_t total, int32_t done) override;
     void ShowClosingMessage(const std::string& text) override;
     void SetInputEnabled(bool enabled) override;
+    void ShowWriteFailure(const WriteFailure& failure) override;
+    // A line for err, shown in order with the worker's requests.
+    void ShowNote(const std::string& text);
 
     // The write end of the pipe that wakes Serve; a signal handler may write to it.
     int WakeFd() const { return wakePipe[1]; }
@@ -40,11 +60,12 @@ public:
 
 private:
     struct Request {
-        enum class Kind { kProgress, kClosingMessage, kInputEnabled } kind;
+        enum class Kind { kProgress, kClosingMessage, kInputEnabled, kWriteFailure, kNote } kind;
         int32_t total = 0;
         int32_t done = 0;
         std::string text;
         bool enabled = false;
+        std::error_code error;
     };
 
     void Post(Request request);
@@ -53,15 +74,18 @@ private:
     // Returns true for the unlock, the worker's last request.
     bool CarryOut(const Request& request);
     void PrintClosingMessage(const std::string& text);
+    void PrintFinished(const std::string& text);
+    void PrintNote(const std::string& text);
 
     std::ostream& out;
     std::ostream& err;
-    const bool quiet;
+    const ConsoleStyle style;
     const std::unique_ptr<ProgressLine> progress;
     int wakePipe[2] = {-1, -1};
     std::mutex queueMutex;
     std::deque<Request> queue;
     int exitCode;
+    WriteFailure failure;
 };
 
 // The exit status a closing message stands for.

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -8,9 +9,26 @@
 #include "CommandLine.h"
 #include "ExitCode.h"
 
+namespace {
+
+// A standard descriptor the caller closed gets /dev/null opened read-only in its place: an output
+// file or pipe of the run can never take its number, and a message written there fails with EBADF.
+void HoldClosedStandardDescriptors() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) < 0 && ::open("/dev/null", O_RDONLY) < 0) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    // A file-size limit must end the run as a failed write that keeps the partial file, not kill it.
+    HoldClosedStandardDescriptors();
+    // A file-size limit must end the run as a failed write that keeps the partial file, not kill it;
+    // a reader of standard output that goes away likewise (EPIPE).
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     const padmill::ParsedCommandLine parsed = padmill::ParseCommandLine(argc, argv);
     std::cout << parsed.output;
     std::cerr << parsed.error;

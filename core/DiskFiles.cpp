@@ -1,7 +1,9 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <system_error>
 
 #include "WritableFile.h"
 
@@ -25,7 +27,12 @@ public:
             if (written < 0 && errno == EINTR) {
                 continue;
             }
-            if (written <= 0) {
+            if (written < 0) {
+                error = std::error_code(errno, std::generic_category());
+                break;
+            }
+            if (written == 0) {
+                error = std::make_error_code(std::errc::no_space_on_device);
                 break;
             }
             done += static_cast<size_t>(written);
@@ -36,19 +43,31 @@ public:
     bool Close() override {
         const int result = ::close(fd);
         fd = -1;
+        if (result != 0) {
+            error = std::error_code(errno, std::generic_category());
+        }
         return result == 0;
     }
 
+    std::error_code Error() const override { return error; }
+
 private:
     int fd;
+    std::error_code error;
 };
 
 class DiskFileCreator : public FileCreator {
 public:
-    std::unique_ptr<WritableFile> CreateNew(const std::string& path) override {
+    std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::error_code& error) override {
         // O_EXCL: fails on anything already there, a dangling or planted link included.
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
+            error = std::error_code(errno, std::generic_category());
+            // O_EXCL answers "exists" for a directory too; say what stands in the way.
+            struct stat entry {};
+            if (errno == EEXIST && ::lstat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode)) {
+                error = std::make_error_code(std::errc::is_a_directory);
+            }
             return nullptr;
         }
         return std::make_unique<DiskFile>(fd);

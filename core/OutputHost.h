@@ -2,12 +2,21 @@
 
 #include <cstdint>
 #include <string>
+#include <system_error>
 
 namespace padmill {
 
 // What the output worker needs of the window (or console) that hosts it. The worker calls these
 // from its own thread; a host carries them out in the order they were made. ShowProgress may be
 // merged with later progress requests so long as the last one is shown.
+// The file a failed run could not create or write, and the system's error.
+struct WriteFailure {
+    std::string path;
+    std::error_code error;
+
+    bool operator==(const WriteFailure&) const = default;
+};
+
 class OutputHost {
 public:
     virtual ~OutputHost() = default;
@@ -17,6 +26,9 @@ public:
     // Shows the run's closing message (caption "Vellox", one OK button, no icon) and returns only
     // once the user has closed it.
     virtual void ShowClosingMessage(const std::string& text) = 0;
+    // Why a run failed; made just before its closing message. A host that shows the closing
+    // message alone leaves it unused.
+    virtual void ShowWriteFailure(const WriteFailure& failure) { (void)failure; }
     // false locks the inputs for a run, true unlocks them; the worker calls it last.
     virtual void SetInputEnabled(bool enabled) = 0;
 };

@@ -17,6 +17,18 @@ bool IsAcceptableSize(const std::string& sizeText, uint32_t largest) {
     return reading.readable && reading.value > 0 && reading.value <= largest;
 }
 
+// The file count and size checks, in their order; false with the refusal (none for the count) set.
+bool CountAndSizeAccepted(const StartInput& input, int32_t fileCount, StartDecision& decision) {
+    if (fileCount < 1 || fileCount > 10) {
+        return false;
+    }
+    if (!IsAcceptableSize(input.sizeText, LargestSize(input.sizeUnit))) {
+        decision.refusal = SizeRefusalMessage(input.sizeUnit);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string TrimPath(const std::string& text) {
@@ -104,11 +116,7 @@ StartDecision CheckStartInput(VelloxCommonInfo& info, const StartInput& input) {
         return decision;
     }
     const int32_t fileCount = ReadFileCount(input.fileCountText);
-    if (fileCount < 1 || fileCount > 10) {
-        return decision;
-    }
-    if (!IsAcceptableSize(input.sizeText, LargestSize(input.sizeUnit))) {
-        decision.refusal = SizeRefusalMessage(input.sizeUnit);
+    if (!CountAndSizeAccepted(input, fileCount, decision)) {
         return decision;
     }
     if (!PrepareOutputFiles(info, path, fileCount)) {
@@ -117,6 +125,23 @@ StartDecision CheckStartInput(VelloxCommonInfo& info, const StartInput& input) {
         return decision;
     }
     decision.request = OutputRequest{path, fileCount, input.sizeText, input.sizeUnit, input.mode};
+    return decision;
+}
+
+StartDecision CheckStreamStartInput(VelloxCommonInfo& info, const StartInput& input,
+                                    const std::string& streamName) {
+    StartDecision decision;
+    decision.trimmedPath = streamName;
+    const int32_t fileCount = ReadFileCount(input.fileCountText);
+    if (fileCount > 1 && fileCount <= 10) {
+        decision.refusal = kMessageStreamTakesOneFile;
+        return decision;
+    }
+    if (!CountAndSizeAccepted(input, fileCount, decision)) {
+        return decision;
+    }
+    info.SetOutputPath(streamName, 1);
+    decision.request = OutputRequest{streamName, 1, input.sizeText, input.sizeUnit, input.mode};
     return decision;
 }
 

@@ -14,6 +14,8 @@ inline constexpr const char* kMessageNoFileName = "出力ファイル名を入�
 inline constexpr const char* kMessagePathTooLong = "出力パス、ファイル名が長すぎます。";
 inline constexpr const char* kMessageFilesUnavailable =
     "ファイル名が既に存在するか、ディレクトリの指定が不正です。";
+inline constexpr const char* kMessageStreamTakesOneFile =
+    "標準出力に書き出せるファイルは1つだけです。出力ファイル数は1にして下さい。";
 inline constexpr int kMaxPathBytes = 512;
 
 // What the user typed, as plain values read from the window (or the command line).
@@ -38,6 +40,13 @@ struct StartDecision {
 
 // Runs the Start command's checks in their order. On a refusal the record holds no output names.
 StartDecision CheckStartInput(VelloxCommonInfo& info, const StartInput& input);
+
+// The Start command's checks for a run written to a stream (the command line's standard output)
+// in place of files: the file count (1 to 10 is refused silently otherwise; above 1 with
+// kMessageStreamTakesOneFile) and the size. No path is checked; the record names the one file
+// streamName, in no directory.
+StartDecision CheckStreamStartInput(VelloxCommonInfo& info, const StartInput& input,
+                                    const std::string& streamName);
 
 // Stores the path and count in the record (SetOutputPath) and tells whether the run may go ahead:
 // the directory exists and no entry other than a directory stands at any output path. The names

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <system_error>
 
 namespace padmill {
 
@@ -15,6 +16,8 @@ public:
     virtual size_t Write(const uint8_t* data, size_t size) = 0;
     // Closes the file; false when data could not be written out. Called once.
     virtual bool Close() = 0;
+    // Why the latest Write fell short or Close failed: the system's error.
+    virtual std::error_code Error() const = 0;
 };
 
 // Where the worker creates its files; a test can put one in that fails at a chosen point.
@@ -22,8 +25,8 @@ class FileCreator {
 public:
     virtual ~FileCreator() = default;
     // Creates a new file for writing. Fails (nullptr) when anything already exists at path,
-    // a link included: an existing file is never truncated and no link is followed.
-    virtual std::unique_ptr<WritableFile> CreateNew(const std::string& path) = 0;
+    // a link included: an existing file is never truncated and no link is followed. error says why.
+    virtual std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::error_code& error) = 0;
 };
 
 // The platform's file system.

@@ -92,7 +92,10 @@ uint32_t outputFiles::FillRestBytes(uint8_t* buffer, uint32_t n, bool lastBlock)
     return content.rest(info, buffer, n, lastBlock);
 }
 
-void outputFiles::Fail() {
+void outputFiles::Fail(std::error_code error) {
+    if (!writeFailed) {
+        failure = {currentPath, error};
+    }
     writeFailed = true;
     cancelRequested = true;
     Terminate();
@@ -102,14 +105,14 @@ bool outputFiles::WriteBlock(WritableFile& file, const uint8_t* buffer, uint32_t
     if (file.Write(buffer, size) == size) {
         return true;
     }
-    Fail();
+    Fail(file.Error());
     return false;
 }
 
 void outputFiles::WriteFiles(uint32_t megaBlocks, uint32_t kiloBlocks, uint32_t restBytes) {
     std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kBufferSize]);
     if (!buffer) {
-        Fail();
+        Fail(std::make_error_code(std::errc::not_enough_memory));
         Finish();
         return;
     }
@@ -127,9 +130,11 @@ void outputFiles::WriteFiles(uint32_t megaBlocks, uint32_t kiloBlocks, uint32_t 
     progressTotal = n * unitsPerFile;
 
     for (uint32_t i = 0; i < n && !Terminated(); ++i) {
-        std::unique_ptr<WritableFile> file = files.CreateNew(directory + names[i]);
+        currentPath = directory + names[i];
+        std::error_code createError;
+        std::unique_ptr<WritableFile> file = files.CreateNew(currentPath, createError);
         if (!file) {
-            Fail();
+            Fail(createError);
             break;
         }
         const uint32_t fileBase = unitsPerFile * i;
@@ -157,7 +162,7 @@ void outputFiles::WriteFiles(uint32_t megaBlocks, uint32_t kiloBlocks, uint32_t 
         }
         // A close that fails means written data was lost: the run has failed.
         if (!file->Close()) {
-            Fail();
+            Fail(file->Error());
         }
         info.ResetGenerators();
     }
@@ -169,6 +174,7 @@ void outputFiles::Finish() {
     const char* message = kMessageFinished;
     if (writeFailed) {
         message = kMessageFailed;
+        host.ShowWriteFailure(failure);
     } else if (cancelRequested) {
         message = kMessageCancelled;
     } else {

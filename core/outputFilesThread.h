@@ -56,7 +56,8 @@ private:
     uint32_t FillRestBytes(uint8_t* buffer, uint32_t n, bool lastBlock);
     // Writes one block; on a short write marks the run failed and stops it.
     bool WriteBlock(WritableFile& file, const uint8_t* buffer, uint32_t size);
-    void Fail();
+    // Marks the run failed for the file being written and stops it.
+    void Fail(std::error_code error);
     void Finish();
 
     const OutputRequest request;
@@ -67,6 +68,8 @@ private:
     std::atomic<bool> terminated{false};
     ContentChoice content{};
     bool writeFailed = false;
+    WriteFailure failure;
+    std::string currentPath;
     uint32_t progressTotal = 1;
 };
 

@@ -17,6 +17,7 @@ const char* const kUnitNames[] = {"byte", "kbyte", "mbyte", "gbyte"};
 const char* const kModeNames[] = {"text", "binary", "byte"};
 const char* const kNewlineNames[] = {"lf", "cr", "crlf"};
 const char* const kKiloNames[] = {"1024", "1000"};
+const char* const kChecksumNames[] = {"", "md5", "sha1", "sha256"};  // in ChecksumKind order
 
 padmill::ParsedCommandLine Parse(const std::vector<std::string>& arguments) {
     std::vector<const char*> argv{"padmill-cli"};
@@ -73,6 +74,15 @@ std::vector<std::string> LongForm(const padmill::CliOptions& options) {
     if (options.quiet) {
         arguments.push_back("--quiet");
     }
+    if (options.verbose) {
+        arguments.push_back("--verbose");
+    }
+    if (options.force) {
+        arguments.push_back("--force");
+    }
+    if (options.checksum != padmill::ChecksumKind::kNone) {
+        AddLongOption(arguments, "checksum", kChecksumNames[static_cast<int>(options.checksum)]);
+    }
     if (options.seed) {
         AddLongOption(arguments, "seed", std::to_string(*options.seed));
     }
@@ -91,6 +101,7 @@ void CheckSameOptions(const padmill::CliOptions& a, const padmill::CliOptions& b
                a.settings.kiloSize == b.settings.kiloSize);
     FUZZ_CHECK(a.settings.byteFormatText == b.settings.byteFormatText);
     FUZZ_CHECK(a.settings.charEnabled == b.settings.charEnabled);
+    FUZZ_CHECK(a.verbose == b.verbose && a.force == b.force && a.checksum == b.checksum);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "MessageBox.h"
 
-#include <utility>
-
 namespace padmill {
 
 namespace {
@@ -10,7 +8,7 @@ inline constexpr const char* kCaption = "Vellox";
 
 // The seam's state: the answer given in advance and the boxes asked for.
 struct MessageBoxSeam {
-    QMessageBox::StandardButton nextAnswer = QMessageBox::NoButton;
+    std::deque<QMessageBox::StandardButton> answers;
     std::vector<MessageBoxRecord> shown;
 };
 
@@ -22,13 +20,19 @@ MessageBoxSeam& Seam() {
 }  // namespace
 
 QMessageBox::StandardButton MessageBox::Show(QWidget* parent, const QString& caption, const QString& text,
-                                             QMessageBox::Icon icon, QMessageBox::StandardButtons buttons) {
+                                             QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
+                                             QMessageBox::StandardButton defaultButton) {
     MessageBoxSeam& seam = Seam();
-    seam.shown.push_back({caption, text, icon, buttons});
-    if (seam.nextAnswer != QMessageBox::NoButton) {
-        return std::exchange(seam.nextAnswer, QMessageBox::NoButton);
+    seam.shown.push_back({caption, text, icon, buttons, defaultButton});
+    if (!seam.answers.empty()) {
+        const QMessageBox::StandardButton answer = seam.answers.front();
+        seam.answers.pop_front();
+        return answer;
     }
     QMessageBox box(icon, caption, text, buttons, parent);
+    if (defaultButton != QMessageBox::NoButton) {
+        box.setDefaultButton(defaultButton);
+    }
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
@@ -41,8 +45,13 @@ void MessageBox::ShowNotice(QWidget* parent, const QString& text) {
     static_cast<void>(Show(parent, kCaption, text, QMessageBox::NoIcon));
 }
 
+bool MessageBox::AskToGoOn(QWidget* parent, const QString& text) {
+    return Show(parent, kCaption, text, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
+                QMessageBox::No) == QMessageBox::Yes;
+}
+
 void MessageBox::setNextAnswer(QMessageBox::StandardButton answer) {
-    Seam().nextAnswer = answer;
+    Seam().answers.push_back(answer);
 }
 
 const std::vector<MessageBoxRecord>& MessageBox::shownBoxes() {

@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <deque>
 #include <vector>
 
 namespace padmill {
@@ -12,6 +13,7 @@ struct MessageBoxRecord {
     QString text;
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
 };
 
 // Every modal message box of the program goes through here, so that a test can answer a box in
@@ -20,15 +22,21 @@ class MessageBox {
 public:
     // Shows a modal box over parent and returns the button pressed; a box answered in advance is
     // recorded and not shown.
-    static QMessageBox::StandardButton Show(QWidget* parent, const QString& caption, const QString& text,
-                                            QMessageBox::Icon icon,
-                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok);
+    static QMessageBox::StandardButton Show(
+        QWidget* parent, const QString& caption, const QString& text, QMessageBox::Icon icon,
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
     // A refused command: caption "Vellox", an error icon, one OK button.
     static void ShowError(QWidget* parent, const QString& text);
     // The closing message of a run: caption "Vellox", no icon, one OK button.
     static void ShowNotice(QWidget* parent, const QString& text);
 
-    // The next box returns answer at once without being shown.
+    // A question whether to go on: caption "Vellox", a warning icon, Yes and No with No the
+    // default. True for Yes.
+    static bool AskToGoOn(QWidget* parent, const QString& text);
+
+    // The next box not yet answered in advance returns answer at once without being shown;
+    // answers given in advance are used in the order given.
     static void setNextAnswer(QMessageBox::StandardButton answer);
     // The boxes asked for so far, shown or answered in advance.
     static const std::vector<MessageBoxRecord>& shownBoxes();

@@ -19,10 +19,14 @@
 #include "FunctionDialog.h"
 #include "MessageBox.h"
 #include "RadioGroup.h"
+#include "StorageCheck.h"
 
 TMainDialog* MainDialog = nullptr;
 
 namespace {
+
+// Asked after a storage shortfall, on a line of its own.
+constexpr const char* kQuestionGoOn = "このまま作成を始めますか？";
 
 template <typename Widget>
 Widget* Named(Widget* widget, const char* name) {
@@ -198,8 +202,23 @@ void TMainDialog::Button_STARTClick() {
         return;
     }
     if (decision.request) {
+        if (!GoOnDespiteStorage(*decision.request)) {
+            info.ClearOutputFileNames();
+            return;
+        }
         worker = padmill::StartOutputRun(info, host, *decision.request);
     }
+}
+
+// A file system that looks too small for the run is the user's call; No, the default, leaves
+// everything as it was.
+bool TMainDialog::GoOnDespiteStorage(const padmill::OutputRequest& request) {
+    const std::optional<padmill::StorageShortfall> shortfall = padmill::CheckStorageFor(info, request);
+    if (!shortfall) {
+        return true;
+    }
+    const std::string question = padmill::StorageShortfallMessage(*shortfall) + "\n" + kQuestionGoOn;
+    return padmill::MessageBox::AskToGoOn(this, Text(question));
 }
 
 // Harmless once the run has ended: the handle no longer reaches the worker.

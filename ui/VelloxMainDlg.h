@@ -80,6 +80,8 @@ private:
     void ConnectCommands();
     void InitControls();
     padmill::StartInput ReadStartInput() const;
+    // Asks whether to go on when the request's file system looks too small; true to go on.
+    bool GoOnDespiteStorage(const padmill::OutputRequest& request);
     void EndRunBeforeClosing();
 
     padmill::VelloxCommonInfo info;

@@ -6,12 +6,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <filesystem>
 
 namespace padmill::test {
 
-CliProcess::CliProcess(const std::vector<std::string>& arguments,
-                       std::optional<unsigned long> fileSizeLimit) {
+CliProcess::CliProcess(const std::vector<std::string>& arguments, std::optional<unsigned long> fileSizeLimit)
+    : CliProcess(arguments, ChildSetup{fileSizeLimit}) {}
+
+CliProcess::CliProcess(const std::vector<std::string>& arguments, const ChildSetup& setup) {
+    const std::optional<unsigned long>& fileSizeLimit = setup.fileSizeLimit;
     // Everything the child needs is prepared here: between fork and exec only plain system calls.
     const std::string program = PADMILL_CLI_PATH;
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -23,16 +28,29 @@ CliProcess::CliProcess(const std::vector<std::string>& arguments,
     const std::string errPath = captures.File("err");
     const rlimit limit{fileSizeLimit.value_or(RLIM_INFINITY), fileSizeLimit.value_or(RLIM_INFINITY)};
 
+    int goneReader[2] = {-1, -1};
+    if (setup.stdoutReaderGone && ::pipe(goneReader) == 0) {
+        (void)::close(goneReader[0]);
+    }
+
     pid = ::fork();
     if (pid == 0) {
-        const int out = ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int out = setup.stdoutReaderGone ? goneReader[1]
+                                               : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (out < 0 || err < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0 ||
-            (fileSizeLimit && ::setrlimit(RLIMIT_FSIZE, &limit) != 0)) {
+            (fileSizeLimit && ::setrlimit(RLIMIT_FSIZE, &limit) != 0) ||
+            (!setup.workingDirectory.empty() && ::chdir(setup.workingDirectory.c_str()) != 0)) {
             ::_exit(127);
+        }
+        if (setup.stdoutClosed) {
+            (void)::close(STDOUT_FILENO);
         }
         ::execv(argv[0], argv.data());
         ::_exit(127);
+    }
+    if (goneReader[1] >= 0) {
+        (void)::close(goneReader[1]);
     }
 }
 
@@ -54,6 +72,23 @@ CliResult CliProcess::Wait() {
 
 CliResult RunCli(const std::vector<std::string>& arguments) {
     return CliProcess(arguments).Wait();
+}
+
+CliResult RunCli(const std::vector<std::string>& arguments, const ChildSetup& setup) {
+    return CliProcess(arguments, setup).Wait();
+}
+
+std::string Line(const std::string& text) {
+    return text + "\n";
+}
+
+std::vector<std::string> EntriesIn(const std::string& directory) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace padmill::test

@@ -16,6 +16,15 @@ struct CliResult {
     std::string err;
 };
 
+// How the child starts, besides its arguments.
+struct ChildSetup {
+    std::optional<unsigned long> fileSizeLimit{};  // bytes, as `ulimit -f` sets one
+    std::string workingDirectory{};                // empty: the test's own
+    // Standard output: a pipe whose reader has gone, or closed altogether; otherwise caught.
+    bool stdoutReaderGone = false;
+    bool stdoutClosed = false;
+};
+
 // The built padmill-cli running as a child process, its standard output and error caught in files.
 // A child still running when the object goes is killed.
 class CliProcess {
@@ -23,6 +32,7 @@ public:
     // fileSizeLimit: a file-size limit (bytes) for the child, as `ulimit -f` sets one.
     explicit CliProcess(const std::vector<std::string>& arguments,
                         std::optional<unsigned long> fileSizeLimit = std::nullopt);
+    CliProcess(const std::vector<std::string>& arguments, const ChildSetup& setup);
     ~CliProcess();
     CliProcess(const CliProcess&) = delete;
     CliProcess& operator=(const CliProcess&) = delete;
@@ -38,5 +48,11 @@ private:
 
 // Runs padmill-cli to its end.
 CliResult RunCli(const std::vector<std::string>& arguments);
+CliResult RunCli(const std::vector<std::string>& arguments, const ChildSetup& setup);
+
+// text and a line end.
+std::string Line(const std::string& text);
+// The names in directory, sorted.
+std::vector<std::string> EntriesIn(const std::string& directory);
 
 }  // namespace padmill::test

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ExitCode.h"
+#include "SizeWithUnit.h"
 
 namespace padmill {
 namespace {
@@ -67,6 +68,9 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"-u", "MB"}, Changed([](CliOptions& o) { o.input.sizeUnit = SizeUnit::MByte; })},
         OptionCase{{"--unit", "GByte"}, Changed([](CliOptions& o) { o.input.sizeUnit = SizeUnit::GByte; })},
         OptionCase{{"-u", "b"}, Changed([](CliOptions& o) { o.input.sizeUnit = SizeUnit::Byte; })},
+        OptionCase{{"-v", "--force"}, Changed([](CliOptions& o) { o.verbose = o.force = true; })},
+        OptionCase{{"--checksum", "MD5"}, Changed([](CliOptions& o) { o.checksum = ChecksumKind::kMd5; })},
+        OptionCase{{"--checksum=sha256"}, Changed([](CliOptions& o) { o.checksum = ChecksumKind::kSha256; })},
         OptionCase{{"-u", "byte"}, Changed([](CliOptions& o) { o.input.sizeUnit = SizeUnit::Byte; })},
         OptionCase{{"--mode", "binary"}, Changed([](CliOptions& o) { o.input.mode = ContentMode::Binary; })},
         OptionCase{{"-m", "BYTE"}, Changed([](CliOptions& o) { o.input.mode = ContentMode::ByteFormat; })},
@@ -105,6 +109,52 @@ void PrintTo(const BadOptionCase& option, std::ostream* out) {
 
 class BadOption : public ::testing::TestWithParam<BadOptionCase> {};
 
+// A unit written after the size number sets the unit options; other letters stay with the number.
+INSTANTIATE_TEST_SUITE_P(
+    SizeWithUnit, OptionParsing,
+    ::testing::Values(OptionCase{{"-s", "5MB"}, Changed([](CliOptions& o) {
+                                     o.input.sizeText = "5", o.input.sizeUnit = SizeUnit::MByte;
+                                 })},
+                      OptionCase{{"-s", "5mb"}, Changed([](CliOptions& o) {
+                                     o.input.sizeText = "5", o.input.sizeUnit = SizeUnit::MByte;
+                                 })},
+                      OptionCase{{"-s", "7b"}, Changed([](CliOptions& o) {
+                                     o.input.sizeText = "7", o.input.sizeUnit = SizeUnit::Byte;
+                                 })},
+                      OptionCase{{"-s", "2 G"}, Changed([](CliOptions& o) {
+                                     o.input.sizeText = "2 ", o.input.sizeUnit = SizeUnit::GByte;
+                                 })},
+                      OptionCase{{"-s", "1e3K"}, Changed([](CliOptions& o) {
+                                     o.input.sizeText = "1e3", o.input.sizeUnit = SizeUnit::KByte;
+                                 })},
+                      OptionCase{{"-s", "3k", "-k", "1000"}, Changed([](CliOptions& o) {
+                                     o.input.sizeText = "3", o.input.sizeUnit = SizeUnit::KByte,
+                                     o.settings.kiloSize = KiloSize::Bytes1000;
+                                 })},
+                      OptionCase{{"-s", "3KiB"}, Changed([](CliOptions& o) {
+                                     o.input.sizeText = "3", o.input.sizeUnit = SizeUnit::KByte;
+                                 })},
+                      OptionCase{{"-s", "3gib", "-k", "1024"}, Changed([](CliOptions& o) {
+                                     o.input.sizeText = "3", o.input.sizeUnit = SizeUnit::GByte;
+                                 })},
+                      OptionCase{{"-s", "5E"}, Changed([](CliOptions& o) { o.input.sizeText = "5E"; })},
+                      OptionCase{{"-s", "5EB"}, Changed([](CliOptions& o) { o.input.sizeText = "5EB"; })},
+                      OptionCase{{"-s", "KB"}, Changed([](CliOptions& o) { o.input.sizeText = "KB"; })},
+                      OptionCase{{"-s", "5 K K"},
+                                 Changed([](CliOptions& o) { o.input.sizeText = "5 K K"; })}));
+
+TEST(SizeWithUnit, ContradictingUnitsAreRefused) {
+    for (const auto& [arguments, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"-s", "5MB", "-u", "GB"}, kMessageTwoUnits},
+             {{"-u", "byte", "-s", "5k"}, kMessageTwoUnits},
+             {{"-s", "5KiB", "-k", "1000"}, kMessageBinaryUnitWithKilo1000}}) {
+        const ParsedCommandLine parsed = Parse(arguments);
+        EXPECT_FALSE(parsed.options.has_value());
+        EXPECT_EQ(parsed.exitCode, kExitRefused);
+        EXPECT_EQ(parsed.error, message + "\n");
+    }
+}
+
 TEST_P(BadOption, IsRefusedWithExitStatus2AndItsName) {
     const ParsedCommandLine parsed = Parse(GetParam().arguments);
     EXPECT_FALSE(parsed.options.has_value());
@@ -115,23 +165,22 @@ TEST_P(BadOption, IsRefusedWithExitStatus2AndItsName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, BadOption,
-    ::testing::Values(BadOptionCase{{"--unit", "parsec"}, "--unit"}, BadOptionCase{{"-u", "KiB"}, "--unit"},
-                      BadOptionCase{{"--mode", "video"}, "--mode"},
-                      BadOptionCase{{"--newline", "lfcr"}, "--newline"},
-                      BadOptionCase{{"--kilo", "1023"}, "--kilo"}, BadOptionCase{{"--seed", "-1"}, "--seed"},
-                      BadOptionCase{{"--seed", "4294967296"}, "--seed"},
-                      BadOptionCase{{"-S", "0x10"}, "--seed"}, BadOptionCase{{"--seed", ""}, "--seed"},
-                      BadOptionCase{{"--chars", "a-"}, "--chars"}, BadOptionCase{{"--count"}, "--count"},
-                      BadOptionCase{{"--frobnicate"}, "--frobnicate"},
-                      BadOptionCase{{"a.txt", "b.txt"}, "b.txt"}));
+    ::testing::Values(
+        BadOptionCase{{"--unit", "parsec"}, "--unit"}, BadOptionCase{{"-u", "KiB"}, "--unit"},
+        BadOptionCase{{"--mode", "video"}, "--mode"}, BadOptionCase{{"--newline", "lfcr"}, "--newline"},
+        BadOptionCase{{"--kilo", "1023"}, "--kilo"}, BadOptionCase{{"--seed", "-1"}, "--seed"},
+        BadOptionCase{{"--seed", "4294967296"}, "--seed"}, BadOptionCase{{"-S", "0x10"}, "--seed"},
+        BadOptionCase{{"--seed", ""}, "--seed"}, BadOptionCase{{"--chars", "a-"}, "--chars"},
+        BadOptionCase{{"--count"}, "--count"}, BadOptionCase{{"--frobnicate"}, "--frobnicate"},
+        BadOptionCase{{"--checksum", "crc32"}, "--checksum"}, BadOptionCase{{"a.txt", "b.txt"}, "b.txt"}));
 
 TEST(HelpAndVersion, HelpNamesEveryOptionAndEveryExitStatus) {
     const ParsedCommandLine parsed = Parse({"--help"});
     EXPECT_FALSE(parsed.options.has_value());
     EXPECT_EQ(parsed.exitCode, kExitCreated);
-    for (const char* text :
-         {"--count", "--size", "--unit", "--mode", "--random", "--newline", "--kilo", "--byte", "--chars",
-          "--seed", "--quiet", "--version", "  0 ", "  1 ", "  2 ", "  130 "}) {
+    for (const char* text : {"--count", "--size", "--unit", "--mode", "--random", "--newline", "--kilo",
+                             "--byte", "--chars", "--seed", "--quiet", "--verbose", "--checksum", "--force",
+                             "--version", "  0 ", "  1 ", "  2 ", "  130 "}) {
         EXPECT_NE(parsed.output.find(text), std::string::npos) << text;
     }
 }

@@ -41,7 +41,7 @@ TEST_P(ClosingMessage, GoesToItsStreamAndGivesItsExitStatus) {
     const ClosingCase& closing = GetParam();
     std::ostringstream out;
     std::ostringstream err;
-    ConsoleHost host(out, err, closing.quiet, nullptr);
+    ConsoleHost host(out, err, ConsoleStyle{.quiet = closing.quiet}, nullptr);
     EXPECT_EQ(ServeOneRun(host, closing.message), closing.expectedExit);
     EXPECT_EQ(out.str(), closing.expectedOut);
     EXPECT_EQ(err.str(), closing.expectedErr);
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ConsoleProgress, TheClosingMessageStartsOnALineOfItsOwn) {
     std::ostringstream out;
     std::ostringstream err;
-    ConsoleHost host(out, err, false, std::make_unique<ProgressLine>(err, 300));
+    ConsoleHost host(out, err, ConsoleStyle{}, std::make_unique<ProgressLine>(err, 300));
     EXPECT_EQ(ServeOneRun(host, kMessageFailed), kExitWriteFailed);
     const std::string shown = err.str();
     ASSERT_FALSE(shown.empty());

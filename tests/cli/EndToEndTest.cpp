@@ -11,6 +11,7 @@
 
 #include "CliProcess.h"
 #include "FunctionSettings.h"
+#include "SizeWithUnit.h"
 #include "StartCommand.h"
 #include "TempDir.h"
 #include "TestHost.h"
@@ -23,10 +24,6 @@ namespace {
 constexpr uint32_t kSeed = 4242;
 const char* const kFileCountMessage = "出力ファイル数は1から10までで指定して下さい。";
 
-std::string Line(const std::string& text) {
-    return text + "\n";
-}
-
 // The names of a run's files for the path <dir>/out.bin.
 std::vector<std::string> OutputNames(int32_t count) {
     if (count == 1) {
@@ -36,15 +33,6 @@ std::vector<std::string> OutputNames(int32_t count) {
     for (int32_t i = 0; i < count; ++i) {
         names.push_back("out[" + std::to_string(i) + "].bin");
     }
-    return names;
-}
-
-std::vector<std::string> EntriesIn(const std::string& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
     return names;
 }
 
@@ -273,9 +261,14 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{{"@/out.txt", "-n", "0"}, kFileCountMessage},
                       RefusalCase{{"@/out.txt", "-n", "11"}, kFileCountMessage},
                       RefusalCase{{"@/out.txt", "--count", "two"}, kFileCountMessage},
-                      RefusalCase{{"@/out.txt", "-s", "1.0"}, kByteSizeMessage},
+                      RefusalCase{{"@/out.txt", "-s", "1.0"}, UnreadableSizeMessage("1.0")},
+                      RefusalCase{{"@/out.txt", "-s", "10XB"}, UnreadableSizeMessage("10XB")},
+                      RefusalCase{{"@/out.txt", "-s", "MB"}, UnreadableSizeMessage("MB")},
+                      RefusalCase{{"@/out.txt", "-s", "5MB", "-u", "GB"}, kMessageTwoUnits},
+                      RefusalCase{{"@/out.txt", "-s", "5KiB", "-k", "1000"}, kMessageBinaryUnitWithKilo1000},
+                      RefusalCase{{"-", "-n", "2"}, kMessageStreamTakesOneFile},
                       RefusalCase{{"@/out.txt", "-s", "0"}, kByteSizeMessage},
-                      RefusalCase{{"@/out.txt", "-s", "10KB"}, kByteSizeMessage},
+                      RefusalCase{{"@/out.txt", "-s", "51201MB"}, SizeRefusalMessage(SizeUnit::MByte)},
                       RefusalCase{{"@/out.txt", "-s", "1073741825"}, kByteSizeMessage},
                       RefusalCase{{"@/out.txt", "-s", "51", "-u", "gb"}, SizeRefusalMessage(SizeUnit::GByte)},
                       RefusalCase{{"@/out.txt", "-s", "51201", "-u", "mbyte"},
@@ -283,7 +276,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{{"@/exists.txt"}, kMessageFilesUnavailable},
                       RefusalCase{{"@/multi.txt", "-n", "3"}, kMessageFilesUnavailable},
                       RefusalCase{{"@/missing/out.txt"}, kMessageFilesUnavailable},
-                      RefusalCase{{"out.txt"}, kMessageFilesUnavailable},
                       // The checks run in the window's order: the size before the files.
                       RefusalCase{{"@/exists.txt", "-s", "0"}, kByteSizeMessage}));
 
@@ -315,7 +307,8 @@ TEST_F(WriteFailure, PartWayExitsWith1AndKeepsThePartialFile) {
         CliProcess({dir.File("out.bin"), "-n", "2", "-m", "binary", "-s", "3", "-u", "mb"}, kLimit).Wait();
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, Line(kMessageFailed));
+    EXPECT_EQ(result.err,
+              Line(kMessageFailed) + Line("padmill-cli: " + dir.File("out[0].bin") + ": File too large"));
     ASSERT_EQ(EntriesIn(dir.Path()), std::vector<std::string>{"out[0].bin"});
     const std::string partial = ReadBytes(dir.File("out[0].bin"));
     ASSERT_EQ(partial.size(), kLimit);
@@ -336,7 +329,8 @@ off_t SizeOf(const std::string& path) {
 
 TEST_P(StopSignal, CancelsBetweenBlocksAndKeepsWhatWasWritten) {
     constexpr off_t kMegaBlock = 1024 * 1024;
-    CliProcess cli({dir.File("big.bin"), "-n", "3", "-m", "byte", "-b", "5A", "-s", "20", "-u", "gb", "-q"});
+    CliProcess cli(
+        {dir.File("big.bin"), "-n", "3", "-m", "byte", "-b", "5A", "-s", "20", "-u", "gb", "-q", "--force"});
     const std::string first = dir.File("big[0].bin");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (SizeOf(first) < kMegaBlock && std::chrono::steady_clock::now() < deadline) {

@@ -30,7 +30,7 @@ public:
     // The creation with this number, counted from 0, fails.
     void FailCreate(size_t createNumber);
 
-    std::unique_ptr<WritableFile> CreateNew(const std::string& path) override;
+    std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::error_code& error) override;
 
     const std::vector<std::unique_ptr<MemoryFile>>& Files() const { return files; }
     size_t CreateCalls() const { return createCalls; }

@@ -7,9 +7,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "MemoryFiles.h"
@@ -363,6 +365,9 @@ TEST_P(UnopenableFileTest, SecondOfThreeFailsTheRunAndStaysUntouched) {
             break;
     }
     EXPECT_EQ(host.Steps(), kFailed);
+    const std::errc reason =
+        GetParam() == Obstacle::Directory ? std::errc::is_a_directory : std::errc::file_exists;
+    EXPECT_EQ(host.Failure(), (WriteFailure{second, std::make_error_code(reason)}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, UnopenableFileTest,
@@ -434,6 +439,24 @@ TEST(OutputWorkerTest, CloseReportingAnErrorFailsTheRun) {
     EXPECT_EQ(host.Steps(), kFailed);
     EXPECT_EQ(files.CreateCalls(), 1u);
     EXPECT_EQ(host.ProgressSteps(), (ProgressSteps{{100, 0}, {2, 1}}));
+}
+
+// The host learns which file failed and why, whichever step failed.
+TEST(OutputWorkerTest, TheFailureNamesTheFileAndTheSystemsError) {
+    const std::error_code ioError = std::make_error_code(std::errc::io_error);
+    const std::vector<std::pair<std::function<void(MemoryFiles&)>, std::string>> cases{
+        {[](MemoryFiles& files) { files.FailWrite(1, 0); }, "/run/out[1].txt"},
+        {[](MemoryFiles& files) { files.FailCreate(2); }, "/run/out[2].txt"},
+        {[](MemoryFiles& files) { files.FailClose(0); }, "/run/out[0].txt"}};
+    for (const auto& [makeFail, path] : cases) {
+        VelloxCommonInfo info;
+        TestHost host(info);
+        MemoryFiles files;
+        makeFail(files);
+        test::RunToEnd(info, host, {"/run/out.txt", 3, "100", kByte, kText}, files);
+        EXPECT_EQ(host.Steps(), kFailed) << path;
+        EXPECT_EQ(host.Failure(), (WriteFailure{path, ioError}));
+    }
 }
 
 TEST(OutputWorkerTest, CloseOfTheLastFileFailingStillFailsTheRun) {

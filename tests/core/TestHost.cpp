@@ -32,6 +32,16 @@ void TestHost::ShowProgress(int32_t total, int32_t done) {
     }
 }
 
+void TestHost::ShowWriteFailure(const WriteFailure& reported) {
+    std::lock_guard lock(mutex);
+    failure = reported;
+}
+
+std::optional<WriteFailure> TestHost::Failure() const {
+    std::lock_guard lock(mutex);
+    return failure;
+}
+
 void TestHost::ShowClosingMessage(const std::string& text) {
     std::lock_guard lock(mutex);
     NoteNames();

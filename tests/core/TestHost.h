@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -33,6 +34,7 @@ public:
     void ShowProgress(int32_t total, int32_t done) override;
     void ShowClosingMessage(const std::string& text) override;
     void SetInputEnabled(bool enabled) override;
+    void ShowWriteFailure(const WriteFailure& failure) override;
 
     // Called on the worker's thread after each progress request is recorded.
     std::function<void(const Progress&)> onProgress;
@@ -40,6 +42,8 @@ public:
     std::vector<Progress> ProgressSteps() const;
     // Every request but progress, in order: "inputs off", "message <text>", "names cleared", "inputs on".
     std::vector<std::string> Steps() const;
+    // The failure the worker reported, if any.
+    std::optional<WriteFailure> Failure() const;
     // The thread that asked to lock the inputs.
     std::thread::id LockingThread() const;
 
@@ -53,6 +57,7 @@ private:
     bool namesSeen = false;
     bool namesCleared = false;
     std::thread::id lockingThread;
+    std::optional<WriteFailure> failure;
 };
 
 // Puts the request's path and count into the record, then runs it through the Start command's

@@ -70,9 +70,9 @@ std::vector<std::string> StepsEndingWith(const std::string& message) {
     return {"inputs off", "message " + message, "names cleared", "inputs on"};
 }
 
-std::unique_ptr<WritableFile> HookedFiles::CreateNew(const std::string& path) {
+std::unique_ptr<WritableFile> HookedFiles::CreateNew(const std::string& path, std::error_code& error) {
     beforeCreate(created++);
-    return DiskFiles().CreateNew(path);
+    return DiskFiles().CreateNew(path, error);
 }
 
 void Rendezvous::Arrive() {

@@ -53,7 +53,7 @@ std::vector<std::string> StepsEndingWith(const std::string& message);
 class HookedFiles : public FileCreator {
 public:
     explicit HookedFiles(std::function<void(int)> beforeCreate) : beforeCreate(std::move(beforeCreate)) {}
-    std::unique_ptr<WritableFile> CreateNew(const std::string& path) override;
+    std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::error_code& error) override;
 
 private:
     std::function<void(int)> beforeCreate;

@@ -5,10 +5,14 @@
 #include <QProgressBar>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
+
+#include <sys/mount.h>
 
 #include "AboutDialog.h"
 #include "FileDialog.h"
 #include "StartCommand.h"
+#include "StorageCheck.h"
 #include "UiTestSupport.h"
 #include "outputFilesThread.h"
 
@@ -34,6 +38,8 @@ private slots:
     void directoryBearingTheFileNameIsAcceptedThenFails();
     void largestSizesAreAccepted_data();
     void largestSizesAreAccepted();
+    void storageShortfallAsksWhetherToGoOn_data();
+    void storageShortfallAsksWhetherToGoOn();
     void cancelInTheMiddle();
     void closingDuringRunEndsTheRunWithoutABox();
     void setInputEnabled_data();
@@ -48,6 +54,9 @@ private:
     QString InDir(QString pathText) const { return pathText.replace(QStringLiteral("{dir}"), dir->path()); }
     // Starts a run that takes long enough to be stopped, and waits for its first progress.
     void StartLongRun(const QString& sizeText, int unit);
+    // A run too large for the test directory's file system first asks whether to go on: answers
+    // Yes in advance and returns true when it will ask.
+    bool AnswerStorageQuestion(uint64_t fileBytes);
 
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<TMainDialog> window;
@@ -236,9 +245,20 @@ void MainDialogTest::directoryBearingTheFileNameIsAcceptedThenFails() {
     QVERIFY(QFileInfo(dir->filePath(QStringLiteral("out.txt"))).isDir());
 }
 
+bool MainDialogTest::AnswerStorageQuestion(uint64_t fileBytes) {
+    if (!padmill::CheckStorage(dir->path().toStdString(), fileBytes, 1)) {
+        return false;
+    }
+    MessageBox::setNextAnswer(QMessageBox::Yes);
+    return true;
+}
+
 void MainDialogTest::StartLongRun(const QString& sizeText, int unit) {
+    const bool asked = AnswerStorageQuestion(padmill::RunByteTotal(
+        sizeText.toUInt(), padmill::SizeUnitOfItem(unit), padmill::KiloSize::Bytes1024, 1));
     PressStart(*window, dir->filePath(QStringLiteral("big.bin")), sizeText, unit, 0, 1);
-    QVERIFY(MessageBox::shownBoxes().empty());
+    QCOMPARE(MessageBox::shownBoxes().size(), size_t{asked});
+    MessageBox::clearShownBoxes();
     QTRY_VERIFY_WITH_TIMEOUT(window->ProgressBar_WRITE_PROCESS->value() > 0, kRunTimeoutMs);
 }
 
@@ -259,12 +279,57 @@ void MainDialogTest::largestSizesAreAccepted() {
     QFETCH(int, unit);
     QFETCH(int, kiloSize);
     window->CommonInfo().SetKiloSize(static_cast<padmill::KiloSize>(kiloSize));
+    const bool asked = AnswerStorageQuestion(padmill::RunByteTotal(
+        sizeText.toUInt(), padmill::SizeUnitOfItem(unit), static_cast<padmill::KiloSize>(kiloSize), 1));
     MessageBox::setNextAnswer(QMessageBox::Ok);
     PressStart(*window, dir->filePath(QStringLiteral("big.bin")), sizeText, unit, 0, 1);
+    QCOMPARE(MessageBox::shownBoxes().size(), size_t{asked});
+    MessageBox::clearShownBoxes();
     QVERIFY(!window->Button_CANCEL->isHidden());
     QTest::mouseClick(window->Button_CANCEL, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);
     VerifyOnlyBox(QString::fromUtf8(padmill::kMessageCancelled), QMessageBox::NoIcon);
+}
+
+void MainDialogTest::storageShortfallAsksWhetherToGoOn_data() {
+    QTest::addColumn<bool>("goOn");
+    QTest::addRow("No leaves everything as it was") << false;
+    QTest::addRow("Yes writes until the disk is full") << true;
+}
+
+// A 1 MiB tmpfs (root only) and two files of 1 MByte.
+void MainDialogTest::storageShortfallAsksWhetherToGoOn() {
+    QFETCH(bool, goOn);
+    const std::string small = dir->filePath(QStringLiteral("small")).toStdString();
+    QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("small")));
+    if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=1048576") != 0) {
+        QSKIP("mounting needs root");
+    }
+    const std::shared_ptr<void> unmount(nullptr, [&small](void*) { (void)::umount(small.c_str()); });
+    const std::optional<padmill::StorageShortfall> shortfall = padmill::CheckStorage(small, 1048576, 2);
+    QVERIFY(shortfall.has_value());
+
+    MessageBox::setNextAnswer(goOn ? QMessageBox::Yes : QMessageBox::No);
+    if (goOn) {
+        MessageBox::setNextAnswer(QMessageBox::Ok);  // the closing message
+    }
+    PressStart(*window, QString::fromStdString(small + "/out.bin"), QStringLiteral("1"), 2, 1, 1);
+    QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);
+    const std::vector<padmill::MessageBoxRecord>& boxes = MessageBox::shownBoxes();
+    QCOMPARE(boxes.size(), size_t{goOn ? 2u : 1u});
+    QCOMPARE(boxes[0].caption, QStringLiteral("Vellox"));
+    QCOMPARE(boxes[0].text, QString::fromStdString(padmill::StorageShortfallMessage(*shortfall)) +
+                                QStringLiteral("\nこのまま作成を始めますか？"));
+    QCOMPARE(boxes[0].icon, QMessageBox::Warning);
+    QCOMPARE(boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(boxes[0].defaultButton, QMessageBox::No);
+    QVERIFY(window->CommonInfo().GetOutputFileNames().empty());
+    if (goOn) {
+        QCOMPARE(boxes[1].text, QString::fromUtf8(padmill::kMessageFailed));
+        QCOMPARE(QFileInfo(QString::fromStdString(small + "/out[0].bin")).size(), qint64{1048576});
+    } else {
+        QVERIFY(QDir(QString::fromStdString(small)).isEmpty());
+    }
 }
 
 void MainDialogTest::cancelInTheMiddle() {

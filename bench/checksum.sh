@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# What --checksum costs: padmill-cli writes SIZE MiB of every content mode to standard output
+# (sent to /dev/null, so that no disk is measured) without a checksum and with md5, sha1 and
+# sha256; dd from /dev/zero to /dev/null runs in the same rounds as the floor. Every round takes
+# the runs in a new order. Prints, as a Markdown table, the median wall time of each run and its
+# extra time over the same mode without a checksum.
+#
+#   bench/checksum.sh [-s MIB] [-r ROUNDS] [-c PATH-TO-PADMILL-CLI]
+#
+# Defaults: 512 MiB, 5 rounds, build/perf/cli/padmill-cli.
+set -euo pipefail
+
+size_mib=512
+rounds=5
+cli="$(dirname "$0")/../build/perf/cli/padmill-cli"
+
+while getopts "s:r:c:h" option; do
+    case "$option" in
+        s) size_mib="$OPTARG" ;;
+        r) rounds="$OPTARG" ;;
+        c) cli="$OPTARG" ;;
+        *) sed -n '2,9p' "$0"; exit 2 ;;
+    esac
+done
+[ -x "$cli" ] || { echo "checksum: no padmill-cli at $cli (build it, or pass -c)" >&2; exit 1; }
+for tool in dd shuf /usr/bin/time; do
+    command -v "$tool" >/dev/null || { echo "checksum: $tool is missing" >&2; exit 1; }
+done
+
+declare -A modes=([text]="-m text" [random-text]="-m text -r" [binary]="-m binary"
+                  [random-binary]="-m binary -r" [byte]="-m byte")
+runs=(dd)
+for mode in text random-text binary random-binary byte; do
+    for sum in none md5 sha1 sha256; do
+        runs+=("$mode/$sum")
+    done
+done
+
+times="$(mktemp)"
+trap 'rm -f "$times"' EXIT
+for ((round = 1; round <= rounds; round++)); do
+    for run in $(printf '%s\n' "${runs[@]}" | shuf); do
+        if [ "$run" = dd ]; then
+            command=(dd if=/dev/zero of=/dev/null bs=1M count="$size_mib" status=none)
+        else
+            mode=${run%/*}
+            sum=${run#*/}
+            # shellcheck disable=SC2206
+            command=("$cli" - -q -S 1 -s "$size_mib" -u mb ${modes[$mode]})
+            [ "$sum" = none ] || command+=(--checksum "$sum")
+        fi
+        seconds=$( { /usr/bin/time -f "%e" "${command[@]}" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
+        echo "$run $seconds" >>"$times"
+    done
+done
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+echo "$size_mib MiB to /dev/null, median of $rounds rounds"
+echo
+echo "| run | seconds | extra over no checksum |"
+echo "|---|---|---|"
+for run in "${runs[@]}"; do
+    seconds=$(awk -v r="$run" '$1 == r { print $2 }' "$times" | median)
+    extra=""
+    if [ "$run" != dd ] && [ "${run#*/}" != none ]; then
+        base=$(awk -v r="${run%/*}/none" '$1 == r { print $2 }' "$times" | median)
+        extra=$(awk -v s="$seconds" -v b="$base" 'BEGIN { printf "%+.2f s", s - b }')
+    fi
+    echo "| $run | $seconds | $extra |"
+done

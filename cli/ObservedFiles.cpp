@@ -1,0 +1,75 @@
+#include "ObservedFiles.h"
+
+namespace padmill {
+
+class ObservedFile : public WritableFile {
+public:
+    ObservedFile(ObservedFiles& owner, std::unique_ptr<WritableFile> file, std::string path,
+                 std::unique_ptr<Digest> digest)
+        : owner(owner), file(std::move(file)), path(std::move(path)), digest(std::move(digest)) {}
+
+    size_t Write(const uint8_t* data, size_t size) override {
+        const size_t accepted = file->Write(data, size);
+        if (digest) {
+            digest->Add(data, accepted);
+        }
+        bytes += accepted;
+        faulty = faulty || accepted < size;
+        return accepted;
+    }
+
+    bool Close() override {
+        const bool closed = file->Close();
+        if (closed && !faulty) {
+            owner.Add({path, bytes, digest ? digest->Hex() : std::string()});
+        }
+        return closed;
+    }
+
+    std::error_code Error() const override { return file->Error(); }
+
+private:
+    ObservedFiles& owner;
+    const std::unique_ptr<WritableFile> file;
+    const std::string path;
+    const std::unique_ptr<Digest> digest;
+    uint64_t bytes = 0;
+    bool faulty = false;
+};
+
+ObservedFiles::ObservedFiles(FileCreator& files, ChecksumKind checksum,
+                             std::function<void(const FinishedFile&)> onFinished)
+    : files(files), checksum(checksum), onFinished(std::move(onFinished)) {}
+
+std::unique_ptr<WritableFile> ObservedFiles::CreateNew(const std::string& path, std::error_code& error) {
+    std::unique_ptr<Digest> digest;
+    if (checksum != ChecksumKind::kNone) {
+        digest = std::make_unique<Digest>(checksum);
+        if (!digest->Ready()) {
+            error = std::make_error_code(std::errc::not_enough_memory);
+            return nullptr;
+        }
+    }
+    std::unique_ptr<WritableFile> file = files.CreateNew(path, error);
+    if (!file) {
+        return nullptr;
+    }
+    return std::make_unique<ObservedFile>(*this, std::move(file), path, std::move(digest));
+}
+
+std::vector<FinishedFile> ObservedFiles::Finished() const {
+    const std::lock_guard<std::mutex> lock(finishedMutex);
+    return finished;
+}
+
+void ObservedFiles::Add(const FinishedFile& file) {
+    {
+        const std::lock_guard<std::mutex> lock(finishedMutex);
+        finished.push_back(file);
+    }
+    if (onFinished) {
+        onFinished(file);
+    }
+}
+
+}  // namespace padmill

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Digest.h"
+#include "WritableFile.h"
+
+namespace padmill {
+
+// A file of the run that was written and closed without a fault.
+struct FinishedFile {
+    std::string path;
+    uint64_t bytes = 0;
+    std::string checksum;  // hexadecimal; empty when no checksum was asked for
+
+    bool operator==(const FinishedFile&) const = default;
+};
+
+// Sits between the worker and the files it creates, so that every block is seen in file order
+// as it is written: counts the bytes, feeds the checksum, and reports each file as it is finished.
+// The worker's thread calls CreateNew and onFinished; Finished is read after the run.
+class ObservedFiles : public FileCreator {
+public:
+    ObservedFiles(FileCreator& files, ChecksumKind checksum,
+                  std::function<void(const FinishedFile&)> onFinished);
+
+    std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::error_code& error) override;
+
+    // The finished files in the order they were made.
+    std::vector<FinishedFile> Finished() const;
+
+private:
+    friend class ObservedFile;
+    void Add(const FinishedFile& file);
+
+    FileCreator& files;
+    const ChecksumKind checksum;
+    const std::function<void(const FinishedFile&)> onFinished;
+    mutable std::mutex finishedMutex;
+    std::vector<FinishedFile> finished;
+};
+
+}  // namespace padmill

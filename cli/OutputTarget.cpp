@@ -1,0 +1,28 @@
+#include "OutputTarget.h"
+
+#include "StartCommand.h"
+
+namespace padmill {
+
+OutputTarget::OutputTarget(const std::string& pathText, const std::string& currentDirectory) {
+    const std::string trimmed = TrimPath(pathText);
+    standardOutput = trimmed == kStandardOutputPath;
+    path = pathText;
+    // An empty path and "0" keep the window's refusal (no file name); an absolute one is taken as it stands.
+    if (!standardOutput && !trimmed.empty() && trimmed != "0" && trimmed.front() != kPathSeparator) {
+        addedDirectory = currentDirectory;
+        if (addedDirectory.empty() || addedDirectory.back() != kPathSeparator) {
+            addedDirectory += kPathSeparator;
+        }
+        path = addedDirectory + trimmed;
+    }
+}
+
+std::string OutputTarget::NameOf(const std::string& runPath) const {
+    if (!addedDirectory.empty() && runPath.starts_with(addedDirectory)) {
+        return runPath.substr(addedDirectory.size());
+    }
+    return runPath;
+}
+
+}  // namespace padmill

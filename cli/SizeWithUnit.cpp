@@ -1,0 +1,81 @@
+#include "SizeWithUnit.h"
+
+#include <array>
+#include <string_view>
+
+#include "OutputRequest.h"
+
+namespace padmill {
+
+namespace {
+
+struct UnitSpelling {
+    std::string_view text;  // lower case
+    SizeUnit unit;
+    bool binaryKilo;
+};
+
+constexpr std::array<UnitSpelling, 10> kUnitSpellings{{{"b", SizeUnit::Byte, false},
+                                                       {"k", SizeUnit::KByte, false},
+                                                       {"kb", SizeUnit::KByte, false},
+                                                       {"m", SizeUnit::MByte, false},
+                                                       {"mb", SizeUnit::MByte, false},
+                                                       {"g", SizeUnit::GByte, false},
+                                                       {"gb", SizeUnit::GByte, false},
+                                                       {"kib", SizeUnit::KByte, true},
+                                                       {"mib", SizeUnit::MByte, true},
+                                                       {"gib", SizeUnit::GByte, true}}};
+
+bool IsLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+std::string Lowered(std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered) {
+        if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return lowered;
+}
+
+}  // namespace
+
+std::string UnreadableSizeMessage(const std::string& sizeText) {
+    return "サイズ「" + sizeText +
+           "」を読み取れません。整数と、必要ならその後に単位（B、K、KB、M、MB、G、GB、KiB、MiB、GiB）を"
+           "指定して下さい。";
+}
+
+bool IsReadableSizeNumber(const std::string& text) {
+    return text.find('.') == std::string::npos && ReadSizeText(text).readable;
+}
+
+SizeWithUnit SplitSizeUnit(const std::string& text) {
+    size_t end = text.size();
+    while (end > 0 && text[end - 1] == ' ') {
+        --end;
+    }
+    size_t begin = end;
+    while (begin > 0 && IsLetter(text[begin - 1])) {
+        --begin;
+    }
+    size_t numberEnd = begin;
+    while (numberEnd > 0 && text[numberEnd - 1] == ' ') {
+        --numberEnd;
+    }
+    // A unit follows the number's last digit, so the number left over never ends in a unit itself.
+    if (numberEnd == 0 || text[numberEnd - 1] < '0' || text[numberEnd - 1] > '9') {
+        return {text, std::nullopt, false};
+    }
+    const std::string spelling = Lowered(std::string_view(text).substr(begin, end - begin));
+    for (const UnitSpelling& unit : kUnitSpellings) {
+        if (!spelling.empty() && spelling == unit.text) {
+            return {text.substr(0, begin), unit.unit, unit.binaryKilo};
+        }
+    }
+    return {text, std::nullopt, false};
+}
+
+}  // namespace padmill

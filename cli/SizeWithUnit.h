@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "Choices.h"
+
+namespace padmill {
+
+inline constexpr const char* kMessageTwoUnits =
+    "サイズの単位が2つ指定されています。--sizeの数値の後の単位か--unitのどちらか一方にして下さい。";
+inline constexpr const char* kMessageBinaryUnitWithKilo1000 =
+    "KiB、MiB、GiBは1KByteを1024バイトとする単位です。--kilo 1000と一緒には指定できません。";
+
+// "サイズ「TEXT」を読み取れません。…": a size text that is no number, or has an unknown unit.
+std::string UnreadableSizeMessage(const std::string& sizeText);
+
+// True for a number the size check can read: no '.', digits with an optional sign and exponent.
+bool IsReadableSizeNumber(const std::string& text);
+
+// A size as the command line takes it: the number, and the unit written right after it.
+struct SizeWithUnit {
+    std::string number;
+    std::optional<SizeUnit> unit;  // when a unit was written
+    bool binaryKilo = false;       // KiB, MiB or GiB: a KByte of 1024 bytes
+};
+
+// Splits a unit off the end of text: B, K, KB, M, MB, G, GB, KiB, MiB or GiB in any case, right
+// after a digit or after spaces that follow one. Letters that are no unit stay with the number (a bare
+// exponent "5E" stays a number, as the window reads it).
+SizeWithUnit SplitSizeUnit(const std::string& text);
+
+}  // namespace padmill

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "OutputRequest.h"
+#include "Velloxinfo.h"
+
+namespace padmill {
+
+// What the output directory's file system cannot hold of a run, found before its first file.
+struct StorageShortfall {
+    uint64_t neededBytes = 0;             // the run's files, each rounded up to whole blocks
+    uint64_t availableBytes = 0;          // the blocks the user may still fill
+    uint64_t fileBytes = 0;               // one file of the run
+    std::optional<uint64_t> largestFile;  // the largest file the file system holds, when that is too small
+
+    bool SpaceShort() const { return neededBytes > availableBytes; }
+    bool operator==(const StorageShortfall&) const = default;
+};
+
+// Asks directory's file system (statvfs: blocks available to the user; pathconf _PC_FILESIZEBITS)
+// whether fileCount files of fileBytes fit. nullopt when they fit, or when the file system cannot
+// be asked: the run then goes ahead, and a write that fails says why.
+std::optional<StorageShortfall> CheckStorage(const std::string& directory, uint64_t fileBytes,
+                                             uint64_t fileCount);
+
+// CheckStorage for a request the Start command accepted: its files are named in the record.
+std::optional<StorageShortfall> CheckStorageFor(const VelloxCommonInfo& info, const OutputRequest& request);
+
+// What falls short, in words: "出力先の空き容量が足りません（必要: Nバイト、空き: Mバイト）。" and/or
+// "出力先のファイルシステムに作成できるファイルはNバイトまでです（1ファイル: Mバイト）。"
+std::string StorageShortfallMessage(const StorageShortfall& shortfall);
+
+}  // namespace padmill

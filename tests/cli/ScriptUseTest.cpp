@@ -1,0 +1,244 @@
+// padmill-cli as scripts use it: names relative to the current directory, standard output,
+// checksums, the seed used, why a write failed, and the storage check before a run.
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CliProcess.h"
+#include "CliRun.h"
+#include "StartCommand.h"
+#include "StorageCheck.h"
+#include "TempDir.h"
+#include "outputFilesThread.h"
+
+namespace padmill::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Output of a shell command run in directory, and its exit status.
+struct ShellResult {
+    int status;
+    std::string output;
+};
+
+ShellResult Shell(const std::string& directory, const std::string& command) {
+    const std::string line = "cd '" + directory + "' && " + command + " 2>&1";
+    FILE* pipe = ::popen(line.c_str(), "r");
+    if (pipe == nullptr) {
+        return {-1, {}};
+    }
+    std::string output;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        output.append(buffer, n);
+    }
+    return {::pclose(pipe), output};
+}
+
+// A file system mounted on a fresh directory for one test (root only), unmounted afterwards.
+class Mount {
+public:
+    // A tmpfs of size bytes.
+    static std::unique_ptr<Mount> SmallTmpfs(const std::string& at, unsigned long bytes) {
+        fs::create_directory(at);
+        const std::string options = "size=" + std::to_string(bytes);
+        if (::mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) != 0) {
+            return nullptr;
+        }
+        return std::make_unique<Mount>(at);
+    }
+    // source seen read-only at at.
+    static std::unique_ptr<Mount> ReadOnlyBind(const std::string& source, const std::string& at) {
+        fs::create_directory(at);
+        if (::mount(source.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+            return nullptr;
+        }
+        auto mounted = std::make_unique<Mount>(at);
+        if (::mount(nullptr, at.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+            return nullptr;
+        }
+        return mounted;
+    }
+
+    explicit Mount(std::string at) : at(std::move(at)) {}
+    ~Mount() { (void)::umount(at.c_str()); }
+
+private:
+    std::string at;
+};
+
+// The tests run in dir/work, with dir/work/sub beside the files.
+class ScriptUse : public TempDirTest {
+protected:
+    void SetUp() override { fs::create_directories(dir.File("work/sub")); }
+    CliResult RunIn(const std::vector<std::string>& arguments, ChildSetup setup = {}) {
+        setup.workingDirectory = dir.File("work");
+        return RunCli(arguments, setup);
+    }
+};
+
+TEST_F(ScriptUse, RelativeNamesAreTakenFromTheCurrentDirectory) {
+    const std::vector<std::pair<std::string, std::string>> cases{{"bare.txt", "work/bare.txt"},
+                                                                 {"./dot.txt", "work/dot.txt"},
+                                                                 {"sub/inner.txt", "work/sub/inner.txt"},
+                                                                 {"../up.txt", "up.txt"},
+                                                                 {" spaced.txt ", "work/spaced.txt"}};
+    for (const auto& [argument, made] : cases) {
+        const CliResult result = RunIn({argument, "-s", "10", "-q"});
+        EXPECT_EQ(result.exitCode, 0) << argument << ": " << result.err;
+        EXPECT_EQ(ReadBytes(dir.File(made)).size(), 10u) << argument;
+    }
+    WriteBytes(dir.File("work/exists.txt"), "kept");
+    const CliResult refused = RunIn({"exists.txt"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.err, Line(kMessageFilesUnavailable));
+    EXPECT_EQ(ReadBytes(dir.File("work/exists.txt")), "kept");
+}
+
+// The unit after the number sets the size exactly as --unit and --kilo do.
+TEST_F(ScriptUse, ASizeWithItsUnitWritesTheSameBytesAsTheUnitOption) {
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases{
+        {{"-s", "3KB"}, {"-s", "3", "-u", "kbyte"}},
+        {{"-s", "3k", "-k", "1000"}, {"-s", "3", "-u", "kbyte", "-k", "1000"}},
+        {{"-s", "2 MiB"}, {"-s", "2", "-u", "mbyte"}},
+        {{"-s", "1e2b"}, {"-s", "100"}}};
+    for (const auto& [withUnit, withOption] : cases) {
+        std::vector<std::string> first{"a.bin", "-m", "binary", "-q"};
+        first.insert(first.end(), withUnit.begin(), withUnit.end());
+        std::vector<std::string> second{"b.bin", "-m", "binary", "-q"};
+        second.insert(second.end(), withOption.begin(), withOption.end());
+        ASSERT_EQ(RunIn(first).exitCode, 0) << withUnit[1];
+        ASSERT_EQ(RunIn(second).exitCode, 0) << withUnit[1];
+        const std::string bytes = ReadBytes(dir.File("work/a.bin"));
+        EXPECT_FALSE(bytes.empty());
+        EXPECT_TRUE(bytes == ReadBytes(dir.File("work/b.bin"))) << withUnit[1];
+        fs::remove(dir.File("work/a.bin"));
+        fs::remove(dir.File("work/b.bin"));
+    }
+}
+
+TEST_F(ScriptUse, StandardOutputCarriesTheSameBytesAsTheFileAndNothingElse) {
+    const std::vector<std::string> options{"-s", "70000", "-r", "-S", "99", "-l", "crlf"};
+    std::vector<std::string> toFile{"file.txt"};
+    toFile.insert(toFile.end(), options.begin(), options.end());
+    std::vector<std::string> toStream{"-", "--checksum", "sha256"};
+    toStream.insert(toStream.end(), options.begin(), options.end());
+    ASSERT_EQ(RunIn(toFile).exitCode, 0);
+    const CliResult streamed = RunIn(toStream);
+    ASSERT_EQ(streamed.exitCode, 0) << streamed.err;
+    EXPECT_TRUE(streamed.out == ReadBytes(dir.File("work/file.txt")));
+    const std::string sum = Shell(dir.File("work"), "sha256sum file.txt").output.substr(0, 64);
+    EXPECT_EQ(streamed.err, Line(kMessageFinished) + Line(sum + "  -"));
+    EXPECT_EQ(EntriesIn(dir.File("work")), (std::vector<std::string>{"file.txt", "sub"}));
+}
+
+// A reader that went away or a closed standard output: exit 1 with the write-failure message and
+// the reason, never a death by SIGPIPE.
+TEST_F(ScriptUse, AStandardOutputThatCannotBeWrittenFailsTheRun) {
+    const CliResult gone = RunIn({"-", "-s", "5", "-u", "mb", "-q"}, {.stdoutReaderGone = true});
+    EXPECT_EQ(gone.exitCode, 1);
+    EXPECT_EQ(gone.err, Line(kMessageFailed) + Line("padmill-cli: -: Broken pipe"));
+
+    const CliResult closedForMessage = RunIn({"made.txt"}, {.stdoutClosed = true});
+    EXPECT_EQ(closedForMessage.exitCode, 1);
+    EXPECT_EQ(closedForMessage.err, Line(kMessageFailed) + Line("padmill-cli: -: Bad file descriptor"));
+    EXPECT_EQ(ReadBytes(dir.File("work/made.txt")).size(), 1024u);
+
+    const CliResult goneForMessage = RunIn({"other.txt"}, {.stdoutReaderGone = true});
+    EXPECT_EQ(goneForMessage.exitCode, 1);
+    EXPECT_EQ(goneForMessage.err, Line(kMessageFailed) + Line("padmill-cli: -: Broken pipe"));
+}
+
+class Checksum : public ScriptUse, public ::testing::WithParamInterface<std::string> {};
+
+// The lines are those of the system's own tool, which also checks them.
+TEST_P(Checksum, LinesMatchTheSystemToolAndPassItsCheck) {
+    const std::string algorithm = GetParam();
+    const CliResult result = RunIn(
+        {"sub/sums.bin", "-n", "3", "-s", "3", "-u", "mb", "-m", "binary", "-r", "--checksum", algorithm});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, Line(kMessageFinished));
+    const std::string tool = algorithm + "sum";
+    const ShellResult expected =
+        Shell(dir.File("work"), tool + " 'sub/sums[0].bin' 'sub/sums[1].bin' 'sub/sums[2].bin'");
+    ASSERT_EQ(expected.status, 0) << expected.output;
+    EXPECT_EQ(result.out, expected.output);
+
+    WriteBytes(dir.File("work/list"), result.out);
+    const ShellResult check = Shell(dir.File("work"), tool + " -c --strict list");
+    EXPECT_EQ(check.status, 0) << check.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Algorithms, Checksum, ::testing::Values("sha256", "md5", "sha1"));
+
+TEST_F(ScriptUse, VerboseTellsASeedThatMakesTheFileAgain) {
+    const CliResult first = RunIn({"first.bin", "-m", "binary", "-r", "-s", "4", "-u", "kb", "-v"});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::string prefix = kSeedNote;
+    ASSERT_TRUE(first.err.starts_with(prefix)) << first.err;
+    const std::string seed = first.err.substr(prefix.size(), first.err.find('\n') - prefix.size());
+    EXPECT_EQ(first.err, Line(prefix + seed) + Line("作成しました: first.bin (4096バイト)"));
+    EXPECT_EQ(first.out, Line(kMessageFinished));
+
+    ASSERT_EQ(RunIn({"again.bin", "-m", "binary", "-r", "-s", "4", "-u", "kb", "-S", seed, "-q"}).exitCode,
+              0);
+    EXPECT_TRUE(ReadBytes(dir.File("work/first.bin")) == ReadBytes(dir.File("work/again.bin")));
+}
+
+// Failures made real; the reason line names the file as it was given.
+TEST_F(ScriptUse, AFailedWriteSaysWhichFileAndWhy) {
+    const std::string longName(300, 'n');
+    const CliResult tooLong = RunIn({longName});
+    EXPECT_EQ(tooLong.exitCode, 1);
+    EXPECT_EQ(tooLong.err, Line(kMessageFailed) + Line("padmill-cli: " + longName + ": File name too long"));
+
+    const CliResult directory = RunIn({"sub"});
+    EXPECT_EQ(directory.exitCode, 1);
+    EXPECT_EQ(directory.err, Line(kMessageFailed) + Line("padmill-cli: sub: Is a directory"));
+
+    const auto readOnly = Mount::ReadOnlyBind(dir.File("work/sub"), dir.File("readonly"));
+    if (!readOnly) {
+        GTEST_SKIP() << "mounting needs root";
+    }
+    const CliResult refused = RunIn({"../readonly/x.bin"});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err,
+              Line(kMessageFailed) + Line("padmill-cli: ../readonly/x.bin: Read-only file system"));
+}
+
+// A small tmpfs: the run is refused before its first file unless --force, which then fills the
+// disk and keeps what was written.
+TEST_F(ScriptUse, TooLittleSpaceIsRefusedFirstUnlessForced) {
+    constexpr unsigned long kDiskBytes = 1024 * 1024;
+    const auto disk = Mount::SmallTmpfs(dir.File("small"), kDiskBytes);
+    if (!disk) {
+        GTEST_SKIP() << "mounting needs root";
+    }
+    const std::vector<std::string> run{"../small/big.bin", "-n", "2", "-s", "1", "-u", "mb", "-m", "binary"};
+    const CliResult refused = RunIn(run);
+    EXPECT_EQ(refused.exitCode, 2);
+    const std::optional<StorageShortfall> shortfall = CheckStorage(dir.File("small"), 1048576, 2);
+    ASSERT_TRUE(shortfall.has_value());
+    EXPECT_EQ(shortfall->neededBytes, 2u * 1048576);
+    EXPECT_EQ(shortfall->availableBytes, kDiskBytes);
+    EXPECT_EQ(refused.err, Line(StorageShortfallMessage(*shortfall)) + Line(kMessageForceHint));
+    EXPECT_TRUE(EntriesIn(dir.File("small")).empty());
+
+    std::vector<std::string> forced = run;
+    forced.push_back("--force");
+    const CliResult full = RunIn(forced);
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_EQ(full.err,
+              Line(kMessageFailed) + Line("padmill-cli: ../small/big[1].bin: No space left on device"));
+    EXPECT_EQ(ReadBytes(dir.File("small/big[0].bin")).size(), 1048576u);
+}
+
+}  // namespace
+}  // namespace padmill::test
