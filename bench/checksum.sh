@@ -37,7 +37,8 @@ for mode in text random-text binary random-binary byte; do
 done
 
 times="$(mktemp)"
-trap 'rm -f "$times"' EXIT
+one="$(mktemp)"
+trap 'rm -f "$times" "$one"' EXIT
 for ((round = 1; round <= rounds; round++)); do
     for run in $(printf '%s\n' "${runs[@]}" | shuf); do
         if [ "$run" = dd ]; then
@@ -49,8 +50,8 @@ for ((round = 1; round <= rounds; round++)); do
             command=("$cli" - -q -S 1 -s "$size_mib" -u mb ${modes[$mode]})
             [ "$sum" = none ] || command+=(--checksum "$sum")
         fi
-        seconds=$( { /usr/bin/time -f "%e" "${command[@]}" >/dev/null 2>/dev/null; } 2>&1 | tail -1)
-        echo "$run $seconds" >>"$times"
+        /usr/bin/time -f "%e" -o "$one" "${command[@]}" >/dev/null 2>/dev/null
+        echo "$run $(tail -1 "$one")" >>"$times"
     done
 done
 
