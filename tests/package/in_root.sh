@@ -57,7 +57,7 @@ until xdotool search --onlyvisible --name '^Padmill$' >/dev/null 2>&1; do
   sleep 0.1
 done
 kill "$pid"
-wait "$pid" || true
+wait "$pid" 2>/dev/null || true
 INNER
 xvfb-run -a -s "-screen 0 1024x768x24" sh /tmp/show_window.sh || fail "the main window of padmill did not appear"
 pass "padmill shows its main window under xvfb-run (xdotool search --onlyvisible --name '^Padmill\$')"
