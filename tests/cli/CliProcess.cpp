@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <sstream>
 
 namespace padmill::test {
 
@@ -18,10 +19,17 @@ CliProcess::CliProcess(const std::vector<std::string>& arguments, std::optional<
 CliProcess::CliProcess(const std::vector<std::string>& arguments, const ChildSetup& setup) {
     const std::optional<unsigned long>& fileSizeLimit = setup.fileSizeLimit;
     // Everything the child needs is prepared here: between fork and exec only plain system calls.
-    const std::string program = PADMILL_CLI_PATH;
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
+    // A cross build starts padmill-cli through the emulator that runs its tests.
+    std::vector<std::string> command;
+    std::istringstream emulator(PADMILL_CLI_EMULATOR);
+    for (std::string word; emulator >> word;) {
+        command.push_back(word);
+    }
+    command.push_back(PADMILL_CLI_PATH);
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (const std::string& word : command) {
+        argv.push_back(const_cast<char*>(word.c_str()));
     }
     argv.push_back(nullptr);
     const std::string outPath = captures.File("out");

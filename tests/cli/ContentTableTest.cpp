@@ -1,0 +1,126 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CliProcess.h"
+#include "IsaLevel.h"
+#include "Sha256.h"
+#include "TempDir.h"
+
+// A table of padmill-cli runs, every mode with the settings that change its bytes, and the SHA-256
+// of each file a run writes. Every build writes the table it got beside its tests, named after the
+// instruction-set level it ran at (content-table-<level>.txt), and compares it with the table
+// stored in the sources, so that builds for other processors, and the same build held to plainer
+// code, show that they write the same bytes. After a deliberate change of content, copy a written
+// table over the stored one.
+
+namespace padmill::test {
+namespace {
+
+struct TableRun {
+    std::vector<std::string> arguments;  // besides the output path
+    int count;
+};
+
+// Sizes in bytes: one byte; a few KBytes and a tail, in two files so the second carries on from
+// the first; a mega block, KBytes and a tail.
+std::vector<TableRun> TableOfRuns() {
+    const std::vector<std::vector<std::string>> contents = [] {
+        std::vector<std::vector<std::string>> modes;
+        for (const char* newline : {"lf", "cr", "crlf"}) {
+            for (const char* chars : {"all", "a-c,newline"}) {
+                modes.push_back({"-m", "text", "-l", newline, "-c", chars});
+                for (const char* seed : {"1", "4242", "4294967295"}) {
+                    modes.push_back({"-m", "text", "-l", newline, "-c", chars, "-r", "-S", seed});
+                }
+            }
+        }
+        modes.push_back({"-m", "binary"});
+        for (const char* seed : {"1", "4242", "4294967295"}) {
+            modes.push_back({"-m", "binary", "-r", "-S", seed});
+        }
+        modes.push_back({"-m", "byte", "-b", "A5"});
+        return modes;
+    }();
+    std::vector<TableRun> runs;
+    for (const char* kilo : {"1024", "1000"}) {
+        for (const char* size : {"1", "4099", "1049607"}) {
+            const int count = std::string(size) == "4099" ? 2 : 1;
+            for (const std::vector<std::string>& content : contents) {
+                TableRun run{content, count};
+                run.arguments.insert(run.arguments.end(),
+                                     {"-k", kilo, "-s", size, "-n", std::to_string(count), "-q"});
+                runs.push_back(run);
+            }
+        }
+    }
+    return runs;
+}
+
+std::string Joined(const std::vector<std::string>& words) {
+    std::string line;
+    for (const std::string& word : words) {
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return line;
+}
+
+// "<arguments> = <digest of each file>", or what went wrong.
+std::string TableLine(const TableRun& run) {
+    TempDir dir;
+    std::vector<std::string> arguments{dir.File("out.bin")};
+    arguments.insert(arguments.end(), run.arguments.begin(), run.arguments.end());
+    const CliResult result = RunCli(arguments);
+    std::string line = Joined(run.arguments) + " =";
+    if (result.exitCode != 0) {
+        return line + " exit status " + std::to_string(result.exitCode) + ": " + result.err;
+    }
+    for (int i = 0; i < run.count; ++i) {
+        const std::string name = run.count == 1 ? "out.bin" : "out[" + std::to_string(i) + "].bin";
+        line += " " + Sha256Hex(ReadBytes(dir.File(name)));
+    }
+    return line;
+}
+
+// Each line's arguments mapped to the whole line.
+std::map<std::string, std::string> ReadTable(const std::string& path) {
+    std::map<std::string, std::string> table;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        table[line.substr(0, line.find(" ="))] = line;
+    }
+    return table;
+}
+
+TEST(Sha256, KnownDigests) {
+    EXPECT_EQ(Sha256Hex(""), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+    EXPECT_EQ(Sha256Hex("abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq"),
+              "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1");
+    EXPECT_EQ(Sha256Hex(std::string(1000, 'a')),
+              "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3");
+}
+
+TEST(ContentTable, EveryRunWritesTheStoredDigests) {
+    const std::map<std::string, std::string> stored = ReadTable(PADMILL_CONTENT_TABLE_STORED);
+    const std::string writtenPath = std::string(PADMILL_CONTENT_TABLE_WRITTEN_DIR) + "/content-table-" +
+                                    std::string(IsaLevelName(ActiveIsaLevel())) + ".txt";
+    std::ofstream written(writtenPath, std::ios::trunc);
+    for (const TableRun& run : TableOfRuns()) {
+        const std::string line = TableLine(run);
+        written << line << "\n";
+        const auto expected = stored.find(Joined(run.arguments));
+        if (expected == stored.end()) {
+            ADD_FAILURE() << "no stored line for " << line;
+            continue;
+        }
+        EXPECT_EQ(line, expected->second);
+    }
+    ASSERT_TRUE(written.flush().good()) << writtenPath;
+}
+
+}  // namespace
+}  // namespace padmill::test
