@@ -171,7 +171,8 @@ void DrawLowBytes(uint32_t& state, uint8_t* out, uint32_t count) {
 }
 
 // Several lanes in plain integers break the chain of multiplications; each value then costs one
-// table look-up.
+// table look-up. The lane loops are unrolled so that the lanes stay in registers: as loops, gcc kept
+// them in memory and a value took about twice the instructions on aarch64.
 void DrawPoolBytesPortable(uint32_t& state, uint8_t* out, uint32_t count, const PoolBytes& pool) {
     constexpr uint32_t kScalarLanes = 16;
     const uint32_t groups = count / kScalarLanes;
@@ -182,12 +183,15 @@ void DrawPoolBytesPortable(uint32_t& state, uint8_t* out, uint32_t count, const 
         }
         constexpr lcg::Jump jump = lcg::Steps(kScalarLanes);
         for (uint32_t group = 0;; ++group) {
+            uint8_t* groupOut = out + group * kScalarLanes;
+#pragma GCC unroll 16
             for (uint32_t j = 0; j < kScalarLanes; ++j) {
-                out[group * kScalarLanes + j] = pool.byteOfValue[lcg::ValueOf(lanes[j])];
+                groupOut[j] = pool.byteOfValue[lcg::ValueOf(lanes[j])];
             }
             if (group + 1 == groups) {
                 break;
             }
+#pragma GCC unroll 16
             for (uint32_t& lane : lanes) {
                 lane = jump.multiplier * lane + jump.increment;
             }
