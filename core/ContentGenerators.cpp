@@ -81,14 +81,14 @@ int32_t VelloxCommonInfo::RandomPoolIndex() {
 }
 
 void VelloxCommonInfo::ResetGenerators() {
-    textPosition = 0;
-    pendingLf = 0;
-    binaryCounter = 0;
+    generators.textPosition = 0;
+    generators.pendingLf = 0;
+    generators.binaryCounter = 0;
 }
 
 void VelloxCommonInfo::AdvanceTextPosition() {
-    if (++textPosition >= charCount) {
-        textPosition = 0;
+    if (++generators.textPosition >= charCount) {
+        generators.textPosition = 0;
     }
 }
 
@@ -98,7 +98,7 @@ void VelloxCommonInfo::AdvanceTextPosition() {
 bool VelloxCommonInfo::FillFinalNewlineSlot(uint8_t* slot, bool lastBlock) {
     if (!lastBlock) {
         *slot = kCr;
-        pendingLf = 1;
+        generators.pendingLf = 1;
         return true;
     }
     if (charCount == 1) {
@@ -109,15 +109,15 @@ bool VelloxCommonInfo::FillFinalNewlineSlot(uint8_t* slot, bool lastBlock) {
 }
 
 const VelloxCommonInfo::TextTables& VelloxCommonInfo::CurrentTextTables() {
-    if (textTables.charCount != charCount || textTables.newlineType != newlineType ||
-        textTables.pool != charPool) {
+    if (generators.textTables.charCount != charCount || generators.textTables.newlineType != newlineType ||
+        generators.textTables.pool != charPool) {
         BuildTextTables();
     }
-    return textTables;
+    return generators.textTables;
 }
 
 void VelloxCommonInfo::BuildTextTables() {
-    TextTables& tables = textTables;
+    TextTables& tables = generators.textTables;
     tables.pool = charPool;
     tables.charCount = charCount;
     tables.newlineType = newlineType;
@@ -152,12 +152,12 @@ void VelloxCommonInfo::BuildTextTables() {
 void VelloxCommonInfo::FillSequentialTextSlots(uint8_t* buffer, uint32_t from, uint32_t n, bool lastBlock) {
     uint32_t i = from;
     while (i < n) {
-        if (pendingLf == 1) {
+        if (generators.pendingLf == 1) {
             buffer[i++] = kLf;
-            pendingLf = 0;
+            generators.pendingLf = 0;
             continue;
         }
-        const uint8_t c = charPool[textPosition];
+        const uint8_t c = charPool[generators.textPosition];
         if (c != kLf) {
             buffer[i++] = c;
             AdvanceTextPosition();
@@ -182,17 +182,17 @@ void VelloxCommonInfo::FillSequentialTextSlots(uint8_t* buffer, uint32_t from, u
 // last one is settled slot by slot.
 uint32_t VelloxCommonInfo::FillSequentialText(uint8_t* buffer, uint32_t n, bool lastBlock) {
     uint32_t i = 0;
-    if (n > 0 && pendingLf == 1) {
+    if (n > 0 && generators.pendingLf == 1) {
         buffer[i++] = kLf;
-        pendingLf = 0;
+        generators.pendingLf = 0;
     }
     if (charCount >= 1 && i + 1 < n) {
         const TextTables& tables = CurrentTextTables();
         const uint32_t offset =
             CopyRepeating(buffer + i, n - 1 - i, tables.rounds.data(), TextTables::kRoundsSize,
-                          tables.cycleLength, tables.roundOffset[textPosition]);
-        textPosition = tables.stateAtOffset[offset] & ~kOwedLf;
-        pendingLf = (tables.stateAtOffset[offset] & kOwedLf) != 0 ? 1 : 0;
+                          tables.cycleLength, tables.roundOffset[generators.textPosition]);
+        generators.textPosition = tables.stateAtOffset[offset] & ~kOwedLf;
+        generators.pendingLf = (tables.stateAtOffset[offset] & kOwedLf) != 0 ? 1 : 0;
         i = n - 1;
     }
     FillSequentialTextSlots(buffer, i, n, lastBlock);
@@ -204,13 +204,13 @@ uint32_t VelloxCommonInfo::FillSequentialText(uint8_t* buffer, uint32_t n, bool 
 void VelloxCommonInfo::FillRandomTextSlots(uint8_t* buffer, uint32_t from, uint32_t n, bool lastBlock) {
     uint32_t i = from;
     while (i < n) {
-        textPosition = RandomPoolIndex();
-        if (pendingLf == 1) {
+        generators.textPosition = RandomPoolIndex();
+        if (generators.pendingLf == 1) {
             buffer[i++] = kLf;
-            pendingLf = 0;
+            generators.pendingLf = 0;
             continue;
         }
-        const uint8_t c = charPool[textPosition];
+        const uint8_t c = charPool[generators.textPosition];
         if (c != kLf) {
             buffer[i++] = c;
             continue;
@@ -232,8 +232,8 @@ void VelloxCommonInfo::FillRandomTextSlots(uint8_t* buffer, uint32_t from, uint3
 uint32_t VelloxCommonInfo::DrawPairedText(uint8_t* out, uint32_t room, const TextTables& tables) {
     uint8_t drawn[kDrawBatch];
     const uint32_t count = std::min(kDrawBatch, room - 1);
-    const RandomSource before = randomSource;
-    randomSource.NextPoolBytes(drawn, count, tables.poolBytes);
+    const RandomSource before = generators.randomSource;
+    generators.randomSource.NextPoolBytes(drawn, count, tables.poolBytes);
     uint32_t taken = 0;
     uint32_t written = 0;
     // Eight draws at a time while even eight newlines would fit. Stepping through the draws by
@@ -253,8 +253,8 @@ uint32_t VelloxCommonInfo::DrawPairedText(uint8_t* out, uint32_t room, const Tex
         written += WritePairedByte(out + written, drawn[taken++]);
     }
     if (taken < count) {
-        randomSource = before;
-        randomSource.Discard(taken);
+        generators.randomSource = before;
+        generators.randomSource.Discard(taken);
     }
     return written;
 }
@@ -268,35 +268,36 @@ uint32_t VelloxCommonInfo::FillRandomText(uint8_t* buffer, uint32_t n, bool last
     }
     const TextTables& tables = CurrentTextTables();
     uint32_t i = 0;
-    if (n > 0 && pendingLf == 1) {
+    if (n > 0 && generators.pendingLf == 1) {
         FillRandomTextSlots(buffer, 0, 1, lastBlock);
         i = 1;
     }
     uint8_t newline[2];
     if (NewlineBytes(newline) == 1) {
         if (i < n) {
-            randomSource.NextPoolBytes(buffer + i, n - i, tables.poolBytes);
-            textPosition = randomSource.LastValue() % charCount;
+            generators.randomSource.NextPoolBytes(buffer + i, n - i, tables.poolBytes);
+            generators.textPosition = generators.randomSource.LastValue() % charCount;
         }
         return n;
     }
     while (n - i >= 2) {
-        const uint32_t grouped = randomSource.NextPairedGroups(buffer + i, n - i, tables.poolBytes);
+        const uint32_t grouped =
+            generators.randomSource.NextPairedGroups(buffer + i, n - i, tables.poolBytes);
         i += grouped > 0 ? grouped : DrawPairedText(buffer + i, n - i, tables);
-        textPosition = randomSource.LastValue() % charCount;
+        generators.textPosition = generators.randomSource.LastValue() % charCount;
     }
     FillRandomTextSlots(buffer, i, n, lastBlock);
     return n;
 }
 
 uint32_t VelloxCommonInfo::FillCountingBytes(uint8_t* buffer, uint32_t n) {
-    binaryCounter = static_cast<uint8_t>(
-        CopyRepeating(buffer, n, kCountingRounds.data(), kCountingRoundsSize, 256, binaryCounter));
+    generators.binaryCounter = static_cast<uint8_t>(
+        CopyRepeating(buffer, n, kCountingRounds.data(), kCountingRoundsSize, 256, generators.binaryCounter));
     return n;
 }
 
 uint32_t VelloxCommonInfo::FillRandomBytes(uint8_t* buffer, uint32_t n) {
-    randomSource.NextLowBytes(buffer, n);
+    generators.randomSource.NextLowBytes(buffer, n);
     return n;
 }
 

@@ -6,19 +6,6 @@
 
 namespace padmill {
 
-namespace {
-
-std::string UpperCased(std::string text) {
-    for (char& c : text) {
-        if (c >= 'a' && c <= 'z') {
-            c = static_cast<char>(c - 'a' + 'A');
-        }
-    }
-    return text;
-}
-
-}  // namespace
-
 FunctionSettings LoadFunctionSettings(const VelloxCommonInfo& info) {
     FunctionSettings settings;
     const CharTable& table = info.GetCharTable();
@@ -47,7 +34,7 @@ std::string StoreFunctionSettings(VelloxCommonInfo& info, const FunctionSettings
     info.SetNewlineType(settings.newlineType);
     info.SetKiloSize(settings.kiloSize);
     info.SetRandomWrite(settings.randomWrite);
-    info.SetByteFormatCode(HexTextToByte(UpperCased(settings.byteFormatText), 0));
+    info.SetByteFormatCode(HexTextToByte(settings.byteFormatText, 0));
     return {};
 }
 

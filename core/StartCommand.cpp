@@ -1,5 +1,6 @@
 #include "StartCommand.h"
 
+#include <cassert>
 #include <filesystem>
 #include <system_error>
 
@@ -147,6 +148,8 @@ StartDecision CheckStreamStartInput(VelloxCommonInfo& info, const StartInput& in
 
 WorkerHandle StartOutputRun(VelloxCommonInfo& info, OutputHost& host, const OutputRequest& request,
                             FileCreator& files) {
+    assert(!info.RunInProgress());
+    info.SetRunInProgress(true);
     info.RebuildCharPool();
     host.SetInputEnabled(false);
     return WorkerHandle(std::make_unique<outputFiles>(request, info, host, files));

@@ -54,7 +54,8 @@ StartDecision CheckStreamStartInput(VelloxCommonInfo& info, const StartInput& in
 bool PrepareOutputFiles(VelloxCommonInfo& info, const std::string& path, int32_t fileCount);
 
 // Accepts a checked request: rebuilds the character pool, locks the host's inputs and starts the
-// worker. Call on the host's thread.
+// worker. Call on the host's thread, and only while no run of the record is in progress: the worker
+// has the record to itself until its run ends (asserted).
 WorkerHandle StartOutputRun(VelloxCommonInfo& info, OutputHost& host, const OutputRequest& request,
                             FileCreator& files = DiskFiles());
 

@@ -42,9 +42,7 @@ uint8_t HexTextToByte(const std::string& text, uint8_t fallback) {
     if (!IsHexText(digits)) {
         return fallback;
     }
-    const int32_t value = HexDigitToValue(digits[0], 0) * IntegerPower(16, 1) +
-                          HexDigitToValue(digits[1], 0) * IntegerPower(16, 0);
-    return static_cast<uint8_t>(value % 256);
+    return static_cast<uint8_t>(HexDigitToValue(digits[0], 0) * 16 + HexDigitToValue(digits[1], 0));
 }
 
 std::string ByteToHexText(uint32_t value, int32_t width) {
@@ -73,17 +71,6 @@ int32_t HexDigitToValue(char digit, int32_t fallback) {
         return digit - 'a' + 10;
     }
     return fallback;
-}
-
-int32_t IntegerPower(int32_t base, int32_t exponent) {
-    if (exponent < 0) {
-        return 0;
-    }
-    uint32_t result = 1;
-    for (int32_t i = 0; i < exponent; ++i) {
-        result *= static_cast<uint32_t>(base);  // wraps like the 32-bit product it stands for
-    }
-    return static_cast<int32_t>(result);
 }
 
 char NibbleToHexChar(uint32_t value) {

@@ -25,9 +25,6 @@ std::string ByteToHexText(uint32_t value, int32_t width);
 // 0-9, A-F, a-f give 0 to 15; any other byte gives fallback.
 int32_t HexDigitToValue(char digit, int32_t fallback);
 
-// base to the power exponent in wrapping 32-bit arithmetic; 0 for a negative exponent.
-int32_t IntegerPower(int32_t base, int32_t exponent);
-
 // The low four bits as '0'-'9' or 'A'-'F'.
 char NibbleToHexChar(uint32_t value);
 

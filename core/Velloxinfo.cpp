@@ -14,10 +14,10 @@ void VelloxCommonInfo::SetDefaults() {
     RebuildCharPool();
     kiloSize = KiloSize::Bytes1024;
     randomWrite = false;
-    textPosition = 0;
-    pendingLf = 0;
+    generators.textPosition = 0;
+    generators.pendingLf = 0;
     SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
-    binaryCounter = 0;
+    generators.binaryCounter = 0;
     progressMode = 0;
 }
 

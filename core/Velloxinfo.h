@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,11 +16,7 @@ inline constexpr int kCharTableSize = 97;
 // The one buffer of a run; a mega block of either kilo size fits.
 inline constexpr uint32_t kBufferSize = 1048576;
 // The directory separator of output paths.
-#ifdef _WIN32
-inline constexpr char kPathSeparator = '\\';
-#else
 inline constexpr char kPathSeparator = '/';
-#endif
 
 struct CharTableEntry {
     uint8_t code;
@@ -47,8 +44,15 @@ uint64_t RunByteTotal(uint32_t size, SizeUnit unit, KiloSize kiloSize, int32_t f
 // The settings and run-state record. The program holds exactly one, owned by the main window (or the
 // command-line front end), which the function settings dialog and the worker reach by reference.
 //
+// Where its parts live:
+//   Velloxinfo.cpp         construction, SetDefaults, the character table and its pool
+//   OutputNaming.cpp       SetOutputPath and the output names
+//   SizePlan.cpp           PlanSize (with the free PlanBlocks and RunByteTotal)
+//   ContentGenerators.cpp  the Fill generators, NewlineBytes, RandomPoolIndex, ResetGenerators
+//
 // Threads: no lock. The user-interface thread changes options and names only while no run is in
-// progress; during a run the worker alone uses the record, including its random source.
+// progress; during a run the worker alone uses the record, including its random source. Only the
+// run-in-progress flag is read on one thread while the other sets it, and it is atomic.
 class VelloxCommonInfo {
 public:
     VelloxCommonInfo();
@@ -75,12 +79,17 @@ public:
     void SetProgressMode(uint8_t mode) { progressMode = mode; }
     uint8_t GetProgressMode() const { return progressMode; }
 
+    // From StartOutputRun until the worker ends the run. The user-interface thread reads it while
+    // the worker may clear it.
+    bool RunInProgress() const { return runInProgress; }
+    void SetRunInProgress(bool inProgress) { runInProgress = inProgress; }
+
     // Read-only views of the pool and the run state.
     int32_t GetCharCount() const { return charCount; }
     const std::array<uint8_t, kCharTableSize>& GetCharPool() const { return charPool; }
-    int32_t GetTextPosition() const { return textPosition; }
-    uint8_t GetPendingLf() const { return pendingLf; }
-    uint8_t GetBinaryCounter() const { return binaryCounter; }
+    int32_t GetTextPosition() const { return generators.textPosition; }
+    uint8_t GetPendingLf() const { return generators.pendingLf; }
+    uint8_t GetBinaryCounter() const { return generators.binaryCounter; }
 
     // Output naming. SetOutputPath sets the directory afresh (the path up to and including its last
     // separator) and appends the names of count files: the file name itself for one file, otherwise the
@@ -121,8 +130,8 @@ public:
     int32_t RandomPoolIndex();
     // Every file starts its content afresh: position, owed LF and counter back to 0.
     void ResetGenerators();
-    void SeedRandom(uint32_t seed) { randomSource.Seed(seed); }
-    int32_t NextRandom() { return randomSource.Next(); }
+    void SeedRandom(uint32_t seed) { generators.randomSource.Seed(seed); }
+    int32_t NextRandom() { return generators.randomSource.Next(); }
 
 private:
     // Bytes of text ready to copy, derived from the pool and the newline type. Built when a text
@@ -147,6 +156,17 @@ private:
     };
     static constexpr uint8_t kOwedLf = 0x80;
 
+    // The generators' running state: where the content of the file being written stands (the
+    // pool position, an LF owed by a CR LF cut at the end of a call, the counter of binary
+    // content), the random source, and the text tables built from the pool.
+    struct GeneratorState {
+        int32_t textPosition = 0;
+        uint8_t pendingLf = 0;
+        uint8_t binaryCounter = 0;
+        RandomSource randomSource;
+        TextTables textTables;
+    };
+
     uint32_t KiloBytes() const { return BytesIn(kiloSize); }
     void AdvanceTextPosition();
     // Fills the final slot of a text call when a CR LF does not fit; returns true when it wrote
@@ -161,6 +181,7 @@ private:
     // slots left; returns the bytes written.
     uint32_t DrawPairedText(uint8_t* out, uint32_t room, const TextTables& tables);
 
+    // The settings.
     int32_t charCount = 0;
     std::array<uint8_t, kCharTableSize> charPool{};
     CharTable charTable{};
@@ -169,16 +190,15 @@ private:
     bool randomWrite = false;
     std::string outputDirectory;
     std::vector<std::string> outputFileNames;
-    int32_t textPosition = 0;
-    uint8_t pendingLf = 0;
+    uint8_t byteFormatCode = 0;
+
+    // The state of a run.
     uint32_t megaBlockCount = 0;
     uint32_t kiloBlockCount = 0;
     uint32_t restByteCount = 0;
-    uint8_t binaryCounter = 0;
-    uint8_t byteFormatCode = 0;
     uint8_t progressMode = 0;
-    RandomSource randomSource;
-    TextTables textTables;
+    std::atomic<bool> runInProgress{false};
+    GeneratorState generators;
 };
 
 }  // namespace padmill

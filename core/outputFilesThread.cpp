@@ -182,6 +182,7 @@ void outputFiles::Finish() {
     }
     host.ShowClosingMessage(message);
     info.ClearOutputFileNames();
+    info.SetRunInProgress(false);
     host.SetInputEnabled(true);
 }
 

@@ -41,11 +41,11 @@ void KeepPlaceWhenHidden(QWidget* widget) {
     widget->setSizePolicy(policy);
 }
 
-QString Text(const std::string& bytes) {
+QString FromUtf8(const std::string& bytes) {
     return QString::fromStdString(bytes);
 }
 
-std::string Bytes(const QString& text) {
+std::string ToUtf8(const QString& text) {
     return text.toStdString();
 }
 
@@ -189,16 +189,16 @@ void TMainDialog::SetInputEnabled(bool enabled) {
 }
 
 padmill::StartInput TMainDialog::ReadStartInput() const {
-    return {Bytes(Edit_OUTPUT->text()), Bytes(ComboBox_OUTPUT_FILE_NUM->currentText()),
-            Bytes(Edit_OUTSIZE->text()), padmill::SizeUnitOfItem(RadioGroup_OUT_SIZE_UNIT->ItemIndex()),
+    return {ToUtf8(Edit_OUTPUT->text()), ToUtf8(ComboBox_OUTPUT_FILE_NUM->currentText()),
+            ToUtf8(Edit_OUTSIZE->text()), padmill::SizeUnitOfItem(RadioGroup_OUT_SIZE_UNIT->ItemIndex()),
             padmill::ContentModeOfItem(RadioGroup_MODE->ItemIndex())};
 }
 
 void TMainDialog::Button_STARTClick() {
     const padmill::StartDecision decision = padmill::CheckStartInput(info, ReadStartInput());
-    Edit_OUTPUT->setText(Text(decision.trimmedPath));
+    Edit_OUTPUT->setText(FromUtf8(decision.trimmedPath));
     if (!decision.refusal.empty()) {
-        padmill::MessageBox::ShowError(this, Text(decision.refusal));
+        padmill::MessageBox::ShowError(this, FromUtf8(decision.refusal));
         return;
     }
     if (decision.request) {
@@ -218,7 +218,7 @@ bool TMainDialog::GoOnDespiteStorage(const padmill::OutputRequest& request) {
         return true;
     }
     const std::string question = padmill::StorageShortfallMessage(*shortfall) + "\n" + kQuestionGoOn;
-    return padmill::MessageBox::AskToGoOn(this, Text(question));
+    return padmill::MessageBox::AskToGoOn(this, FromUtf8(question));
 }
 
 // Harmless once the run has ended: the handle no longer reaches the worker.

@@ -125,14 +125,5 @@ TEST(HexHelpersTest, DigitValuesAndTheFallbackForEveryOtherByte) {
     EXPECT_EQ(NibbleToHexChar(0x1F), 'F');
 }
 
-TEST(HexHelpersTest, IntegerPowerWrapsIn32BitsAndIsZeroForANegativeExponent) {
-    EXPECT_EQ(IntegerPower(16, 0), 1);
-    EXPECT_EQ(IntegerPower(16, 1), 16);
-    EXPECT_EQ(IntegerPower(16, 2), 256);
-    EXPECT_EQ(IntegerPower(16, -1), 0);
-    EXPECT_EQ(IntegerPower(2, 31), INT32_MIN);
-    EXPECT_EQ(IntegerPower(2, 32), 0);
-}
-
 }  // namespace
 }  // namespace padmill
