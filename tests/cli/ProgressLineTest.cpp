@@ -35,7 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "[##############################] 100%  100.0 MiB/s  0:00:00 left"},
         LineCase{10, 5, 1.0, 1000, "[###############---------------]  50%  500.0 B/s  0:00:01 left"},
         LineCase{20, 1, 60.0, 40ull * 1024 * kMiB,
-                 "[#-----------------------------]   5%  34.1 MiB/s  0:19:00 left"}));
+                 "[#-----------------------------]   5%  34.1 MiB/s  0:19:00 left"},
+        LineCase{100, 1, 60.0, 6000 * kMiB,
+                 "[------------------------------]   1%  1.0 MiB/s  1:39:00 left"}));
 
 TEST(ProgressLineOutput, RedrawsInPlaceAndEndsItsLineOnce) {
     std::ostringstream terminal;

@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
 #include <optional>
 
@@ -11,6 +12,7 @@
 
 #include "AboutDialog.h"
 #include "FileDialog.h"
+#include "FunctionDialog.h"
 #include "StartCommand.h"
 #include "StorageCheck.h"
 #include "UiTestSupport.h"
@@ -49,6 +51,8 @@ private slots:
     void browseKeepsTheLastChosenName();
     void helpOpensTheFileBesideTheExecutable();
     void aboutBox();
+    void menuOpensItsDialogModally_data();
+    void menuOpensItsDialogModally();
 
 private:
     QString InDir(QString pathText) const { return pathText.replace(QStringLiteral("{dir}"), dir->path()); }
@@ -457,6 +461,39 @@ void MainDialogTest::aboutBox() {
     about.show();
     QTest::mouseClick(about.OKButton, Qt::LeftButton);
     QCOMPARE(about.result(), int(QDialog::Accepted));
+    QVERIFY(!about.isVisible());
+}
+
+void MainDialogTest::menuOpensItsDialogModally_data() {
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QString>("dialogTitle");
+    QTest::addRow("機能設定") << "U1"
+                              << "機能設定";
+    QTest::addRow("バージョン情報") << "V1"
+                                    << "バージョン情報";
+}
+
+// The program's dialogs are reached through their globals, as at start-up; each menu command must
+// show its own dialog, modally.
+void MainDialogTest::menuOpensItsDialogModally() {
+    QFETCH(QString, action);
+    QFETCH(QString, dialogTitle);
+    TFunctionDlg functionDlg(window->CommonInfo());
+    TAboutBox about;
+    FunctionDlg = &functionDlg;
+    AboutBox = &about;
+    QString shownTitle;
+    QTimer::singleShot(0, this, [&shownTitle] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            shownTitle = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    window->findChild<QAction*>(action)->trigger();
+    FunctionDlg = nullptr;
+    AboutBox = nullptr;
+    QCOMPARE(shownTitle, dialogTitle);
+    QVERIFY(!functionDlg.isVisible());
     QVERIFY(!about.isVisible());
 }
 
