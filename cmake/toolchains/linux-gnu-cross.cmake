@@ -9,3 +9,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/bin/${PADMILL_CROSS_QEMU} -L /usr/${PADMILL_CROSS_TRIPLE})
+
+# OpenSSL's libcrypto for padmill-cli, unpacked by scripts/cross-sysroot and linked statically, so
+# that the emulator needs no library path beyond the cross libc.
+set(PADMILL_CROSS_SYSROOT ${CMAKE_CURRENT_LIST_DIR}/../../build/cross-sysroot/${PADMILL_CROSS_TRIPLE})
+set(OPENSSL_USE_STATIC_LIBS TRUE)
+set(OPENSSL_INCLUDE_DIR ${PADMILL_CROSS_SYSROOT}/usr/include CACHE PATH "")
+set(OPENSSL_CRYPTO_LIBRARY ${PADMILL_CROSS_SYSROOT}/usr/lib/${PADMILL_CROSS_TRIPLE}/libcrypto.a CACHE FILEPATH "")
