@@ -21,23 +21,7 @@ public:
     }
 
     size_t Write(const uint8_t* data, size_t size) override {
-        size_t done = 0;
-        while (done < size) {
-            const ssize_t written = ::write(fd, data + done, size - done);
-            if (written < 0 && errno == EINTR) {
-                continue;
-            }
-            if (written < 0) {
-                error = std::error_code(errno, std::generic_category());
-                break;
-            }
-            if (written == 0) {
-                error = std::make_error_code(std::errc::no_space_on_device);
-                break;
-            }
-            done += static_cast<size_t>(written);
-        }
-        return done;
+        return WriteToDescriptor(fd, data, size, std::errc::no_space_on_device, error);
     }
 
     bool Close() override {
@@ -79,6 +63,24 @@ public:
 FileCreator& DiskFiles() {
     static DiskFileCreator creator;
     return creator;
+}
+
+size_t WriteToDescriptor(int fd, const uint8_t* data, size_t size, std::errc whenNothingWritten,
+                         std::error_code& error) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t written = ::write(fd, data + done, size - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            error = written < 0 ? std::error_code(errno, std::generic_category())
+                                : std::make_error_code(whenNothingWritten);
+            break;
+        }
+        done += static_cast<size_t>(written);
+    }
+    return done;
 }
 
 }  // namespace padmill

@@ -32,4 +32,10 @@ public:
 // The platform's file system.
 FileCreator& DiskFiles();
 
+// Writes all size bytes to the descriptor, again after an interrupted call, and returns how many were
+// written. When fewer were, error holds the system's reason, or whenNothingWritten for a call that
+// wrote nothing without one.
+size_t WriteToDescriptor(int fd, const uint8_t* data, size_t size, std::errc whenNothingWritten,
+                         std::error_code& error);
+
 }  // namespace padmill
