@@ -34,12 +34,12 @@ pass "padmill-cli wrote 1 KByte of counting bytes and 100 bytes of text"
 [ -n "$(fc-list :lang=ja family)" ] || fail "no font with Japanese glyphs is installed"
 pass "a Japanese font: $(fc-list :lang=ja family | head -1)"
 
-if grep -q '/man1/padmill-cli\.1' /tmp/padmill.files; then
-  page=$(man -w padmill-cli) || fail "man -w padmill-cli finds no page"
-  pass "man -w padmill-cli: $page"
-else
-  echo "SKIPPED: man -w padmill-cli: the package holds no manual page for padmill-cli yet"
-fi
+for name in padmill-cli padmill; do
+  page=$(man -w "$name") || fail "man -w $name finds no page"
+  man "$name" >/tmp/man-page.txt 2>&1 || fail "man $name fails"
+  grep -q '^NAME' /tmp/man-page.txt || fail "man $name shows no NAME section"
+  pass "man $name: $page"
+done
 
 # The desktop program: its entry starts 'padmill', which shows the main window in an X server.
 grep -qx 'Exec=padmill' /usr/share/applications/padmill.desktop || fail "the desktop entry does not start padmill"
