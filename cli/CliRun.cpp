@@ -112,7 +112,9 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
     if (options.verbose && options.settings.randomWrite) {
         err << kSeedNote << seed << std::endl;
     }
-    return HostRun(info, *decision.request, options, target, out, err, progressBar);
+    OutputRequest request = *decision.request;
+    request.write = options.write;
+    return HostRun(info, request, options, target, out, err, progressBar);
 }
 
 }  // namespace padmill

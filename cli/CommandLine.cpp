@@ -32,6 +32,8 @@ const std::vector<Choice<NewlineStyle>> kNewlines{
 const std::vector<Choice<KiloSize>> kKiloSizes{{"1024", KiloSize::Bytes1024}, {"1000", KiloSize::Bytes1000}};
 const std::vector<Choice<ChecksumKind>> kChecksums{
     {"md5", ChecksumKind::kMd5}, {"sha1", ChecksumKind::kSha1}, {"sha256", ChecksumKind::kSha256}};
+const std::vector<Choice<IoMode>> kIoModes{
+    {"auto", IoMode::Auto}, {"buffered", IoMode::Buffered}, {"direct", IoMode::Direct}};
 
 const char* const kDescription =
     "Creates one to ten dummy files of an exact size, filled with text, counting or random bytes, "
@@ -161,6 +163,16 @@ void AddSettingsOptions(CLI::App& app, CliOptions& options) {
         ->check(Expecting(ReadSeed, "a whole number from 0 to 4294967295"));
 }
 
+// How the files reach the disk.
+void AddWriteOptions(CLI::App& app, WriteOptions& write) {
+    AddChoice(app, "--io", write.io, kIoModes, "MODE", "auto, buffered or direct",
+              "how the files reach the disk: through the page cache (buffered), around it (direct, where "
+              "the file system allows it), or direct for runs of more than 1 GiB in all (default auto)");
+    app.add_flag("--sync", write.sync,
+                 "put each file on the disk (fsync) before it counts as created; a failure there fails the "
+                 "run like a failed write");
+}
+
 // The parser would read "--size=" as "--size" taking the next argument as its value. An empty
 // value after the first '=' is meant: pass it as an argument of its own ("--size=5=" keeps its
 // value "5="). Nothing after "--" is an option.
@@ -222,6 +234,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
               "run, computed while writing: sha256, md5 or sha1");
     app.add_flag("--force", options.force,
                  "write even when the file system has too little free space or too small a file-size limit");
+    AddWriteOptions(app, options.write);
 
     ParsedCommandLine parsed;
     try {

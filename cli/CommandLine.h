@@ -22,6 +22,7 @@ struct CliOptions {
     bool verbose = false;
     ChecksumKind checksum = ChecksumKind::kNone;
     bool force = false;  // go ahead when the file system looks too small
+    WriteOptions write;
 
     bool operator==(const CliOptions&) const = default;
 };

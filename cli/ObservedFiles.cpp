@@ -14,9 +14,18 @@ public:
             digest->Add(data, accepted);
         }
         bytes += accepted;
-        faulty = faulty || accepted < size;
+        // A write refused around the page cache is made again through it; only that one counts.
+        faulty = faulty || (accepted < size && !direct);
         return accepted;
     }
+
+    bool SetDirect(bool on) override {
+        const bool switched = file->SetDirect(on);
+        direct = switched ? on : direct;
+        return switched;
+    }
+
+    bool Sync() override { return file->Sync(); }
 
     bool Close() override {
         const bool closed = file->Close();
@@ -35,6 +44,7 @@ private:
     const std::unique_ptr<Digest> digest;
     uint64_t bytes = 0;
     bool faulty = false;
+    bool direct = false;
 };
 
 ObservedFiles::ObservedFiles(FileCreator& files, ChecksumKind checksum,

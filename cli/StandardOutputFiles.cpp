@@ -12,6 +12,15 @@ public:
         return WriteToDescriptor(fd, data, size, std::errc::io_error, error);
     }
 
+    // A pipe or a terminal has nothing to put on a disk (EINVAL); a redirected file has.
+    bool Sync() override {
+        if (::fsync(fd) == 0 || errno == EINVAL) {
+            return true;
+        }
+        error = std::error_code(errno, std::generic_category());
+        return false;
+    }
+
     bool Close() override { return true; }
 
     std::error_code Error() const override { return error; }

@@ -24,6 +24,24 @@ public:
         return WriteToDescriptor(fd, data, size, std::errc::no_space_on_device, error);
     }
 
+    // The file is opened without O_DIRECT and switched here: a file system that refuses it
+    // refuses the switch (EINVAL) instead of an open that has already created the file.
+    bool SetDirect(bool on) override {
+        const int flags = ::fcntl(fd, F_GETFL);
+        return flags >= 0 && ::fcntl(fd, F_SETFL, on ? flags | O_DIRECT : flags & ~O_DIRECT) == 0;
+    }
+
+    bool Sync() override {
+        int result;
+        do {
+            result = ::fsync(fd);
+        } while (result != 0 && errno == EINTR);
+        if (result != 0) {
+            error = std::error_code(errno, std::generic_category());
+        }
+        return result == 0;
+    }
+
     bool Close() override {
         const int result = ::close(fd);
         fd = -1;

@@ -7,6 +7,19 @@
 
 namespace padmill {
 
+// How the worker puts a run's files on the disk. Auto writes a run of more than
+// kLargestBufferedRun bytes in all around the page cache and a smaller one through it; Direct
+// writes around the cache whatever the size. Where the file system refuses, or the blocks are not
+// a multiple of kDirectAlignment (a KByte of 1000), the files go through the cache all the same.
+enum class IoMode { Auto, Buffered, Direct };
+
+struct WriteOptions {
+    IoMode io = IoMode::Auto;
+    bool sync = false;  // each file reaches the disk (fsync) before it counts as created
+
+    bool operator==(const WriteOptions&) const = default;
+};
+
 // The values of one run as they stood when the Start command accepted them. path and fileCount
 // reach the worker through the settings record (SetOutputPath); the rest travel here.
 struct OutputRequest {
@@ -15,6 +28,7 @@ struct OutputRequest {
     std::string sizeText;
     SizeUnit sizeUnit = SizeUnit::Byte;
     ContentMode mode = ContentMode::Text;
+    WriteOptions write;  // not a window input: the desktop program keeps the defaults
 };
 
 struct SizeReading {

@@ -125,7 +125,7 @@ StartDecision CheckStartInput(VelloxCommonInfo& info, const StartInput& input) {
         info.ClearOutputFileNames();
         return decision;
     }
-    decision.request = OutputRequest{path, fileCount, input.sizeText, input.sizeUnit, input.mode};
+    decision.request = OutputRequest{path, fileCount, input.sizeText, input.sizeUnit, input.mode, {}};
     return decision;
 }
 
@@ -142,7 +142,7 @@ StartDecision CheckStreamStartInput(VelloxCommonInfo& info, const StartInput& in
         return decision;
     }
     info.SetOutputPath(streamName, 1);
-    decision.request = OutputRequest{streamName, 1, input.sizeText, input.sizeUnit, input.mode};
+    decision.request = OutputRequest{streamName, 1, input.sizeText, input.sizeUnit, input.mode, {}};
     return decision;
 }
 

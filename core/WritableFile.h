@@ -8,12 +8,21 @@
 
 namespace padmill {
 
+// Writing around the page cache takes buffers, sizes and file offsets that are multiples of this.
+inline constexpr size_t kDirectAlignment = 4096;
+
 // One output file open for writing. Used by one thread at a time.
 class WritableFile {
 public:
     virtual ~WritableFile() = default;
     // Writes the bytes and returns how many were accepted; fewer than size means the write failed.
     virtual size_t Write(const uint8_t* data, size_t size) = 0;
+    // Turns writing around the page cache on or off for the writes that follow; false when the
+    // file system refuses (the file then stays as it was). While on, a write whose buffer, size
+    // or offset is not a multiple of kDirectAlignment fails. Files start with it off.
+    virtual bool SetDirect(bool on) { return !on; }
+    // Puts the bytes written so far on the disk (fsync); false when that failed.
+    virtual bool Sync() = 0;
     // Closes the file; false when data could not be written out. Called once.
     virtual bool Close() = 0;
     // Why the latest Write fell short or Close failed: the system's error.

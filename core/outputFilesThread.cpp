@@ -1,7 +1,9 @@
 #include "outputFilesThread.h"
 
 #include <cmath>
-#include <new>
+#include <functional>
+#include <optional>
+#include <system_error>
 #include <vector>
 
 namespace padmill {
@@ -77,7 +79,7 @@ void outputFiles::Execute() {
     info.PlanSize(size, request.sizeUnit);
     const BlockPlan plan = info.GetBlockPlan();
     info.SetProgressMode(fileCount * plan.megaBlockCount <= 10 ? 1 : 2);
-    WriteFiles(plan.megaBlockCount, plan.kiloBlockCount, plan.restByteCount);
+    WriteFiles(plan, WritesDirect(size, fileCount));
 }
 
 uint32_t outputFiles::FillMegaBlock(uint8_t* buffer, bool lastBlock) {
@@ -101,17 +103,80 @@ void outputFiles::Fail(std::error_code error) {
     Terminate();
 }
 
-bool outputFiles::WriteBlock(WritableFile& file, const uint8_t* buffer, uint32_t size) {
-    if (file.Write(buffer, size) == size) {
-        return true;
+bool outputFiles::WritesDirect(uint32_t size, uint64_t fileCount) const {
+    switch (request.write.io) {
+        case IoMode::Buffered:
+            return false;
+        case IoMode::Direct:
+            return true;
+        case IoMode::Auto:
+            break;
     }
-    Fail(file.Error());
-    return false;
+    return RunByteTotal(size, request.sizeUnit, info.GetKiloSize(), static_cast<int32_t>(fileCount)) >
+           kLargestBufferedRun;
 }
 
-void outputFiles::WriteFiles(uint32_t megaBlocks, uint32_t kiloBlocks, uint32_t restBytes) {
-    std::unique_ptr<uint8_t[]> buffer(new (std::nothrow) uint8_t[kBufferSize]);
-    if (!buffer) {
+void outputFiles::GenerateBlocks(BlockRing& ring, const BlockPlan& plan, uint32_t fileCount) {
+    const uint32_t kiloEnd = plan.megaBlockCount + plan.kiloBlockCount;
+    const uint32_t blocks = kiloEnd + (plan.restByteCount > 0 ? 1 : 0);
+    for (uint32_t i = 0; i < fileCount; ++i) {
+        for (uint32_t b = 0; b < blocks; ++b) {
+            uint8_t* buffer = ring.FreeBuffer();
+            if (buffer == nullptr) {
+                return;
+            }
+            const bool last = b + 1 == blocks;
+            if (b < plan.megaBlockCount) {
+                ring.Publish(FillMegaBlock(buffer, last));
+            } else if (b < kiloEnd) {
+                ring.Publish(FillKiloBlock(buffer, last));
+            } else {
+                ring.Publish(FillRestBytes(buffer, plan.restByteCount, last));
+            }
+        }
+        info.ResetGenerators();
+    }
+}
+
+bool outputFiles::WriteNextBlock(BlockRing& ring, BlockWriter& writer, const WritableFile& file) {
+    const std::optional<BlockRing::Block> block = ring.NextBlock();
+    const bool written = block && writer.Write(block->data, block->size);
+    if (block) {
+        ring.Release();
+    }
+    if (!written) {
+        Fail(file.Error());
+    }
+    return written;
+}
+
+void outputFiles::WriteFile(WritableFile& file, uint32_t i, const BlockPlan& plan, BlockRing& ring,
+                            bool direct) {
+    BlockWriter writer(file, direct);
+    const uint32_t fileBase = unitsPerFile * i;
+    const uint32_t megaBlocks = plan.megaBlockCount;
+    for (uint32_t j = 0; j < megaBlocks && !Terminated(); ++j) {
+        if (WriteNextBlock(ring, writer, file)) {
+            host.ShowProgress(progressTotal, fineProgress ? fileBase + 1024 * (j + 1) : fileBase + j + 1);
+        }
+    }
+    for (uint32_t k = 0; k < plan.kiloBlockCount && !Terminated(); ++k) {
+        const bool written = WriteNextBlock(ring, writer, file);
+        if (fineProgress && (written || k + 1 == plan.kiloBlockCount)) {
+            host.ShowProgress(progressTotal, fileBase + 1024 * megaBlocks + k + 1);
+        }
+    }
+    if (plan.restByteCount > 0 && !Terminated()) {
+        WriteNextBlock(ring, writer, file);
+        if (fineProgress) {
+            host.ShowProgress(progressTotal, unitsPerFile * (i + 1));
+        }
+    }
+}
+
+void outputFiles::WriteFiles(const BlockPlan& plan, bool direct) {
+    BlockRing ring;
+    if (!ring.Ready()) {
         Fail(std::make_error_code(std::errc::not_enough_memory));
         Finish();
         return;
@@ -119,16 +184,25 @@ void outputFiles::WriteFiles(uint32_t megaBlocks, uint32_t kiloBlocks, uint32_t 
     const std::string directory = info.GetOutputDirectory();
     const std::vector<std::string> names = info.GetOutputFileNames();
     const uint32_t n = static_cast<uint32_t>(names.size());
-    const bool fine = info.GetProgressMode() == 1;
+    fineProgress = info.GetProgressMode() == 1;
 
     // Fine progress counts 1024 units a mega block and 1 a kilo block; coarse progress one unit a
     // block. A plan with no blocks counts one unit a file.
-    uint32_t unitsPerFile = fine ? 1024 * megaBlocks + kiloBlocks : megaBlocks + kiloBlocks;
+    unitsPerFile = fineProgress ? 1024 * plan.megaBlockCount + plan.kiloBlockCount
+                                : plan.megaBlockCount + plan.kiloBlockCount;
     if (unitsPerFile == 0) {
         unitsPerFile = 1;
     }
     progressTotal = n * unitsPerFile;
 
+    std::thread generator;
+    try {
+        generator = std::thread(&outputFiles::GenerateBlocks, this, std::ref(ring), std::cref(plan), n);
+    } catch (const std::system_error& error) {
+        Fail(error.code());
+        Finish();
+        return;
+    }
     for (uint32_t i = 0; i < n && !Terminated(); ++i) {
         currentPath = directory + names[i];
         std::error_code createError;
@@ -137,36 +211,20 @@ void outputFiles::WriteFiles(uint32_t megaBlocks, uint32_t kiloBlocks, uint32_t 
             Fail(createError);
             break;
         }
-        const uint32_t fileBase = unitsPerFile * i;
-        for (uint32_t j = 0; j < megaBlocks && !Terminated(); ++j) {
-            const bool last = j + 1 == megaBlocks && kiloBlocks == 0 && restBytes == 0;
-            const uint32_t size = FillMegaBlock(buffer.get(), last);
-            if (WriteBlock(*file, buffer.get(), size)) {
-                host.ShowProgress(progressTotal, fine ? fileBase + 1024 * (j + 1) : fileBase + j + 1);
-            }
-        }
-        for (uint32_t k = 0; k < kiloBlocks && !Terminated(); ++k) {
-            const bool lastKilo = k + 1 == kiloBlocks;
-            const uint32_t size = FillKiloBlock(buffer.get(), lastKilo && restBytes == 0);
-            const bool written = WriteBlock(*file, buffer.get(), size);
-            if (fine && (written || lastKilo)) {
-                host.ShowProgress(progressTotal, fileBase + 1024 * megaBlocks + k + 1);
-            }
-        }
-        if (restBytes > 0 && !Terminated()) {
-            const uint32_t size = FillRestBytes(buffer.get(), restBytes, true);
-            WriteBlock(*file, buffer.get(), size);
-            if (fine) {
-                host.ShowProgress(progressTotal, unitsPerFile * (i + 1));
-            }
+        WriteFile(*file, i, plan, ring, direct);
+        // A file counts as created once its bytes are on the disk, where the run asks for that.
+        if (request.write.sync && !writeFailed && !file->Sync()) {
+            Fail(file->Error());
         }
         // A close that fails means written data was lost: the run has failed.
         if (!file->Close()) {
             Fail(file->Error());
         }
-        info.ResetGenerators();
     }
-    buffer.reset();
+    ring.Stop();
+    generator.join();
+    // The generator may have run ahead into a file that was never written.
+    info.ResetGenerators();
     Finish();
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <thread>
 
+#include "BlockRing.h"
+#include "BlockWriter.h"
 #include "OutputHost.h"
 #include "OutputRequest.h"
 #include "Velloxinfo.h"
@@ -17,9 +19,17 @@ inline constexpr const char* kMessageFinished = "ファイルを作成しまし�
 inline constexpr const char* kMessageCancelled = "キャンセルしました";
 inline constexpr const char* kMessageFailed = "ファイル作成中エラーが発生しました";
 
+// The most bytes a run writes through the page cache under IoMode::Auto: a run this size still
+// finishes at the cache's speed; a bigger one would only push out what the machine keeps there
+// and wait for the disk all the same.
+inline constexpr uint64_t kLargestBufferedRun = uint64_t{1} << 30;
+
 // The output worker: writes the files of one run on a thread of its own, block by block, reports
 // progress to its host, stops between blocks when cancelled or when a write fails, and ends every
-// run with one closing message, the clearing of the names and the unlock of the inputs.
+// run with one closing message, the clearing of the names and the unlock of the inputs. A second
+// thread of the run generates the blocks a few ahead (BlockRing), so that the disk never waits for
+// the content; the generator's thread touches only the record's generators, and ends before the
+// worker's closing message.
 //
 // It uses the one settings record of the program (never a copy); the host must keep the record and
 // itself alive until the run has ended. The worker owns itself once started: see WorkerHandle.
@@ -50,12 +60,17 @@ public:
     static ContentChoice ChooseContent(ContentMode mode, bool random);
 
 private:
-    void WriteFiles(uint32_t megaBlocks, uint32_t kiloBlocks, uint32_t restBytes);
+    void WriteFiles(const BlockPlan& plan, bool direct);
+    // Writes file i of the run from the ring's blocks.
+    void WriteFile(WritableFile& file, uint32_t i, const BlockPlan& plan, BlockRing& ring, bool direct);
+    // The generator's thread: every block of the run in order, into the ring, until it stops.
+    void GenerateBlocks(BlockRing& ring, const BlockPlan& plan, uint32_t fileCount);
+    bool WritesDirect(uint32_t size, uint64_t fileCount) const;
     uint32_t FillMegaBlock(uint8_t* buffer, bool lastBlock);
     uint32_t FillKiloBlock(uint8_t* buffer, bool lastBlock);
     uint32_t FillRestBytes(uint8_t* buffer, uint32_t n, bool lastBlock);
-    // Writes one block; on a short write marks the run failed and stops it.
-    bool WriteBlock(WritableFile& file, const uint8_t* buffer, uint32_t size);
+    // Writes the ring's next block; on a short write marks the run failed and stops it.
+    bool WriteNextBlock(BlockRing& ring, BlockWriter& writer, const WritableFile& file);
     // Marks the run failed for the file being written and stops it.
     void Fail(std::error_code error);
     void Finish();
@@ -71,6 +86,8 @@ private:
     WriteFailure failure;
     std::string currentPath;
     uint32_t progressTotal = 1;
+    uint32_t unitsPerFile = 1;
+    bool fineProgress = false;
 };
 
 // Starts a suspended worker on a new thread and keeps the only safe way to reach it afterwards.

@@ -93,6 +93,9 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"-S", "0"}, Changed([](CliOptions& o) { o.seed = 0u; })},
         OptionCase{{"--quiet"}, Changed([](CliOptions& o) { o.quiet = true; })},
         OptionCase{{"-q"}, Changed([](CliOptions& o) { o.quiet = true; })},
+        OptionCase{{"--io", "direct"}, Changed([](CliOptions& o) { o.write.io = IoMode::Direct; })},
+        OptionCase{{"--io", "Buffered"}, Changed([](CliOptions& o) { o.write.io = IoMode::Buffered; })},
+        OptionCase{{"--io=auto", "--sync"}, Changed([](CliOptions& o) { o.write.sync = true; })},
         OptionCase{{"-rq", "--", "-out.txt"}, Changed([](CliOptions& o) {
                        o.settings.randomWrite = o.quiet = true;
                        o.input.pathText = "-out.txt";
@@ -171,16 +174,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptionCase{{"--kilo", "1023"}, "--kilo"}, BadOptionCase{{"--seed", "-1"}, "--seed"},
         BadOptionCase{{"--seed", "4294967296"}, "--seed"}, BadOptionCase{{"-S", "0x10"}, "--seed"},
         BadOptionCase{{"--seed", ""}, "--seed"}, BadOptionCase{{"--chars", "a-"}, "--chars"},
-        BadOptionCase{{"--count"}, "--count"}, BadOptionCase{{"--frobnicate"}, "--frobnicate"},
-        BadOptionCase{{"--checksum", "crc32"}, "--checksum"}, BadOptionCase{{"a.txt", "b.txt"}, "b.txt"}));
+        BadOptionCase{{"--count"}, "--count"}, BadOptionCase{{"--io", "mmap"}, "--io"},
+        BadOptionCase{{"--frobnicate"}, "--frobnicate"}, BadOptionCase{{"--checksum", "crc32"}, "--checksum"},
+        BadOptionCase{{"a.txt", "b.txt"}, "b.txt"}));
 
 TEST(HelpAndVersion, HelpNamesEveryOptionAndEveryExitStatus) {
     const ParsedCommandLine parsed = Parse({"--help"});
     EXPECT_FALSE(parsed.options.has_value());
     EXPECT_EQ(parsed.exitCode, kExitCreated);
-    for (const char* text : {"--count", "--size", "--unit", "--mode", "--random", "--newline", "--kilo",
-                             "--byte", "--chars", "--seed", "--quiet", "--verbose", "--checksum", "--force",
-                             "--version", "  0 ", "  1 ", "  2 ", "  130 "}) {
+    for (const char* text :
+         {"--count", "--size",  "--unit",    "--mode",  "--random",  "--newline",  "--kilo",
+          "--byte",  "--chars", "--seed",    "--quiet", "--verbose", "--checksum", "--force",
+          "--io",    "--sync",  "--version", "  0 ",    "  1 ",      "  2 ",       "  130 "}) {
         EXPECT_NE(parsed.output.find(text), std::string::npos) << text;
     }
 }

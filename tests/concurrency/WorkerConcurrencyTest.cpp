@@ -18,7 +18,7 @@ namespace padmill::test {
 namespace {
 
 // A short run: 64 kilo blocks in one file, so there are many moments between blocks.
-const OutputRequest kShortRun{"/out/short.dat", 1, "64", SizeUnit::KByte, ContentMode::Binary};
+const OutputRequest kShortRun{"/out/short.dat", 1, "64", SizeUnit::KByte, ContentMode::Binary, {}};
 
 // A record and a host for one run, set up the way the Start command leaves them.
 struct RunSetup {
@@ -87,6 +87,52 @@ TEST(WorkerThreads, CancelRacingTheEndOfTheRunIsHarmless) {
         ASSERT_TRUE(EndedWith(steps, kMessageCancelled) || EndedWith(steps, kMessageFinished))
             << "run " << run;
         ASSERT_EQ(setup.files.Files()[0]->bytes.size(), 64 * 1024u);
+    }
+}
+
+// The host presses Cancel while the worker writes the last block and the generator has ended.
+TEST(WorkerThreads, CancelRacingTheLastWriteKeepsEveryBlock) {
+    for (int run = 0; run < 100; ++run) {
+        RunSetup setup;
+        std::atomic<bool> lastWriteStarted{false};
+        setup.files.beforeWrite = [&](size_t writeNumber) {
+            if (writeNumber == 63) {
+                lastWriteStarted = true;
+            }
+        };
+        WorkerHandle handle = StartOutputRun(setup.info, setup.host, kShortRun, setup.files);
+        while (!lastWriteStarted) {
+            std::this_thread::yield();
+        }
+        handle.Cancel();
+        handle.Join();
+        const std::vector<std::string> steps = setup.host.Steps();
+        ASSERT_TRUE(EndedWith(steps, kMessageCancelled) || EndedWith(steps, kMessageFinished))
+            << "run " << run;
+        ASSERT_EQ(setup.files.Files()[0]->bytes.size(), 64 * 1024u) << "run " << run;
+    }
+}
+
+// A write fails while the generator fills the blocks after it: the run fails with what was
+// written, and the next run on the same record starts its content afresh.
+TEST(WorkerThreads, FailedWriteWhileTheNextBlockIsGenerated) {
+    const OutputRequest sixMegaBlocks{"/out/six.dat", 2, "6", SizeUnit::MByte, ContentMode::Text, {}};
+    RunSetup faultless(sixMegaBlocks);
+    StartOutputRun(faultless.info, faultless.host, sixMegaBlocks, faultless.files).Join();
+    const std::string reference = faultless.files.Files()[0]->bytes;
+    for (size_t failing = 0; failing < 6; ++failing) {
+        RunSetup setup(sixMegaBlocks);
+        setup.files.FailWrite(failing, 1000);
+        StartOutputRun(setup.info, setup.host, sixMegaBlocks, setup.files).Join();
+        ASSERT_TRUE(EndedWith(setup.host.Steps(), kMessageFailed)) << "write " << failing;
+        ASSERT_EQ(setup.files.Files().size(), 1u) << "no later file is made";
+        ASSERT_TRUE(setup.files.Files()[0]->bytes == reference.substr(0, failing * 1048576 + 1000))
+            << "write " << failing;
+
+        test::MemoryFiles again;
+        setup.info.SetOutputPath(sixMegaBlocks.path, sixMegaBlocks.fileCount);
+        StartOutputRun(setup.info, setup.host, sixMegaBlocks, again).Join();
+        ASSERT_TRUE(again.Files()[0]->bytes == reference) << "after write " << failing;
     }
 }
 

@@ -1,18 +1,25 @@
 #include "MemoryFiles.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace padmill::test {
 
 class MemoryWritableFile : public WritableFile {
 public:
-    MemoryWritableFile(MemoryFiles& owner, MemoryFile& file, bool closeFails)
-        : owner(owner), file(file), closeFails(closeFails) {}
+    MemoryWritableFile(MemoryFiles& owner, MemoryFile& file, size_t number)
+        : owner(owner), file(file), number(number) {}
 
     size_t Write(const uint8_t* data, size_t size) override {
+        if (owner.beforeWrite) {
+            owner.beforeWrite(owner.writeCalls);
+        }
         file.writes.push_back(size);
+        file.direct.push_back(direct);
         size_t accepted = size;
-        if (owner.failingWrite == owner.writeCalls) {
+        if (direct && (owner.directSupport == DirectSupport::FailsWrites || !Aligned(data, size))) {
+            accepted = 0;
+        } else if (owner.failingWrite == owner.writeCalls) {
             accepted = std::min(size, owner.failingWriteAccepts);
         }
         ++owner.writeCalls;
@@ -21,8 +28,23 @@ public:
         return accepted;
     }
 
+    bool SetDirect(bool on) override {
+        if (on && owner.directSupport == DirectSupport::Refused) {
+            return false;
+        }
+        direct = on;
+        return true;
+    }
+
+    bool Sync() override {
+        file.synced = true;
+        failed = failed || owner.failingSync == number;
+        return owner.failingSync != number;
+    }
+
     bool Close() override {
         file.closed = true;
+        const bool closeFails = owner.failingClose == number;
         failed = failed || closeFails;
         return !closeFails;
     }
@@ -33,9 +55,15 @@ public:
     }
 
 private:
+    bool Aligned(const uint8_t* data, size_t size) const {
+        return reinterpret_cast<uintptr_t>(data) % kDirectAlignment == 0 && size % kDirectAlignment == 0 &&
+               file.bytes.size() % kDirectAlignment == 0;
+    }
+
     MemoryFiles& owner;
     MemoryFile& file;
-    bool closeFails;
+    size_t number;
+    bool direct = false;
     bool failed = false;
 };
 
@@ -46,6 +74,10 @@ void MemoryFiles::FailWrite(size_t writeNumber, size_t accepted) {
 
 void MemoryFiles::FailClose(size_t fileNumber) {
     failingClose = fileNumber;
+}
+
+void MemoryFiles::FailSync(size_t fileNumber) {
+    failingSync = fileNumber;
 }
 
 void MemoryFiles::FailCreate(size_t createNumber) {
@@ -60,7 +92,7 @@ std::unique_ptr<WritableFile> MemoryFiles::CreateNew(const std::string& path, st
     }
     files.push_back(std::make_unique<MemoryFile>());
     files.back()->path = path;
-    return std::make_unique<MemoryWritableFile>(*this, *files.back(), failingClose == files.size() - 1);
+    return std::make_unique<MemoryWritableFile>(*this, *files.back(), files.size() - 1);
 }
 
 }  // namespace padmill::test

@@ -3,6 +3,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -28,10 +29,12 @@ void PrintTo(const CancelPoint& point, std::ostream* out) {
     *out << point.name;
 }
 
-class CancelInLastFile : public ::testing::TestWithParam<CancelPoint> {};
+class CancelInLastFile : public ::testing::TestWithParam<std::tuple<CancelPoint, IoMode>> {};
 
+// Through the page cache and around it: the blocks generated ahead of the stop are never written.
 TEST_P(CancelInLastFile, KeepsTheWholeBlocksWrittenAndReportsTheCancel) {
-    const uint32_t blocks = GetParam().blocksWritten;
+    const auto [point, io] = GetParam();
+    const uint32_t blocks = point.blocksWritten;
     TempDir dir;
     WriteBytes(dir.File("bystander"), "left alone");
     VelloxCommonInfo info;
@@ -40,6 +43,8 @@ TEST_P(CancelInLastFile, KeepsTheWholeBlocksWrittenAndReportsTheCancel) {
         info, {OutputPathIn(dir.Path()), "2", kRequest.sizeText, kRequest.sizeUnit, kRequest.mode});
     ASSERT_TRUE(decision.request) << decision.refusal;
 
+    OutputRequest accepted = *decision.request;
+    accepted.write.io = io;
     TestHost host(info);
     Rendezvous cancelPressed;
     host.onProgress = [&](const Progress& progress) {
@@ -47,7 +52,7 @@ TEST_P(CancelInLastFile, KeepsTheWholeBlocksWrittenAndReportsTheCancel) {
             cancelPressed.Arrive();
         }
     };
-    WorkerHandle run = StartOutputRun(info, host, *decision.request);
+    WorkerHandle run = StartOutputRun(info, host, accepted);
     const bool arrived = cancelPressed.WaitForArrival();
     if (arrived) {
         run.Cancel();
@@ -69,9 +74,14 @@ TEST_P(CancelInLastFile, KeepsTheWholeBlocksWrittenAndReportsTheCancel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, CancelInLastFile,
-                         ::testing::Values(CancelPoint{"FirstBlock", 1}, CancelPoint{"MiddleBlock", 2},
-                                           CancelPoint{"LastBlock", 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Combine(::testing::Values(CancelPoint{"FirstBlock", 1},
+                                                              CancelPoint{"MiddleBlock", 2},
+                                                              CancelPoint{"LastBlock", 3}),
+                                            ::testing::Values(IoMode::Buffered, IoMode::Direct)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    IoName(std::get<1>(info.param));
+                         });
 
 }  // namespace
 }  // namespace padmill::test

@@ -17,6 +17,23 @@ void Configure(VelloxCommonInfo& info, const RunRequest& request) {
     info.SetRandomWrite(request.randomWrite);
 }
 
+RunRequest WithIo(RunRequest request, IoMode io) {
+    request.io = io;
+    return request;
+}
+
+std::string IoName(IoMode io) {
+    switch (io) {
+        case IoMode::Buffered:
+            return "Buffered";
+        case IoMode::Direct:
+            return "Direct";
+        case IoMode::Auto:
+            break;
+    }
+    return "Auto";
+}
+
 std::string OutputPathIn(const std::string& directory) {
     return directory + "/dummy.dat";
 }
@@ -35,14 +52,16 @@ std::vector<std::string> RunChecked(const std::string& directory, const RunReque
     if (beforeRun) {
         beforeRun();
     }
+    OutputRequest accepted = *decision.request;
+    accepted.write.io = request.io;
     TestHost host(info);
-    StartOutputRun(info, host, *decision.request, files).Join();
+    StartOutputRun(info, host, accepted, files).Join();
     return host.Steps();
 }
 
 std::vector<std::string> ReferenceContents(const RunRequest& request) {
     TempDir dir;
-    RunChecked(dir.Path(), request);
+    RunChecked(dir.Path(), WithIo(request, IoMode::Buffered));
     VelloxCommonInfo info;
     info.SetOutputPath(OutputPathIn(dir.Path()), request.fileCount);
     std::vector<std::string> contents;

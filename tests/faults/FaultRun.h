@@ -25,7 +25,13 @@ struct RunRequest {
     SizeUnit sizeUnit;
     ContentMode mode;
     bool randomWrite;
+    IoMode io = IoMode::Auto;
 };
+
+// The request written through the page cache, or around it.
+RunRequest WithIo(RunRequest request, IoMode io);
+// "Buffered", "Direct" or "Auto", for test names.
+std::string IoName(IoMode io);
 
 // The record's settings for a request, with a fixed seed.
 void Configure(VelloxCommonInfo& info, const RunRequest& request);
@@ -40,7 +46,7 @@ std::vector<std::string> RunChecked(const std::string& directory, const RunReque
                                     FileCreator& files = DiskFiles(),
                                     const std::function<void()>& beforeRun = {});
 
-// The bytes of every file of a faultless run of the request, in list order.
+// The bytes of every file of a faultless run of the request through the page cache, in list order.
 std::vector<std::string> ReferenceContents(const RunRequest& request);
 
 // Every entry of directory with its bytes (a link as "-> target", a directory as "<directory>").

@@ -6,6 +6,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -16,8 +17,9 @@
 namespace padmill::test {
 namespace {
 
-// Three small files of 5000 bytes: kilo blocks and rest bytes.
-const RunRequest kRequest{3, "5000", SizeUnit::Byte, ContentMode::Binary, false};
+// Three small files of a mega block and 5000 bytes: a block that may go around the page cache,
+// kilo blocks and rest bytes.
+const RunRequest kRequest{3, "1053576", SizeUnit::Byte, ContentMode::Binary, false};
 const std::string kBystander = "left alone";
 
 struct Planted {
@@ -47,9 +49,11 @@ void PrintTo(const Planted& planted, std::ostream* out) {
     *out << planted.name;
 }
 
-class EntryAppears : public ::testing::TestWithParam<Planted> {};
+class EntryAppears : public ::testing::TestWithParam<std::tuple<Planted, IoMode>> {};
 
 TEST_P(EntryAppears, StaysUntouchedAndTheRunFails) {
+    const Planted& planted = std::get<0>(GetParam());
+    const IoMode io = std::get<1>(GetParam());
     TempDir dir;
     TempDir elsewhere;
     const std::string victim = elsewhere.File("victim");
@@ -57,36 +61,43 @@ TEST_P(EntryAppears, StaysUntouchedAndTheRunFails) {
     WriteBytes(dir.File("bystander"), kBystander);
     HookedFiles files([&](int index) {
         if (index == 1) {
-            GetParam().plant(dir.File("dummy[1].dat"), victim);
+            planted.plant(dir.File("dummy[1].dat"), victim);
         }
     });
 
-    EXPECT_EQ(RunChecked(dir.Path(), kRequest, files), StepsEndingWith(kMessageFailed));
+    EXPECT_EQ(RunChecked(dir.Path(), WithIo(kRequest, io), files), StepsEndingWith(kMessageFailed));
 
     const std::map<std::string, std::string> expected{{"bystander", kBystander},
                                                       {"dummy[0].dat", ReferenceContents(kRequest)[0]},
-                                                      {"dummy[1].dat", GetParam().entryAfterwards(victim)}};
+                                                      {"dummy[1].dat", planted.entryAfterwards(victim)}};
     EXPECT_EQ(Snapshot(dir.Path()), expected);
     const std::map<std::string, std::string> untouchedElsewhere{{"victim", kBystander}};
     EXPECT_EQ(Snapshot(elsewhere.Path()), untouchedElsewhere);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, EntryAppears, ::testing::ValuesIn(kPlanted),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Faults, EntryAppears,
+                         ::testing::Combine(::testing::ValuesIn(kPlanted),
+                                            ::testing::Values(IoMode::Buffered, IoMode::Direct)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    IoName(std::get<1>(info.param));
+                         });
 
-TEST(DirectoryVanishes, BeforeTheFirstFileNothingIsCreated) {
+class DirectoryVanishes : public ::testing::TestWithParam<IoMode> {};
+
+TEST_P(DirectoryVanishes, BeforeTheFirstFileNothingIsCreated) {
     TempDir parent;
     const std::string directory = parent.File("out");
     std::filesystem::create_directory(directory);
 
-    const std::vector<std::string> steps =
-        RunChecked(directory, kRequest, DiskFiles(), [&] { std::filesystem::remove(directory); });
+    const std::vector<std::string> steps = RunChecked(directory, WithIo(kRequest, GetParam()), DiskFiles(),
+                                                      [&] { std::filesystem::remove(directory); });
 
     EXPECT_EQ(steps, StepsEndingWith(kMessageFailed));
     EXPECT_TRUE(Snapshot(parent.Path()).empty());
 }
 
-TEST(DirectoryVanishes, BetweenFilesTheWrittenFileStaysAndNoLaterOneIsCreated) {
+TEST_P(DirectoryVanishes, BetweenFilesTheWrittenFileStaysAndNoLaterOneIsCreated) {
     TempDir parent;
     const std::string directory = parent.File("out");
     std::filesystem::create_directory(directory);
@@ -97,7 +108,7 @@ TEST(DirectoryVanishes, BetweenFilesTheWrittenFileStaysAndNoLaterOneIsCreated) {
         }
     });
 
-    EXPECT_EQ(RunChecked(directory, kRequest, files), StepsEndingWith(kMessageFailed));
+    EXPECT_EQ(RunChecked(directory, WithIo(kRequest, GetParam()), files), StepsEndingWith(kMessageFailed));
 
     const std::map<std::string, std::string> expected{{"bystander", kBystander},
                                                       {"dummy[0].dat", ReferenceContents(kRequest)[0]}};
@@ -105,6 +116,9 @@ TEST(DirectoryVanishes, BetweenFilesTheWrittenFileStaysAndNoLaterOneIsCreated) {
     const std::map<std::string, std::string> movedOnly{{"moved", "<directory>"}};
     EXPECT_EQ(Snapshot(parent.Path()), movedOnly);
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, DirectoryVanishes, ::testing::Values(IoMode::Buffered, IoMode::Direct),
+                         [](const auto& info) { return IoName(info.param); });
 
 }  // namespace
 }  // namespace padmill::test

@@ -159,14 +159,16 @@ bool CanMountTmpfs() {
     return mountable;
 }
 
-class FullDisk : public ::testing::TestWithParam<std::tuple<Limit, Position, Content>> {};
+class FullDisk : public ::testing::TestWithParam<std::tuple<Limit, Position, Content, IoMode>> {};
 
+// Around the page cache too: the write that finds the disk full goes on through the cache, so the
+// files end where a buffered run's end.
 TEST_P(FullDisk, KeepsWhatReachedTheDiskAndReportsTheFailure) {
-    const auto [limit, position, content] = GetParam();
+    const auto [limit, position, content, io] = GetParam();
     if (limit == Limit::Tmpfs && !CanMountTmpfs()) {
         GTEST_SKIP() << "no right to mount a tmpfs here; the file size limit runs instead";
     }
-    const RunRequest request{2, "2", SizeUnit::MByte, content.mode, content.randomWrite};
+    const RunRequest request{2, "2", SizeUnit::MByte, content.mode, content.randomWrite, io};
     // A tmpfs holds the bystander, the whole first file and one block of the second before the
     // cut; a file size limit cuts the first file after its first block.
     const std::vector<uint64_t> expectedSizes =
@@ -207,11 +209,13 @@ const Content kContents[] = {{"SequentialText", ContentMode::Text, false},
 
 INSTANTIATE_TEST_SUITE_P(Faults, FullDisk,
                          ::testing::Combine(::testing::Values(Limit::Tmpfs, Limit::FileSize),
-                                            ::testing::ValuesIn(kPositions), ::testing::ValuesIn(kContents)),
+                                            ::testing::ValuesIn(kPositions), ::testing::ValuesIn(kContents),
+                                            ::testing::Values(IoMode::Buffered, IoMode::Direct)),
                          [](const auto& info) {
                              const Limit limit = std::get<0>(info.param);
                              return std::string(limit == Limit::Tmpfs ? "Tmpfs" : "FileSizeLimit") + "_" +
-                                    std::get<1>(info.param).name + "_" + std::get<2>(info.param).name;
+                                    std::get<1>(info.param).name + "_" + std::get<2>(info.param).name + "_" +
+                                    IoName(std::get<3>(info.param));
                          });
 
 }  // namespace
