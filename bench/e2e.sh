@@ -6,11 +6,20 @@
 # making the content) and the peak resident memory of padmill-cli.
 #
 #   bench/e2e.sh [-s MIB] [-r ROUNDS] [-d DIR] [-c PATH-TO-PADMILL-CLI]
+#   bench/e2e.sh -D GIB [-r ROUNDS] [-d DIR] [-c PATH-TO-PADMILL-CLI]
 #
-# Defaults: 1024 MiB (also the most, as sizes are given in bytes), 5 rounds, a new directory under
-# the current one, build/perf/cli/padmill-cli. Each file is removed after its run and the file
-# system synced, so the page cache holds no dirty data of an earlier one. One more row writes the same bytes as ten files of a tenth
-# each: the cost of a file is its bytes, so its ratio to the one-file row should be near 1.
+# Warm cache (the first form): defaults 1024 MiB (also the most, as sizes are given in bytes), 5
+# rounds, a new directory under the current one, build/perf/cli/padmill-cli. Each file is removed
+# after its run and the file system synced, so the page cache holds no dirty data of an earlier one.
+# One more row writes the same bytes as ten files of a tenth each: the cost of a file is its bytes,
+# so its ratio to the one-file row should be near 1.
+#
+# Disk (-D GIB, 8 is above this machine class's dirty limit): every mode with padmill-cli's default
+# I/O against dd with oflag=direct (the disk's own speed) and buffered dd, the closing sync inside
+# each run's time, and the MiB of the run's output left in the page cache (fincore). The modes are
+# those of the warm table but KByte 1000 (its sizes are not whole MiB) and the ten-file row.
+#
+# PADMILL_ISA, where set, reaches padmill-cli unchanged: run once per level to compare them.
 set -euo pipefail
 
 size_mib=1024
@@ -18,18 +27,26 @@ rounds=5
 dir=""
 cli="$(dirname "$0")/../build/perf/cli/padmill-cli"
 
-while getopts "s:r:d:c:h" option; do
+disk_gib=""
+
+while getopts "s:D:r:d:c:h" option; do
     case "$option" in
         s) size_mib="$OPTARG" ;;
+        D) disk_gib="$OPTARG" ;;
         r) rounds="$OPTARG" ;;
         d) dir="$OPTARG" ;;
         c) cli="$OPTARG" ;;
-        *) sed -n '2,10p' "$0"; exit 2 ;;
+        *) sed -n '2,22p' "$0"; exit 2 ;;
     esac
 done
 
-[ "$size_mib" -ge 10 ] && [ "$size_mib" -le 1024 ] || { echo "e2e: the size must be 10 to 1024 MiB" >&2; exit 1; }
-for tool in dd head shuf /usr/bin/time; do
+if [ -n "$disk_gib" ]; then
+    [ "$disk_gib" -ge 1 ] && [ "$disk_gib" -le 50 ] || { echo "e2e: the disk size must be 1 to 50 GiB" >&2; exit 1; }
+    size_mib=$((disk_gib * 1024))
+else
+    [ "$size_mib" -ge 10 ] && [ "$size_mib" -le 1024 ] || { echo "e2e: the size must be 10 to 1024 MiB" >&2; exit 1; }
+fi
+for tool in dd head shuf fincore /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "e2e: $tool is missing" >&2; exit 1; }
 done
 [ -x "$cli" ] || { echo "e2e: no padmill-cli at $cli (build it, or pass -c)" >&2; exit 1; }
@@ -41,9 +58,10 @@ fi
 out="$dir/bench.bin"
 bytes=$((size_mib * 1048576))
 usage_log="$dir/usage.txt"
+cache_log="$dir/cache.txt"
 
 # name|command; padmill-cli gets its output path appended.
-modes=(
+warm_modes=(
     "dd /dev/zero bs=1M|dd if=/dev/zero of=$out bs=1M count=$size_mib status=none"
     "head -c /dev/urandom|head -c $bytes /dev/urandom > $out"
     "sequential text LF|cli --mode text --newline lf"
@@ -58,8 +76,23 @@ modes=(
     "byte format|cli --mode byte --byte AB"
     "sequential text LF, ten files|cli10 --mode text --newline lf"
 )
+disk_modes=(
+    "dd /dev/zero bs=1M oflag=direct|dd if=/dev/zero of=$out bs=1M count=$size_mib oflag=direct status=none"
+    "dd /dev/zero bs=1M|dd if=/dev/zero of=$out bs=1M count=$size_mib status=none"
+)
+for entry in "${warm_modes[@]}"; do
+    command="${entry#*|}"
+    if [[ "$command" == cli\ * && "$command" != *"--kilo 1000"* ]]; then
+        disk_modes+=("$entry")
+    fi
+done
+if [ -n "$disk_gib" ]; then
+    modes=("${disk_modes[@]}")
+else
+    modes=("${warm_modes[@]}")
+fi
 
-declare -A times user_times system_times peak
+declare -A times user_times system_times peak cached
 now_ns() { date +%s%N; }
 
 # The output files of a run: one, or ten with their index before the extension.
@@ -78,16 +111,22 @@ run_mode() {
     start=$(now_ns)
     if [[ "$command" == cli* ]]; then
         local args=(${command#cli* })
-        # Sizes in bytes keep every run alike, KByte 1000 included.
+        # Sizes in bytes keep every warm run alike, KByte 1000 included; a disk run is too big for
+        # bytes and takes MiB.
+        local size=(--size $((bytes / count)) --unit byte)
+        [ -z "$disk_gib" ] || size=(--size "$size_mib" --unit mbyte)
         /usr/bin/time -f "%M %U %S" -o "$usage_log" "$cli" "${args[@]}" --count "$count" \
-            --size $((bytes / count)) --unit byte --seed 1 --quiet "$out"
+            "${size[@]}" --seed 1 --quiet "$out"
     else
         /usr/bin/time -f "%M %U %S" -o "$usage_log" bash -c "$command"
     fi
+    # On disk the data is written once it is on the disk.
+    [ -z "$disk_gib" ] || sync -f "$dir"
     end=$(now_ns)
     local written
-    written=$(outputs "$count" | xargs stat -c %s | awk '{s += $1} END {print s}')
+    written=$(outputs "$count" | xargs stat -c %s | awk '{s += $1} END {printf "%.0f\n", s}')
     [ "$written" -eq $((bytes / count * count)) ] || { echo "e2e: $command wrote $written bytes" >&2; exit 1; }
+    outputs "$count" | xargs fincore --bytes --noheadings --output RES | awk '{s += $1} END {printf "%.0f\n", s}' >"$cache_log"
     outputs "$count" | xargs rm -f
     # Freeing the blocks (and discarding them, where the file system does) is done here, not in
     # the next run's time.
@@ -109,36 +148,53 @@ for ((round = 1; round <= rounds; ++round)); do
         read -r rss user system < <(tail -n 1 "$usage_log")
         user_times["$name"]+="$user "
         system_times["$name"]+="$system "
+        cached["$name"]+="$(cat "$cache_log") "
         if [[ "${entry#*|}" == cli* ]]; then
             [ "${peak[$name]:-0}" -ge "$rss" ] || peak["$name"]=$rss
         fi
         # After the slow writer the kernel throttles the next large write to its pace for seconds;
         # a run that is not counted lets the throttling catch up before the next counted one.
         [[ "$name" != head* ]] || run_mode "${modes[0]#*|}" >/dev/null
+        echo "$name: $((microseconds / 1000)) ms" >&2
     done
     echo "round $round of $rounds done" >&2
 done
 
 median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
 
-dd_median=$(echo "${times["dd /dev/zero bs=1M"]}" | median)
-urandom_median=$(echo "${times["head -c /dev/urandom"]}" | median)
+# The ratio is to the first row: dd, or dd with oflag=direct on disk.
+base_name="${modes[0]%%|*}"
+base_median=$(echo "${times[$base_name]}" | median)
 
 echo
 echo "$size_mib MiB per run, $rounds rounds, median of each, in $(df --output=fstype "$dir" | tail -n 1) at $dir"
+[ -z "${PADMILL_ISA:-}" ] || echo "PADMILL_ISA=$PADMILL_ISA"
 echo
-echo "| Mode | Median s | GB/s | Ratio to dd | User s | System s | Peak RSS MiB |"
-echo "|---|---:|---:|---:|---:|---:|---:|"
+if [ -n "$disk_gib" ]; then
+    echo "| Mode | Median s | GB/s | Ratio to dd direct | User s | System s | Cached MiB | Peak RSS MiB |"
+    echo "|---|---:|---:|---:|---:|---:|---:|---:|"
+else
+    echo "| Mode | Median s | GB/s | Ratio to dd | User s | System s | Peak RSS MiB |"
+    echo "|---|---:|---:|---:|---:|---:|---:|"
+fi
 for entry in "${modes[@]}"; do
     name="${entry%%|*}"
     m=$(echo "${times[$name]}" | median)
     user=$(echo "${user_times[$name]}" | median)
     system=$(echo "${system_times[$name]}" | median)
+    cache="-"
+    [ -z "$disk_gib" ] || cache="$(echo "${cached[$name]}" | median | awk '{printf "%.1f | ", $1 / 1048576}')"
     rss="-"
     [ -z "${peak[$name]:-}" ] || rss=$(awk -v k="${peak[$name]}" 'BEGIN {printf "%.1f", k / 1024}')
-    awk -v n="$name" -v m="$m" -v d="$dd_median" -v b="$bytes" -v r="$rss" -v u="$user" -v s="$system" \
-        'BEGIN {printf "| %s | %.3f | %.2f | %.2f | %.2f | %.2f | %s |\n", n, m / 1e6, b / (m * 1e3), m / d, u, s, r}'
+    awk -v n="$name" -v m="$m" -v d="$base_median" -v b="$bytes" -v r="$rss" -v u="$user" -v s="$system" \
+        -v c="$cache" 'BEGIN {
+        printf "| %s | %.3f | %.2f | %.2f | %.2f | %.2f | %s%s |\n", n, m / 1e6, b / (m * 1e3), m / d, u, s,
+            (c == "-" ? "" : c), r
+    }'
 done
+[ -z "$disk_gib" ] || exit 0
+
+urandom_median=$(echo "${times["head -c /dev/urandom"]}" | median)
 random_median=$(echo "${times["random bytes"]}" | median)
 echo
 one_file=$(echo "${times["sequential text LF"]}" | median)
