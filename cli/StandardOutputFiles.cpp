@@ -12,14 +12,9 @@ public:
         return WriteToDescriptor(fd, data, size, std::errc::io_error, error);
     }
 
-    // A pipe or a terminal has nothing to put on a disk (EINVAL); a redirected file has.
-    bool Sync() override {
-        if (::fsync(fd) == 0 || errno == EINVAL) {
-            return true;
-        }
-        error = std::error_code(errno, std::generic_category());
-        return false;
-    }
+    // Standard output redirected to a file is put on the disk; a pipe or a terminal has nothing
+    // to put there. Writing around the page cache stays off: the descriptor's flags are the shell's.
+    bool Sync() override { return SyncDescriptor(fd, error); }
 
     bool Close() override { return true; }
 

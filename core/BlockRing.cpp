@@ -20,10 +20,11 @@ uint8_t* BlockRing::FreeBuffer() {
     return stopped ? nullptr : Slot(published);
 }
 
-void BlockRing::Publish(uint32_t size) {
+void BlockRing::Publish(uint32_t size, const RandomSource& after) {
     {
         std::lock_guard lock(mutex);
         sizes[published % kSlots] = size;
+        randomAfter[published % kSlots] = after;
         ++published;
     }
     changed.notify_all();
@@ -35,7 +36,7 @@ std::optional<BlockRing::Block> BlockRing::NextBlock() {
     if (stopped) {
         return std::nullopt;
     }
-    const Block block{Slot(taken), sizes[taken % kSlots]};
+    const Block block{Slot(taken), sizes[taken % kSlots], randomAfter[taken % kSlots]};
     ++taken;
     return block;
 }

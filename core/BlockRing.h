@@ -8,12 +8,15 @@
 #include <mutex>
 #include <optional>
 
+#include "RandomSource.h"
+
 namespace padmill {
 
 // Hands blocks from the thread that generates them to the thread that writes them, in order,
 // through a few 1 MiB buffers aligned for writing around the page cache. The generator fills the
-// next free buffer while the writer writes an earlier one. One producer thread and one consumer
-// thread; Stop may come from either.
+// next free buffer while the writer writes an earlier one. Each block carries the random source as
+// it stood once the block was made, so the writer knows where the blocks it took left it. One
+// producer thread and one consumer thread; Stop may come from either.
 class BlockRing {
 public:
     static constexpr size_t kSlots = 3;
@@ -22,6 +25,7 @@ public:
     struct Block {
         const uint8_t* data;
         uint32_t size;
+        RandomSource randomAfter;
     };
 
     BlockRing();
@@ -30,8 +34,9 @@ public:
 
     // Producer: waits for a free buffer; nullptr once stopped.
     uint8_t* FreeBuffer();
-    // Producer: the buffer from FreeBuffer now holds size bytes for the consumer.
-    void Publish(uint32_t size);
+    // Producer: the buffer from FreeBuffer now holds size bytes for the consumer, made with the
+    // random source ending at randomAfter.
+    void Publish(uint32_t size, const RandomSource& randomAfter);
 
     // Consumer: waits for the next block; nothing once stopped.
     std::optional<Block> NextBlock();
@@ -52,6 +57,7 @@ private:
     std::mutex mutex;
     std::condition_variable changed;
     std::array<uint32_t, kSlots> sizes{};
+    std::array<RandomSource, kSlots> randomAfter{};
     uint64_t published = 0;
     uint64_t taken = 0;
     uint64_t released = 0;

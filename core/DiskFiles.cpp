@@ -31,16 +31,7 @@ public:
         return flags >= 0 && ::fcntl(fd, F_SETFL, on ? flags | O_DIRECT : flags & ~O_DIRECT) == 0;
     }
 
-    bool Sync() override {
-        int result;
-        do {
-            result = ::fsync(fd);
-        } while (result != 0 && errno == EINTR);
-        if (result != 0) {
-            error = std::error_code(errno, std::generic_category());
-        }
-        return result == 0;
-    }
+    bool Sync() override { return SyncDescriptor(fd, error); }
 
     bool Close() override {
         const int result = ::close(fd);
@@ -99,6 +90,18 @@ size_t WriteToDescriptor(int fd, const uint8_t* data, size_t size, std::errc whe
         done += static_cast<size_t>(written);
     }
     return done;
+}
+
+bool SyncDescriptor(int fd, std::error_code& error) {
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0 || errno == EINVAL) {
+        return true;
+    }
+    error = std::error_code(errno, std::generic_category());
+    return false;
 }
 
 }  // namespace padmill

@@ -132,6 +132,9 @@ public:
     void ResetGenerators();
     void SeedRandom(uint32_t seed) { generators.randomSource.Seed(seed); }
     int32_t NextRandom() { return generators.randomSource.Next(); }
+    // The random source as a value, so that a run can put it back where the blocks it wrote left it.
+    RandomSource GetRandomSource() const { return generators.randomSource; }
+    void SetRandomSource(const RandomSource& source) { generators.randomSource = source; }
 
 private:
     // Bytes of text ready to copy, derived from the pool and the newline type. Built when a text

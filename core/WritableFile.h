@@ -47,4 +47,9 @@ FileCreator& DiskFiles();
 size_t WriteToDescriptor(int fd, const uint8_t* data, size_t size, std::errc whenNothingWritten,
                          std::error_code& error);
 
+// Puts what was written to the descriptor on the disk (fsync), again after an interrupted call. A
+// descriptor with nothing to put there (a pipe, a terminal: EINVAL) counts as done. When it failed,
+// returns false with the system's reason in error.
+bool SyncDescriptor(int fd, std::error_code& error);
+
 }  // namespace padmill

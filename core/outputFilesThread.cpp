@@ -126,13 +126,15 @@ void outputFiles::GenerateBlocks(BlockRing& ring, const BlockPlan& plan, uint32_
                 return;
             }
             const bool last = b + 1 == blocks;
+            uint32_t size = 0;
             if (b < plan.megaBlockCount) {
-                ring.Publish(FillMegaBlock(buffer, last));
+                size = FillMegaBlock(buffer, last);
             } else if (b < kiloEnd) {
-                ring.Publish(FillKiloBlock(buffer, last));
+                size = FillKiloBlock(buffer, last);
             } else {
-                ring.Publish(FillRestBytes(buffer, plan.restByteCount, last));
+                size = FillRestBytes(buffer, plan.restByteCount, last);
             }
+            ring.Publish(size, info.GetRandomSource());
         }
         info.ResetGenerators();
     }
@@ -142,6 +144,7 @@ bool outputFiles::WriteNextBlock(BlockRing& ring, BlockWriter& writer, const Wri
     const std::optional<BlockRing::Block> block = ring.NextBlock();
     const bool written = block && writer.Write(block->data, block->size);
     if (block) {
+        randomReached = block->randomAfter;
         ring.Release();
     }
     if (!written) {
@@ -195,6 +198,7 @@ void outputFiles::WriteFiles(const BlockPlan& plan, bool direct) {
     }
     progressTotal = n * unitsPerFile;
 
+    randomReached = info.GetRandomSource();
     std::thread generator;
     try {
         generator = std::thread(&outputFiles::GenerateBlocks, this, std::ref(ring), std::cref(plan), n);
@@ -223,7 +227,9 @@ void outputFiles::WriteFiles(const BlockPlan& plan, bool direct) {
     }
     ring.Stop();
     generator.join();
-    // The generator may have run ahead into a file that was never written.
+    // The generator may have run ahead of a cancel or a failure: the next run draws on from where
+    // the blocks this one wrote (or tried to) left the random source, and every file starts afresh.
+    info.SetRandomSource(randomReached);
     info.ResetGenerators();
     Finish();
 }

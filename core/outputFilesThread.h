@@ -88,6 +88,8 @@ private:
     uint32_t progressTotal = 1;
     uint32_t unitsPerFile = 1;
     bool fineProgress = false;
+    // The random source as the latest block the writer took left it.
+    RandomSource randomReached;
 };
 
 // Starts a suspended worker on a new thread and keeps the only safe way to reach it afterwards.

@@ -139,6 +139,61 @@ TEST_F(ScriptUse, StandardOutputCarriesTheSameBytesAsTheFileAndNothingElse) {
     EXPECT_EQ(EntriesIn(dir.File("work")), (std::vector<std::string>{"file.txt", "sub"}));
 }
 
+// How standard output is written whatever --io and --sync say: through the page cache (the
+// descriptor's flags belong to the shell), synced where it is a file, and a pipe has nothing to
+// sync. The checksum covers exactly the bytes that went out.
+struct StreamCase {
+    const char* name;
+    std::vector<std::string> writeOptions;
+    bool pipe;  // standard output is a pipe; otherwise a file
+};
+
+void PrintTo(const StreamCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class StreamWriteOptions : public ScriptUse, public ::testing::WithParamInterface<StreamCase> {};
+
+TEST_P(StreamWriteOptions, CarryTheSameBytesAndTheirChecksum) {
+    const StreamCase& c = GetParam();
+    const std::vector<std::string> content{"-s", "1100005", "-r", "-S", "7", "-l", "crlf"};
+    std::vector<std::string> toFile{"file.txt", "-q"};
+    toFile.insert(toFile.end(), content.begin(), content.end());
+    ASSERT_EQ(RunIn(toFile).exitCode, 0);
+    const std::string expected = ReadBytes(dir.File("work/file.txt"));
+    const std::string sum = Shell(dir.File("work"), "sha256sum file.txt").output.substr(0, 64);
+
+    std::vector<std::string> toStream{"-", "--checksum", "sha256"};
+    toStream.insert(toStream.end(), content.begin(), content.end());
+    toStream.insert(toStream.end(), c.writeOptions.begin(), c.writeOptions.end());
+    CliResult streamed{};
+    if (c.pipe) {
+        std::string command = std::string(PADMILL_CLI_EMULATOR) + " '" + PADMILL_CLI_PATH + "'";
+        for (const std::string& argument : toStream) {
+            command += " '" + argument + "'";
+        }
+        const ShellResult shell =
+            Shell(dir.File("work"), "{ " + command + " 2>err; echo $? >status; } | cat >piped");
+        ASSERT_EQ(shell.status, 0) << shell.output;
+        streamed = {std::stoi(ReadBytes(dir.File("work/status"))), ReadBytes(dir.File("work/piped")),
+                    ReadBytes(dir.File("work/err"))};
+    } else {
+        streamed = RunIn(toStream);
+    }
+    ASSERT_EQ(streamed.exitCode, 0) << streamed.err;
+    EXPECT_EQ(streamed.out.size(), expected.size());
+    EXPECT_TRUE(streamed.out == expected);
+    EXPECT_EQ(streamed.err, Line(kMessageFinished) + Line(sum + "  -"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    StandardOutput, StreamWriteOptions,
+    ::testing::Values(StreamCase{"FileDirectSynced", {"--io", "direct", "--sync"}, false},
+                      StreamCase{"PipeDirectSynced", {"--io", "direct", "--sync"}, true},
+                      StreamCase{"PipeBufferedSynced", {"--io", "buffered", "--sync"}, true},
+                      StreamCase{"PipeAuto", {"--io", "auto"}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A reader that went away or a closed standard output: exit 1 with the write-failure message and
 // the reason, never a death by SIGPIPE.
 TEST_F(ScriptUse, AStandardOutputThatCannotBeWrittenFailsTheRun) {

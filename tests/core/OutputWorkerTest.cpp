@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -316,6 +317,66 @@ TEST_F(OutputRunTest, CutShortFileEndsWithItsCrAndTheNextRunStartsAfresh) {
     StartOutputRun(info, next, Accept("next.txt", 1, "1024", kByte)).Join();
     EXPECT_EQ(ReadBytes(dir.File("next.txt")), third + "A");
 }
+
+// How far a run that stopped early leaves the random source, which the desktop program carries
+// into its next run: past every block the worker wrote or tried to write, never past a block made
+// ahead of the stop.
+struct RandomAfterStopCase {
+    const char* name;
+    std::function<void(MemoryFiles&)> fault;
+    std::optional<int32_t> cancelAtProgress;
+    uint32_t blocksDrawn;
+};
+
+void PrintTo(const RandomAfterStopCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class RandomAfterStopTest : public ::testing::TestWithParam<RandomAfterStopCase> {};
+
+TEST_P(RandomAfterStopTest, NextRunDrawsOnFromTheLastBlockTried) {
+    const RandomAfterStopCase& c = GetParam();
+    constexpr uint32_t kSeed = 97531;
+    VelloxCommonInfo info;
+    info.SeedRandom(kSeed);
+    info.SetRandomWrite(true);
+    info.SetOutputPath("/run/out.bin", 2);
+    TestHost host(info);
+    MemoryFiles files;
+    if (c.fault) {
+        c.fault(files);
+    }
+    // Two files of three mega blocks: progress counts 1024 a block.
+    outputFiles worker({"/run/out.bin", 2, "3", kMByte, ContentMode::Binary, {}}, info, host, files);
+    host.onProgress = [&worker, &c](const Progress& progress) {
+        if (c.cancelAtProgress == progress.done) {
+            worker.RequestCancel();
+            worker.Terminate();
+        }
+    };
+    worker.Execute();
+
+    VelloxCommonInfo reference;
+    reference.SeedRandom(kSeed);
+    std::vector<uint8_t> block(kBufferSize);
+    for (uint32_t i = 0; i < c.blocksDrawn; ++i) {
+        reference.FillRandomBytesMega(block.data());
+    }
+    std::vector<uint8_t> expected(1024);
+    std::vector<uint8_t> next(1024);
+    reference.FillRandomBytesKilo(expected.data());
+    info.FillRandomBytesKilo(next.data());
+    EXPECT_TRUE(next == expected) << "the next run does not draw on from block " << c.blocksDrawn;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, RandomAfterStopTest,
+    ::testing::Values(RandomAfterStopCase{"Finished", {}, {}, 6},
+                      RandomAfterStopCase{"CancelAtAMiddleBlock", {}, 2048, 2},
+                      RandomAfterStopCase{"FailedWrite", [](MemoryFiles& f) { f.FailWrite(1, 100); }, {}, 2},
+                      RandomAfterStopCase{
+                          "FailedCreateOfTheSecondFile", [](MemoryFiles& f) { f.FailCreate(1); }, {}, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 enum class Obstacle { File, LinkToFile, DanglingLink, Directory };
 
