@@ -11,12 +11,13 @@ _padmill_cli() {
         -k|--kilo) COMPREPLY=($(compgen -W '1024 1000' -- "$cur")); return ;;
         -n|--count) COMPREPLY=($(compgen -W '1 2 3 4 5 6 7 8 9 10' -- "$cur")); return ;;
         --checksum) COMPREPLY=($(compgen -W 'sha256 md5 sha1' -- "$cur")); return ;;
+        --io) COMPREPLY=($(compgen -W 'auto buffered direct' -- "$cur")); return ;;
         -c|--chars) COMPREPLY=($(compgen -W 'all tab newline space comma a-z A-Z 0-9' -- "$cur")); return ;;
         -s|--size|-b|--byte|-S|--seed) return ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--count --size --unit --mode --random --newline --kilo --byte --chars
-            --seed --quiet --verbose --checksum --force --help --version
+            --seed --quiet --verbose --checksum --force --io --sync --help --version
             -n -s -u -m -r -l -k -b -c -S -q -v -h -V' -- "$cur"))
         return
     fi
