@@ -13,13 +13,15 @@
 namespace padmill {
 
 // Hands blocks from the thread that generates them to the thread that writes them, in order,
-// through a few 1 MiB buffers aligned for writing around the page cache. The generator fills the
+// through two 1 MiB buffers aligned for writing around the page cache. The generator fills the
 // next free buffer while the writer writes an earlier one. Each block carries the random source as
 // it stood once the block was made, so the writer knows where the blocks it took left it. One
 // producer thread and one consumer thread; Stop may come from either.
 class BlockRing {
 public:
-    static constexpr size_t kSlots = 3;
+    // Two are enough for the generator to fill one while the other is written, and keep
+    // padmill-cli under 8 MiB of resident memory.
+    static constexpr size_t kSlots = 2;
     static constexpr size_t kSlotBytes = 1048576;
 
     struct Block {

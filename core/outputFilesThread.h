@@ -27,9 +27,9 @@ inline constexpr uint64_t kLargestBufferedRun = uint64_t{1} << 30;
 // The output worker: writes the files of one run on a thread of its own, block by block, reports
 // progress to its host, stops between blocks when cancelled or when a write fails, and ends every
 // run with one closing message, the clearing of the names and the unlock of the inputs. A second
-// thread of the run generates the blocks a few ahead (BlockRing), so that the disk never waits for
-// the content; the generator's thread touches only the record's generators, and ends before the
-// worker's closing message.
+// thread of the run generates the next block while one is written (BlockRing), so that the disk never waits
+// for the content; the generator's thread touches only the record's generators, and ends before the worker's
+// closing message.
 //
 // It uses the one settings record of the program (never a copy); the host must keep the record and
 // itself alive until the run has ended. The worker owns itself once started: see WorkerHandle.
