@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "AboutDialog.h"
+#include "Catalog.h"
 #include "FunctionDialog.h"
 #include "MessageBox.h"
 #include "VelloxMainDlg.h"
@@ -52,6 +53,8 @@ void ShowStartupError(const QString& message) {
 // The exit code is 0 however the program ends, an escaped error included.
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    padmill::LoadUserLanguage();
+    padmill::InstallCatalog();
     try {
         RunPadmill();
     } catch (const std::exception& error) {

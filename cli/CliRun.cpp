@@ -9,6 +9,7 @@
 #include "ConsoleHost.h"
 #include "ExitCode.h"
 #include "FunctionSettings.h"
+#include "Messages.h"
 #include "ObservedFiles.h"
 #include "OutputTarget.h"
 #include "SizeWithUnit.h"
@@ -16,13 +17,15 @@
 #include "StartCommand.h"
 #include "StopSignals.h"
 #include "StorageCheck.h"
+#include "Translate.h"
 
 namespace padmill {
 
 namespace {
 
 std::string FinishedFileNote(const std::string& name, uint64_t bytes) {
-    return "作成しました: " + name + " (" + std::to_string(bytes) + "バイト)";
+    return WithArguments(Translate("padmill-cli", "作成しました: %1 (%2バイト)"),
+                         {name, std::to_string(bytes)});
 }
 
 // One sha256sum line a file, on out (on err when out carries the content); a closed or broken
@@ -39,7 +42,8 @@ int PrintChecksums(const std::vector<FinishedFile>& files, const OutputTarget& t
         return kExitCreated;
     }
     const std::error_code error(errno != 0 ? errno : EIO, std::generic_category());
-    err << kMessageFailed << '\n' << FailureReasonLine(kStandardOutputPath, error) << std::endl;
+    err << ClosingMessageText(RunOutcome::kFailed) << '\n'
+        << FailureReasonLine(kStandardOutputPath, error) << std::endl;
     return kExitWriteFailed;
 }
 
@@ -81,14 +85,21 @@ StartDecision CheckInput(VelloxCommonInfo& info, const CliOptions& options, cons
 
 }  // namespace
 
+std::string ForceHintMessage() {
+    return Translate("padmill-cli", "--forceを指定すると、このまま作成を始めます。");
+}
+
+std::string SeedNote(uint32_t seed) {
+    return WithArguments(Translate("padmill-cli", "乱数のシード: %1"), {std::to_string(seed)});
+}
+
 int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& err, bool progressBar) {
     VelloxCommonInfo info;
     // The clock seeds as the program does at start-up; knowing the seed lets --verbose tell it.
     const uint32_t seed = options.seed.value_or(static_cast<uint32_t>(std::time(nullptr)));
     info.SeedRandom(seed);
-    const std::string settingsRefusal = StoreFunctionSettings(info, options.settings);
-    if (!settingsRefusal.empty()) {
-        err << settingsRefusal << std::endl;
+    if (const std::optional<SettingsRefusal> refusal = StoreFunctionSettings(info, options.settings)) {
+        err << SettingsRefusalText(*refusal) << std::endl;
         return kExitRefused;
     }
     // The window's own size message names the range; a size that is no number at all is told so.
@@ -99,18 +110,18 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
     const OutputTarget target(options.input.pathText, std::filesystem::current_path().string());
     const StartDecision decision = CheckInput(info, options, target);
     if (!decision.request) {
-        err << (decision.refusal.empty() ? kMessageBadFileCount : decision.refusal) << std::endl;
+        err << StartRefusalText(*decision.refusal) << std::endl;
         return kExitRefused;
     }
     if (!target.IsStandardOutput() && !options.force) {
         if (const std::optional<StorageShortfall> shortfall = CheckStorageFor(info, *decision.request)) {
-            err << StorageShortfallMessage(*shortfall) << '\n' << kMessageForceHint << std::endl;
+            err << StorageShortfallText(*shortfall) << '\n' << ForceHintMessage() << std::endl;
             info.ClearOutputFileNames();
             return kExitRefused;
         }
     }
     if (options.verbose && options.settings.randomWrite) {
-        err << kSeedNote << seed << std::endl;
+        err << SeedNote(seed) << std::endl;
     }
     OutputRequest request = *decision.request;
     request.write = options.write;

@@ -1,17 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <ostream>
+#include <string>
 
 #include "CommandLine.h"
 
 namespace padmill {
 
-// A count outside 1 to 10, which the window cannot be given, is refused with this message.
-inline constexpr const char* kMessageBadFileCount = "出力ファイル数は1から10までで指定して下さい。";
-// After a storage shortfall, which refuses the run unless --force is given.
-inline constexpr const char* kMessageForceHint = "--forceを指定すると、このまま作成を始めます。";
-// --verbose: the seed of a random run, before the number.
-inline constexpr const char* kSeedNote = "乱数のシード: ";
+// After a storage shortfall, which refuses the run unless --force is given:
+// "--forceを指定すると、このまま作成を始めます。"
+std::string ForceHintMessage();
+// --verbose: the seed of a random run, "乱数のシード: N".
+std::string SeedNote(uint32_t seed);
 
 // Carries out one run as the options ask, as the window would: stores the function settings
 // (the dialog's checks), runs the Start command's checks on the path resolved against the current

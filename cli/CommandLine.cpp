@@ -202,10 +202,10 @@ std::string TakeSizeUnit(CliOptions& options, bool unitGiven, bool kiloGiven) {
         return {};
     }
     if (unitGiven) {
-        return kMessageTwoUnits;
+        return TwoUnitsMessage();
     }
     if (size.binaryKilo && kiloGiven && options.settings.kiloSize == KiloSize::Bytes1000) {
-        return kMessageBinaryUnitWithKilo1000;
+        return BinaryUnitWithKilo1000Message();
     }
     options.input.sizeText = size.number;
     options.input.sizeUnit = *size.unit;

@@ -8,19 +8,10 @@
 #include <utility>
 
 #include "ExitCode.h"
+#include "Messages.h"
 #include "OutputTarget.h"
 
 namespace padmill {
-
-int ExitCodeForClosingMessage(const std::string& text) {
-    if (text == kMessageFinished) {
-        return kExitCreated;
-    }
-    if (text == kMessageCancelled) {
-        return kExitCancelled;
-    }
-    return kExitWriteFailed;
-}
 
 std::string FailureReasonLine(const std::string& name, std::error_code error) {
     return "padmill-cli: " + name + ": " + error.message();
@@ -46,23 +37,23 @@ void ConsoleHost::ShowProgress(int32_t total, int32_t done) {
     if (!progress) {
         return;
     }
-    Post({Request::Kind::kProgress, total, done, {}, false, {}});
+    Post({Request::Kind::kProgress, total, done, {}, false, {}, {}});
 }
 
-void ConsoleHost::ShowClosingMessage(const std::string& text) {
-    Post({Request::Kind::kClosingMessage, 0, 0, text, false, {}});
+void ConsoleHost::ShowClosingMessage(RunOutcome outcome) {
+    Post({Request::Kind::kClosingMessage, 0, 0, {}, false, {}, outcome});
 }
 
 void ConsoleHost::SetInputEnabled(bool enabled) {
-    Post({Request::Kind::kInputEnabled, 0, 0, {}, enabled, {}});
+    Post({Request::Kind::kInputEnabled, 0, 0, {}, enabled, {}, {}});
 }
 
 void ConsoleHost::ShowWriteFailure(const WriteFailure& failure) {
-    Post({Request::Kind::kWriteFailure, 0, 0, failure.path, false, failure.error});
+    Post({Request::Kind::kWriteFailure, 0, 0, failure.path, false, failure.error, {}});
 }
 
 void ConsoleHost::ShowNote(const std::string& text) {
-    Post({Request::Kind::kNote, 0, 0, text, false, {}});
+    Post({Request::Kind::kNote, 0, 0, text, false, {}, {}});
 }
 
 void ConsoleHost::Post(Request request) {
@@ -96,16 +87,16 @@ std::deque<ConsoleHost::Request> ConsoleHost::TakeRequests() {
     return std::exchange(queue, {});
 }
 
-void ConsoleHost::PrintClosingMessage(const std::string& text) {
+void ConsoleHost::PrintClosingMessage(RunOutcome outcome) {
     if (progress) {
         progress->Finish();
     }
-    exitCode = ExitCodeForClosingMessage(text);
-    if (exitCode == kExitCreated) {
-        PrintFinished(text);
+    exitCode = ExitCodeFor(outcome);
+    if (outcome == RunOutcome::kCreated) {
+        PrintFinished(ClosingMessageText(outcome));
         return;
     }
-    err << text << std::endl;
+    err << ClosingMessageText(outcome) << std::endl;
     if (exitCode == kExitWriteFailed && failure.error) {
         err << FailureReasonLine(style.nameOf(failure.path), failure.error) << std::endl;
     }
@@ -121,7 +112,7 @@ void ConsoleHost::PrintFinished(const std::string& text) {
     if (!stream) {
         const std::error_code error(errno != 0 ? errno : EIO, std::generic_category());
         exitCode = kExitWriteFailed;
-        err << kMessageFailed << std::endl;
+        err << ClosingMessageText(RunOutcome::kFailed) << std::endl;
         err << FailureReasonLine(kStandardOutputPath, error) << std::endl;
     }
 }
@@ -141,7 +132,7 @@ bool ConsoleHost::CarryOut(const Request& request) {
             }
             return false;
         case Request::Kind::kClosingMessage:
-            PrintClosingMessage(request.text);
+            PrintClosingMessage(request.outcome);
             return false;
         case Request::Kind::kInputEnabled:
             return request.enabled;

@@ -44,7 +44,7 @@ public:
 
     // Any thread.
     void ShowProgress(int32_t total, int32_t done) override;
-    void ShowClosingMessage(const std::string& text) override;
+    void ShowClosingMessage(RunOutcome outcome) override;
     void SetInputEnabled(bool enabled) override;
     void ShowWriteFailure(const WriteFailure& failure) override;
     // A line for err, shown in order with the worker's requests.
@@ -55,7 +55,7 @@ public:
 
     // Carries out the worker's requests until it unlocks the inputs, then waits for its thread.
     // Whenever Serve wakes and stopRequested() is true it cancels the run. Returns the exit status
-    // that the closing message stands for.
+    // of how the run ended.
     int Serve(WorkerHandle& worker, const std::function<bool()>& stopRequested);
 
 private:
@@ -66,6 +66,7 @@ private:
         std::string text;
         bool enabled = false;
         std::error_code error;
+        RunOutcome outcome = RunOutcome::kCreated;
     };
 
     void Post(Request request);
@@ -73,7 +74,7 @@ private:
     std::deque<Request> TakeRequests();
     // Returns true for the unlock, the worker's last request.
     bool CarryOut(const Request& request);
-    void PrintClosingMessage(const std::string& text);
+    void PrintClosingMessage(RunOutcome outcome);
     void PrintFinished(const std::string& text);
     void PrintNote(const std::string& text);
 
@@ -87,8 +88,5 @@ private:
     int exitCode;
     WriteFailure failure;
 };
-
-// The exit status a closing message stands for.
-int ExitCodeForClosingMessage(const std::string& text);
 
 }  // namespace padmill

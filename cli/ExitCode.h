@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RunOutcome.h"
+
 namespace padmill {
 
 // The exit status of padmill-cli, as documented in its help.
@@ -9,5 +11,18 @@ enum ExitCode : int {
     kExitRefused = 2,  // a refused input or a bad option
     kExitCancelled = 130,
 };
+
+// The exit status of a run that ended so.
+constexpr ExitCode ExitCodeFor(RunOutcome outcome) {
+    switch (outcome) {
+        case RunOutcome::kCreated:
+            return kExitCreated;
+        case RunOutcome::kCancelled:
+            return kExitCancelled;
+        case RunOutcome::kFailed:
+            break;
+    }
+    return kExitWriteFailed;
+}
 
 }  // namespace padmill

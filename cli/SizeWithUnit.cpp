@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "OutputRequest.h"
+#include "Translate.h"
 
 namespace padmill {
 
@@ -43,9 +44,22 @@ std::string Lowered(std::string_view text) {
 }  // namespace
 
 std::string UnreadableSizeMessage(const std::string& sizeText) {
-    return "サイズ「" + sizeText +
-           "」を読み取れません。整数と、必要ならその後に単位（B、K、KB、M、MB、G、GB、KiB、MiB、GiB）を"
-           "指定して下さい。";
+    return WithArguments(Translate("padmill-cli",
+                                   "サイズ「%1」を読み取れません。整数と、必要ならその後に単位（B、K、KB、M、"
+                                   "MB、G、GB、KiB、MiB、GiB）を指定して下さい。"),
+                         {sizeText});
+}
+
+std::string TwoUnitsMessage() {
+    return Translate(
+        "padmill-cli",
+        "サイズの単位が2つ指定されています。--sizeの数値の後の単位か--unitのどちらか一方にして下さい。");
+}
+
+std::string BinaryUnitWithKilo1000Message() {
+    return Translate(
+        "padmill-cli",
+        "KiB、MiB、GiBは1KByteを1024バイトとする単位です。--kilo 1000と一緒には指定できません。");
 }
 
 bool IsReadableSizeNumber(const std::string& text) {

@@ -8,10 +8,10 @@
 
 namespace padmill {
 
-inline constexpr const char* kMessageTwoUnits =
-    "サイズの単位が2つ指定されています。--sizeの数値の後の単位か--unitのどちらか一方にして下さい。";
-inline constexpr const char* kMessageBinaryUnitWithKilo1000 =
-    "KiB、MiB、GiBは1KByteを1024バイトとする単位です。--kilo 1000と一緒には指定できません。";
+// "サイズの単位が2つ指定されています。…": a unit after the size number and --unit as well.
+std::string TwoUnitsMessage();
+// "KiB、MiB、GiBは1KByteを1024バイトとする単位です。…": a binary unit with --kilo 1000.
+std::string BinaryUnitWithKilo1000Message();
 
 // "サイズ「TEXT」を読み取れません。…": a size text that is no number, or has an unknown unit.
 std::string UnreadableSizeMessage(const std::string& sizeText);

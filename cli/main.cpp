@@ -8,6 +8,7 @@
 #include "CliRun.h"
 #include "CommandLine.h"
 #include "ExitCode.h"
+#include "Translate.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     // a reader of standard output that goes away likewise (EPIPE).
     std::signal(SIGXFSZ, SIG_IGN);
     std::signal(SIGPIPE, SIG_IGN);
+    padmill::LoadUserLanguage();
     const padmill::ParsedCommandLine parsed = padmill::ParseCommandLine(argc, argv);
     std::cout << parsed.output;
     std::cerr << parsed.error;

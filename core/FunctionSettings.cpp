@@ -19,13 +19,14 @@ FunctionSettings LoadFunctionSettings(const VelloxCommonInfo& info) {
     return settings;
 }
 
-std::string StoreFunctionSettings(VelloxCommonInfo& info, const FunctionSettings& settings) {
+std::optional<SettingsRefusal> StoreFunctionSettings(VelloxCommonInfo& info,
+                                                     const FunctionSettings& settings) {
     if (std::none_of(settings.charEnabled.begin(), settings.charEnabled.end(), [](bool on) { return on; })) {
-        return kMessageNoCharacter;
+        return SettingsRefusal::kNoCharacter;
     }
     // The edit never holds more; a longer text would be read by its first two digits alone.
     if (settings.byteFormatText.size() > kByteFormatMaxLength || !IsHexText(settings.byteFormatText)) {
-        return kMessageBadByteCode;
+        return SettingsRefusal::kBadByteCode;
     }
     CharTable& table = info.GetCharTable();
     for (int i = 0; i < kCharTableSize; ++i) {
@@ -35,7 +36,7 @@ std::string StoreFunctionSettings(VelloxCommonInfo& info, const FunctionSettings
     info.SetKiloSize(settings.kiloSize);
     info.SetRandomWrite(settings.randomWrite);
     info.SetByteFormatCode(HexTextToByte(settings.byteFormatText, 0));
-    return {};
+    return std::nullopt;
 }
 
 }  // namespace padmill

@@ -3,16 +3,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "Velloxinfo.h"
 
 namespace padmill {
 
-inline constexpr const char* kMessageNoCharacter =
-    "「テキストモードで使用する文字」に最低1つチェックを入れて下さい。";
-inline constexpr const char* kMessageBadByteCode =
-    "「バイトフォーマットコード」には0x00から0xFFまでの値を入力して下さい。";
 // The byte-format edit holds at most this many characters.
 inline constexpr size_t kByteFormatMaxLength = 2;
 
@@ -30,10 +27,17 @@ struct FunctionSettings {
 // What the controls show for the stored options; the byte code as two upper-case hex digits.
 FunctionSettings LoadFunctionSettings(const VelloxCommonInfo& info);
 
+// Why the OK command refused the settings; the front ends put it into words.
+enum class SettingsRefusal {
+    kNoCharacter,  // no character of text content is enabled
+    kBadByteCode,  // the byte code is not one or two hex digits
+};
+
 // The OK command: checks that one character is enabled, then that the byte code is hexadecimal
-// text as typed, at most kByteFormatMaxLength digits; the first failing check's message is returned
-// and nothing is stored. Otherwise stores every option and returns an empty text. The character
+// text as typed, at most kByteFormatMaxLength digits; the first failing check's refusal is returned
+// and nothing is stored. Otherwise stores every option and returns no refusal. The character
 // pool is not rebuilt: the stored table takes effect at the next Start.
-std::string StoreFunctionSettings(VelloxCommonInfo& info, const FunctionSettings& settings);
+std::optional<SettingsRefusal> StoreFunctionSettings(VelloxCommonInfo& info,
+                                                     const FunctionSettings& settings);
 
 }  // namespace padmill

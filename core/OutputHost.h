@@ -4,6 +4,8 @@
 #include <string>
 #include <system_error>
 
+#include "RunOutcome.h"
+
 namespace padmill {
 
 // What the output worker needs of the window (or console) that hosts it. The worker calls these
@@ -23,9 +25,9 @@ public:
 
     // done of total units are written; total is at least 1. Need not wait.
     virtual void ShowProgress(int32_t total, int32_t done) = 0;
-    // Shows the run's closing message (caption "Vellox", one OK button, no icon) and returns only
-    // once the user has closed it.
-    virtual void ShowClosingMessage(const std::string& text) = 0;
+    // Shows the closing message of how the run ended (caption "Vellox", one OK button, no icon) and
+    // returns only once the user has closed it.
+    virtual void ShowClosingMessage(RunOutcome outcome) = 0;
     // Why a run failed; made just before its closing message. A host that shows the closing
     // message alone leaves it unused.
     virtual void ShowWriteFailure(const WriteFailure& failure) { (void)failure; }

@@ -18,13 +18,15 @@ bool IsAcceptableSize(const std::string& sizeText, uint32_t largest) {
     return reading.readable && reading.value > 0 && reading.value <= largest;
 }
 
-// The file count and size checks, in their order; false with the refusal (none for the count) set.
+// The file count and size checks, in their order; false with the refusal set.
 bool CountAndSizeAccepted(const StartInput& input, int32_t fileCount, StartDecision& decision) {
     if (fileCount < 1 || fileCount > 10) {
+        decision.refusal = StartRefusal{StartRefusalReason::kBadFileCount};
         return false;
     }
-    if (!IsAcceptableSize(input.sizeText, LargestSize(input.sizeUnit))) {
-        decision.refusal = SizeRefusalMessage(input.sizeUnit);
+    const uint32_t largest = LargestSize(input.sizeUnit);
+    if (!IsAcceptableSize(input.sizeText, largest)) {
+        decision.refusal = StartRefusal{StartRefusalReason::kBadSize, largest};
         return false;
     }
     return true;
@@ -81,8 +83,8 @@ uint32_t LargestSize(SizeUnit sizeUnit) {
     return 50;
 }
 
-std::string SizeRefusalMessage(SizeUnit sizeUnit) {
-    return "ファイルのサイズは1から" + std::to_string(LargestSize(sizeUnit)) + "までで入力して下さい。";
+bool HasEmptyFileName(const std::string& path) {
+    return path.empty() || path.back() == kPathSeparator;
 }
 
 bool PrepareOutputFiles(VelloxCommonInfo& info, const std::string& path, int32_t fileCount) {
@@ -108,12 +110,12 @@ StartDecision CheckStartInput(VelloxCommonInfo& info, const StartInput& input) {
     StartDecision decision;
     decision.trimmedPath = TrimPath(input.pathText);
     const std::string& path = decision.trimmedPath;
-    if (path.empty() || path == "0") {
-        decision.refusal = kMessageNoFileName;
+    if (HasEmptyFileName(path) || path == "0") {
+        decision.refusal = StartRefusal{StartRefusalReason::kNoFileName};
         return decision;
     }
     if (path.size() > static_cast<size_t>(kMaxPathBytes)) {
-        decision.refusal = kMessagePathTooLong;
+        decision.refusal = StartRefusal{StartRefusalReason::kPathTooLong};
         return decision;
     }
     const int32_t fileCount = ReadFileCount(input.fileCountText);
@@ -121,7 +123,7 @@ StartDecision CheckStartInput(VelloxCommonInfo& info, const StartInput& input) {
         return decision;
     }
     if (!PrepareOutputFiles(info, path, fileCount)) {
-        decision.refusal = kMessageFilesUnavailable;
+        decision.refusal = StartRefusal{StartRefusalReason::kFilesUnavailable};
         info.ClearOutputFileNames();
         return decision;
     }
@@ -135,7 +137,7 @@ StartDecision CheckStreamStartInput(VelloxCommonInfo& info, const StartInput& in
     decision.trimmedPath = streamName;
     const int32_t fileCount = ReadFileCount(input.fileCountText);
     if (fileCount > 1 && fileCount <= 10) {
-        decision.refusal = kMessageStreamTakesOneFile;
+        decision.refusal = StartRefusal{StartRefusalReason::kStreamTakesOneFile};
         return decision;
     }
     if (!CountAndSizeAccepted(input, fileCount, decision)) {

@@ -10,12 +10,6 @@
 
 namespace padmill {
 
-inline constexpr const char* kMessageNoFileName = "出力ファイル名を入力して下さい。";
-inline constexpr const char* kMessagePathTooLong = "出力パス、ファイル名が長すぎます。";
-inline constexpr const char* kMessageFilesUnavailable =
-    "ファイル名が既に存在するか、ディレクトリの指定が不正です。";
-inline constexpr const char* kMessageStreamTakesOneFile =
-    "標準出力に書き出せるファイルは1つだけです。出力ファイル数は1にして下さい。";
 inline constexpr int kMaxPathBytes = 512;
 
 // What the user typed, as plain values read from the window (or the command line).
@@ -29,22 +23,38 @@ struct StartInput {
     bool operator==(const StartInput&) const = default;
 };
 
-// The Start command's verdict. trimmedPath is always written back to the path field, whatever
-// the verdict. A refusal has a message, except a file count outside 1 to 10, which is refused
-// silently. An accepted request has left the path and the names of its files in the record.
+// Why the Start command refused the input; the front ends put it into words.
+enum class StartRefusalReason {
+    kNoFileName,          // no path, or a path whose file-name part is empty
+    kPathTooLong,         // more than kMaxPathBytes bytes
+    kBadFileCount,        // outside 1 to 10: the window, which cannot be given one, says nothing
+    kBadSize,             // not a whole size from 1 to the unit's largest
+    kFilesUnavailable,    // the directory is missing or an output file exists
+    kStreamTakesOneFile,  // more than one file asked of a stream
+};
+
+struct StartRefusal {
+    StartRefusalReason reason = StartRefusalReason::kNoFileName;
+    uint32_t largestSize = 0;  // kBadSize: the largest size of the chosen unit
+
+    bool operator==(const StartRefusal&) const = default;
+};
+
+// The Start command's verdict: a request or a refusal. trimmedPath is always written back to the
+// path field, whatever the verdict. An accepted request has left the path and the names of its
+// files in the record.
 struct StartDecision {
     std::string trimmedPath;
     std::optional<OutputRequest> request;
-    std::string refusal;
+    std::optional<StartRefusal> refusal;
 };
 
 // Runs the Start command's checks in their order. On a refusal the record holds no output names.
 StartDecision CheckStartInput(VelloxCommonInfo& info, const StartInput& input);
 
 // The Start command's checks for a run written to a stream (the command line's standard output)
-// in place of files: the file count (1 to 10 is refused silently otherwise; above 1 with
-// kMessageStreamTakesOneFile) and the size. No path is checked; the record names the one file
-// streamName, in no directory.
+// in place of files: the file count (above 1 is refused with kStreamTakesOneFile) and the size. No path is
+// checked; the record names the one file streamName, in no directory.
 StartDecision CheckStreamStartInput(VelloxCommonInfo& info, const StartInput& input,
                                     const std::string& streamName);
 
@@ -65,7 +75,7 @@ std::string TrimPath(const std::string& text);
 int32_t ReadFileCount(const std::string& text);
 // The largest size the unit admits (Byte 1073741824, KByte 52428800, MByte 51200, GByte 50).
 uint32_t LargestSize(SizeUnit sizeUnit);
-// "ファイルのサイズは1からNまでで入力して下さい。" with the unit's largest size as N.
-std::string SizeRefusalMessage(SizeUnit sizeUnit);
+// True when the path's file-name part, after its last separator, is empty.
+bool HasEmptyFileName(const std::string& path);
 
 }  // namespace padmill

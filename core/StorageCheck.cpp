@@ -28,10 +28,6 @@ std::optional<uint64_t> LargestFileOn(const std::string& directory) {
     return (uint64_t{1} << bits) - 1;
 }
 
-std::string Bytes(uint64_t count) {
-    return std::to_string(count) + "バイト";
-}
-
 }  // namespace
 
 std::optional<StorageShortfall> CheckStorage(const std::string& directory, uint64_t fileBytes,
@@ -59,19 +55,6 @@ std::optional<StorageShortfall> CheckStorageFor(const VelloxCommonInfo& info, co
     const uint64_t fileBytes =
         RunByteTotal(WholeSizeOf(request.sizeText), request.sizeUnit, info.GetKiloSize(), 1);
     return CheckStorage(info.GetOutputDirectory(), fileBytes, info.GetOutputFileNames().size());
-}
-
-std::string StorageShortfallMessage(const StorageShortfall& shortfall) {
-    std::string message;
-    if (shortfall.SpaceShort()) {
-        message += "出力先の空き容量が足りません（必要: " + Bytes(shortfall.neededBytes) +
-                   "、空き: " + Bytes(shortfall.availableBytes) + "）。";
-    }
-    if (shortfall.largestFile) {
-        message += "出力先のファイルシステムに作成できるファイルは" + Bytes(*shortfall.largestFile) +
-                   "までです（1ファイル: " + Bytes(shortfall.fileBytes) + "）。";
-    }
-    return message;
 }
 
 }  // namespace padmill

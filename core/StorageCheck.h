@@ -29,8 +29,4 @@ std::optional<StorageShortfall> CheckStorage(const std::string& directory, uint6
 // CheckStorage for a request the Start command accepted: its files are named in the record.
 std::optional<StorageShortfall> CheckStorageFor(const VelloxCommonInfo& info, const OutputRequest& request);
 
-// What falls short, in words: "出力先の空き容量が足りません（必要: Nバイト、空き: Mバイト）。" and/or
-// "出力先のファイルシステムに作成できるファイルはNバイトまでです（1ファイル: Mバイト）。"
-std::string StorageShortfallMessage(const StorageShortfall& shortfall);
-
 }  // namespace padmill

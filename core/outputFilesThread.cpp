@@ -235,16 +235,16 @@ void outputFiles::WriteFiles(const BlockPlan& plan, bool direct) {
 }
 
 void outputFiles::Finish() {
-    const char* message = kMessageFinished;
+    RunOutcome outcome = RunOutcome::kCreated;
     if (writeFailed) {
-        message = kMessageFailed;
+        outcome = RunOutcome::kFailed;
         host.ShowWriteFailure(failure);
     } else if (cancelRequested) {
-        message = kMessageCancelled;
+        outcome = RunOutcome::kCancelled;
     } else {
         host.ShowProgress(progressTotal, progressTotal);
     }
-    host.ShowClosingMessage(message);
+    host.ShowClosingMessage(outcome);
     info.ClearOutputFileNames();
     info.SetRunInProgress(false);
     host.SetInputEnabled(true);

@@ -15,10 +15,6 @@
 
 namespace padmill {
 
-inline constexpr const char* kMessageFinished = "ファイルを作成しました";
-inline constexpr const char* kMessageCancelled = "キャンセルしました";
-inline constexpr const char* kMessageFailed = "ファイル作成中エラーが発生しました";
-
 // The most bytes a run writes through the page cache under IoMode::Auto: a run this size still
 // finishes at the cache's speed; a bigger one would only push out what the machine keeps there
 // and wait for the disk all the same.

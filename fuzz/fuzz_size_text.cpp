@@ -131,8 +131,10 @@ void CheckStartVerdict(const std::string& text, const std::optional<Decimal>& re
     padmill::VelloxCommonInfo info;
     const padmill::StartDecision decision = padmill::CheckStartInput(
         info, {"missing-directory-for-fuzzing/out.bin", "1", text, unit, padmill::ContentMode::Text});
-    const bool sizeRefused = decision.refusal == padmill::SizeRefusalMessage(unit);
-    FUZZ_CHECK(sizeRefused || decision.refusal == padmill::kMessageFilesUnavailable);
+    const bool sizeRefused = decision.refusal == padmill::StartRefusal{padmill::StartRefusalReason::kBadSize,
+                                                                       padmill::LargestSize(unit)};
+    FUZZ_CHECK(sizeRefused ||
+               decision.refusal == padmill::StartRefusal{padmill::StartRefusalReason::kFilesUnavailable});
     FUZZ_CHECK(info.GetOutputFileNames().empty());
     if (text.find('.') != std::string::npos || !reading) {
         FUZZ_CHECK(sizeRefused);

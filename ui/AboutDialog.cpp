@@ -16,7 +16,7 @@ inline constexpr int kIconSide = 64;
 }  // namespace
 
 TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowTitle(tr("バージョン情報"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 
     Panel1 = new QFrame(this);
@@ -31,9 +31,9 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     ProgramIcon->setScaledContents(true);
     ProductName = new QLabel(QStringLiteral("Padmill"), Panel1);
     ProductName->setObjectName(QStringLiteral("ProductName"));
-    Version = new QLabel(QStringLiteral("バージョン番号 : 0.50"), Panel1);
+    Version = new QLabel(tr("バージョン番号 : 0.50"), Panel1);
     Version->setObjectName(QStringLiteral("Version"));
-    Comments = new QLabel(QStringLiteral("任意のサイズのファイルを作成します。"), Panel1);
+    Comments = new QLabel(tr("任意のサイズのファイルを作成します。"), Panel1);
     Comments->setObjectName(QStringLiteral("Comments"));
     Comments->setWordWrap(true);
 

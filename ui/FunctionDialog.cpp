@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "MessageBox.h"
+#include "Messages.h"
 #include "RadioGroup.h"
 
 TFunctionDlg* FunctionDlg = nullptr;
@@ -45,24 +46,25 @@ struct SpecialCaption {
     const char* caption;
 };
 
-// Boxes whose caption is not their character alone; "&&" shows one ampersand.
+// Boxes whose caption is not their character alone; "&&" shows one ampersand. The captions are
+// translated as the dialog's own texts.
 inline constexpr std::array<SpecialCaption, 10> kSpecialCaptions = {{
-    {9, "水平タブ"},
-    {10, "改行/復帰"},
-    {32, "空白文字"},
+    {9, QT_TRANSLATE_NOOP("TFunctionDlg", "水平タブ")},
+    {10, QT_TRANSLATE_NOOP("TFunctionDlg", "改行/復帰")},
+    {32, QT_TRANSLATE_NOOP("TFunctionDlg", "空白文字")},
     {'&', "&&"},
-    {'\'', "'(シングルクォート)"},
-    {',', ",(カンマ)"},
-    {'-', "-(ハイフン)"},
-    {'.', ".(ドット)"},
-    {':', ":(コロン)"},
-    {';', ";(セミコロン)"},
+    {'\'', QT_TRANSLATE_NOOP("TFunctionDlg", "'(シングルクォート)")},
+    {',', QT_TRANSLATE_NOOP("TFunctionDlg", ",(カンマ)")},
+    {'-', QT_TRANSLATE_NOOP("TFunctionDlg", "-(ハイフン)")},
+    {'.', QT_TRANSLATE_NOOP("TFunctionDlg", ".(ドット)")},
+    {':', QT_TRANSLATE_NOOP("TFunctionDlg", ":(コロン)")},
+    {';', QT_TRANSLATE_NOOP("TFunctionDlg", ";(セミコロン)")},
 }};
 
 QString CaptionOf(uint8_t code) {
     for (const SpecialCaption& special : kSpecialCaptions) {
         if (special.code == code) {
-            return QString::fromUtf8(special.caption);
+            return TFunctionDlg::tr(special.caption);
         }
     }
     return QString(QLatin1Char(static_cast<char>(code)));
@@ -78,7 +80,7 @@ QPushButton* PlainButton(const QString& caption, const char* name, QWidget* pare
 }  // namespace
 
 TFunctionDlg::TFunctionDlg(padmill::VelloxCommonInfo& info, QWidget* parent) : QDialog(parent), info(info) {
-    setWindowTitle(QStringLiteral("機能設定"));
+    setWindowTitle(tr("機能設定"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
     BuildControls();
     BindCharBoxes();
@@ -89,7 +91,7 @@ TFunctionDlg::TFunctionDlg(padmill::VelloxCommonInfo& info, QWidget* parent) : Q
 
 // The controls are made in tab order, which gives the focus chain.
 void TFunctionDlg::BuildControls() {
-    GroupBox_ASCII = new QGroupBox(QStringLiteral("テキストモードで使用する文字"), this);
+    GroupBox_ASCII = new QGroupBox(tr("テキストモードで使用する文字"), this);
     GroupBox_ASCII->setObjectName(QStringLiteral("GroupBox_ASCII"));
     auto* grid = new QGridLayout(GroupBox_ASCII);
     grid->setVerticalSpacing(0);
@@ -105,25 +107,22 @@ void TFunctionDlg::BuildControls() {
 
 QWidget* TFunctionDlg::BuildOptionColumn() {
     auto* options = new QWidget(this);
-    Button_ALL_ON = PlainButton(QStringLiteral("全てON"), "Button_ALL_ON", options);
-    Button_ALL_OFF = PlainButton(QStringLiteral("全てOFF"), "Button_ALL_OFF", options);
+    Button_ALL_ON = PlainButton(tr("全てON"), "Button_ALL_ON", options);
+    Button_ALL_OFF = PlainButton(tr("全てOFF"), "Button_ALL_OFF", options);
     RadioGroup_CRLF = new padmill::RadioGroup(
-        QStringLiteral("改行/復帰"),
-        {QStringLiteral("LFのみ(UNIX)"), QStringLiteral("CRのみ(MAC)"), QStringLiteral("CR+LF(Windows)")},
-        options);
+        tr("改行/復帰"), {tr("LFのみ(UNIX)"), tr("CRのみ(MAC)"), QStringLiteral("CR+LF(Windows)")}, options);
     RadioGroup_CRLF->setObjectName(QStringLiteral("RadioGroup_CRLF"));
-    RadioGroup_1KBYTE =
-        new padmill::RadioGroup(QStringLiteral("1 KByteのサイズ"),
-                                {QStringLiteral("1,024 Byte"), QStringLiteral("1,000 Byte")}, options);
+    RadioGroup_1KBYTE = new padmill::RadioGroup(
+        tr("1 KByteのサイズ"), {QStringLiteral("1,024 Byte"), QStringLiteral("1,000 Byte")}, options);
     RadioGroup_1KBYTE->setObjectName(QStringLiteral("RadioGroup_1KBYTE"));
 
-    GroupBox_RONDOM_WRITE = new QGroupBox(QStringLiteral("ランダム書き込み"), options);
+    GroupBox_RONDOM_WRITE = new QGroupBox(tr("ランダム書き込み"), options);
     GroupBox_RONDOM_WRITE->setObjectName(QStringLiteral("GroupBox_RONDOM_WRITE"));
     CheckBox_RONDOM_WRITE = new QCheckBox(QStringLiteral("ON"), GroupBox_RONDOM_WRITE);
     CheckBox_RONDOM_WRITE->setObjectName(QStringLiteral("CheckBox_RONDOM_WRITE"));
     (new QVBoxLayout(GroupBox_RONDOM_WRITE))->addWidget(CheckBox_RONDOM_WRITE);
 
-    GroupBox_BYTE_FORMAT_CODE = new QGroupBox(QStringLiteral("バイトフォーマットコード"), options);
+    GroupBox_BYTE_FORMAT_CODE = new QGroupBox(tr("バイトフォーマットコード"), options);
     GroupBox_BYTE_FORMAT_CODE->setObjectName(QStringLiteral("GroupBox_BYTE_FORMAT_CODE"));
     Label_BYTE_FORMAT_CODE = new QLabel(QStringLiteral("0X"), GroupBox_BYTE_FORMAT_CODE);
     Label_BYTE_FORMAT_CODE->setObjectName(QStringLiteral("Label_BYTE_FORMAT_CODE"));
@@ -136,7 +135,7 @@ QWidget* TFunctionDlg::BuildOptionColumn() {
     codeRow->addWidget(Edit_BYTE_FORMAT);
 
     Button_OK = PlainButton(QStringLiteral("OK"), "Button_OK", options);
-    Button_CANCEL = PlainButton(QStringLiteral("キャンセル"), "Button_CANCEL", options);
+    Button_CANCEL = PlainButton(tr("キャンセル"), "Button_CANCEL", options);
 
     auto* column = new QVBoxLayout(options);
     column->setContentsMargins(0, 0, 0, 0);
@@ -215,9 +214,10 @@ void TFunctionDlg::Button_ALL_OFFClick() {
 }
 
 void TFunctionDlg::Button_OKClick() {
-    const std::string refusal = padmill::StoreFunctionSettings(info, ReadControls());
-    if (!refusal.empty()) {
-        padmill::MessageBox::ShowError(this, QString::fromStdString(refusal));
+    const std::optional<padmill::SettingsRefusal> refusal =
+        padmill::StoreFunctionSettings(info, ReadControls());
+    if (refusal) {
+        padmill::MessageBox::ShowError(this, QString::fromStdString(padmill::SettingsRefusalText(*refusal)));
         return;
     }
     Edit_BYTE_FORMAT->setText(QString::fromStdString(padmill::LoadFunctionSettings(info).byteFormatText));

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "MessageBox.h"
+#include "Messages.h"
 
 namespace padmill {
 
@@ -49,8 +50,8 @@ void QtOutputHost::ShowLatestProgress() {
     showProgress(total, done);
 }
 
-void QtOutputHost::ShowClosingMessage(const std::string& text) {
-    const QString message = QString::fromStdString(text);
+void QtOutputHost::ShowClosingMessage(RunOutcome outcome) {
+    const QString message = QString::fromStdString(ClosingMessageText(outcome));
     if (OnUiThread()) {
         ShowClosingBox(message);
         return;

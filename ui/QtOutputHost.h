@@ -22,7 +22,7 @@ public:
                  std::function<void(bool)> setInputEnabled);
 
     void ShowProgress(int32_t total, int32_t done) override;
-    void ShowClosingMessage(const std::string& text) override;
+    void ShowClosingMessage(RunOutcome outcome) override;
     void SetInputEnabled(bool enabled) override;
 
     // From the lock at the start of a run until its closing unlock has been carried out. UI thread.

@@ -18,15 +18,13 @@
 #include "AboutDialog.h"
 #include "FunctionDialog.h"
 #include "MessageBox.h"
+#include "Messages.h"
 #include "RadioGroup.h"
 #include "StorageCheck.h"
 
 TMainDialog* MainDialog = nullptr;
 
 namespace {
-
-// Asked after a storage shortfall, on a line of its own.
-constexpr const char* kQuestionGoOn = "このまま作成を始めますか？";
 
 template <typename Widget>
 Widget* Named(Widget* widget, const char* name) {
@@ -53,7 +51,7 @@ std::string ToUtf8(const QString& text) {
 
 TMainDialog::TMainDialog(QWidget* parent)
     : QMainWindow(parent),
-      SaveDialog1(QStringLiteral("保存ファイル名入力")),
+      SaveDialog1(tr("保存ファイル名入力")),
       host(
           *this, [this](int32_t total, int32_t done) { ShowProgress(total, done); },
           [this](bool enabled) { SetInputEnabled(enabled); }) {
@@ -76,7 +74,7 @@ void TMainDialog::BuildControls() {
     auto* client = new QWidget(this);
     setCentralWidget(client);
 
-    GroupBox_OUTPUT = Named(new QGroupBox(QStringLiteral("出力パス"), client), "GroupBox_OUTPUT");
+    GroupBox_OUTPUT = Named(new QGroupBox(tr("出力パス"), client), "GroupBox_OUTPUT");
     Edit_OUTPUT = Named(new QLineEdit(GroupBox_OUTPUT), "Edit_OUTPUT");
     Edit_OUTPUT->setMaxLength(padmill::kMaxPathBytes);
     Edit_OUTPUT->setMinimumWidth(400);
@@ -86,35 +84,33 @@ void TMainDialog::BuildControls() {
     pathRow->addWidget(Edit_OUTPUT);
     pathRow->addWidget(Button_OUTPUT);
 
-    RadioGroup_MODE = Named(new padmill::RadioGroup(QStringLiteral("モード"),
-                                                    {QStringLiteral("テキスト"), QStringLiteral("バイナリ"),
-                                                     QStringLiteral("バイトフォーマット")},
-                                                    client),
-                            "RadioGroup_MODE");
+    RadioGroup_MODE =
+        Named(new padmill::RadioGroup(tr("モード"),
+                                      {tr("テキスト"), tr("バイナリ"), tr("バイトフォーマット")}, client),
+              "RadioGroup_MODE");
     RadioGroup_MODE->SetItemIndex(0);
 
-    GroupBox_OUTPUT_FILE_NUM =
-        Named(new QGroupBox(QStringLiteral("出力ファイル数"), client), "GroupBox_OUTPUT_FILE_NUM");
+    GroupBox_OUTPUT_FILE_NUM = Named(new QGroupBox(tr("出力ファイル数"), client), "GroupBox_OUTPUT_FILE_NUM");
     ComboBox_OUTPUT_FILE_NUM = Named(new QComboBox(GroupBox_OUTPUT_FILE_NUM), "ComboBox_OUTPUT_FILE_NUM");
     for (int count = 1; count <= 10; ++count) {
         ComboBox_OUTPUT_FILE_NUM->addItem(QString::number(count));
     }
     (new QVBoxLayout(GroupBox_OUTPUT_FILE_NUM))->addWidget(ComboBox_OUTPUT_FILE_NUM);
 
-    GroupBox_OUT_SIZE = Named(new QGroupBox(QStringLiteral("出力サイズ"), client), "GroupBox_OUT_SIZE");
+    GroupBox_OUT_SIZE = Named(new QGroupBox(tr("出力サイズ"), client), "GroupBox_OUT_SIZE");
     Edit_OUTSIZE = Named(new QLineEdit(GroupBox_OUT_SIZE), "Edit_OUTSIZE");
     Edit_OUTSIZE->setMaxLength(10);
     (new QVBoxLayout(GroupBox_OUT_SIZE))->addWidget(Edit_OUTSIZE);
 
     RadioGroup_OUT_SIZE_UNIT =
-        Named(new padmill::RadioGroup(QStringLiteral("サイズの単位"),
+        Named(new padmill::RadioGroup(tr("サイズの単位"),
                                       {QStringLiteral("Byte"), QStringLiteral("KByte"),
                                        QStringLiteral("MByte"), QStringLiteral("GByte")},
                                       client),
               "RadioGroup_OUT_SIZE_UNIT");
 
-    Button_START = Named(new QPushButton(QStringLiteral("ファイル出力開始"), client), "Button_START");
-    Button_CANCEL = Named(new QPushButton(QStringLiteral("キャンセル"), client), "Button_CANCEL");
+    Button_START = Named(new QPushButton(tr("ファイル出力開始"), client), "Button_START");
+    Button_CANCEL = Named(new QPushButton(tr("キャンセル"), client), "Button_CANCEL");
     KeepPlaceWhenHidden(Button_START);
     KeepPlaceWhenHidden(Button_CANCEL);
     Label_PROGRESS = Named(new QLabel(client), "Label_PROGRESS");
@@ -141,13 +137,13 @@ void TMainDialog::BuildControls() {
 
 void TMainDialog::BuildMenus() {
     MainMenu1 = Named(menuBar(), "MainMenu1");
-    F1 = Named(MainMenu1->addMenu(QStringLiteral("ファイル(&F)")), "F1");
-    X1 = Named(F1->addAction(QStringLiteral("終了(&X)")), "X1");
-    T1 = Named(MainMenu1->addMenu(QStringLiteral("設定(&T)")), "T1");
-    U1 = Named(T1->addAction(QStringLiteral("機能設定(&U)")), "U1");
-    H1 = Named(MainMenu1->addMenu(QStringLiteral("ヘルプ(&H)")), "H1");
-    C1 = Named(H1->addAction(QStringLiteral("目次(&C)")), "C1");
-    V1 = Named(H1->addAction(QStringLiteral("Padmillのバージョン情報(&A)")), "V1");
+    F1 = Named(MainMenu1->addMenu(tr("ファイル(&F)")), "F1");
+    X1 = Named(F1->addAction(tr("終了(&X)")), "X1");
+    T1 = Named(MainMenu1->addMenu(tr("設定(&T)")), "T1");
+    U1 = Named(T1->addAction(tr("機能設定(&U)")), "U1");
+    H1 = Named(MainMenu1->addMenu(tr("ヘルプ(&H)")), "H1");
+    C1 = Named(H1->addAction(tr("目次(&C)")), "C1");
+    V1 = Named(H1->addAction(tr("Padmillのバージョン情報(&A)")), "V1");
 }
 
 void TMainDialog::ConnectCommands() {
@@ -197,8 +193,9 @@ padmill::StartInput TMainDialog::ReadStartInput() const {
 void TMainDialog::Button_STARTClick() {
     const padmill::StartDecision decision = padmill::CheckStartInput(info, ReadStartInput());
     Edit_OUTPUT->setText(FromUtf8(decision.trimmedPath));
-    if (!decision.refusal.empty()) {
-        padmill::MessageBox::ShowError(this, FromUtf8(decision.refusal));
+    // The window offers no other file count: a refused one is passed over in silence.
+    if (decision.refusal && decision.refusal->reason != padmill::StartRefusalReason::kBadFileCount) {
+        padmill::MessageBox::ShowError(this, FromUtf8(padmill::StartRefusalText(*decision.refusal)));
         return;
     }
     if (decision.request) {
@@ -217,8 +214,10 @@ bool TMainDialog::GoOnDespiteStorage(const padmill::OutputRequest& request) {
     if (!shortfall) {
         return true;
     }
-    const std::string question = padmill::StorageShortfallMessage(*shortfall) + "\n" + kQuestionGoOn;
-    return padmill::MessageBox::AskToGoOn(this, FromUtf8(question));
+    // The question stands on a line of its own.
+    const QString question = FromUtf8(padmill::StorageShortfallText(*shortfall)) + QLatin1Char('\n') +
+                             tr("このまま作成を始めますか？");
+    return padmill::MessageBox::AskToGoOn(this, question);
 }
 
 // Harmless once the run has ended: the handle no longer reaches the worker.

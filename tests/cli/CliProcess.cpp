@@ -11,7 +11,42 @@
 #include <filesystem>
 #include <sstream>
 
+extern char** environ;
+
 namespace padmill::test {
+
+namespace {
+
+bool ChoosesLanguage(const std::string& variable) {
+    for (const char* name : {"LANG=", "LANGUAGE=", "LC_ALL=", "LC_MESSAGES="}) {
+        if (variable.starts_with(name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<std::string> ChildEnvironment(const std::vector<std::string>& locale) {
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        if (!ChoosesLanguage(*variable)) {
+            variables.emplace_back(*variable);
+        }
+    }
+    variables.insert(variables.end(), locale.begin(), locale.end());
+    return variables;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts) {
+    std::vector<char*> pointers;
+    for (std::string& text : texts) {
+        pointers.push_back(text.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+}  // namespace
 
 CliProcess::CliProcess(const std::vector<std::string>& arguments, std::optional<unsigned long> fileSizeLimit)
     : CliProcess(arguments, ChildSetup{fileSizeLimit}) {}
@@ -27,11 +62,9 @@ CliProcess::CliProcess(const std::vector<std::string>& arguments, const ChildSet
     }
     command.push_back(PADMILL_CLI_PATH);
     command.insert(command.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (const std::string& word : command) {
-        argv.push_back(const_cast<char*>(word.c_str()));
-    }
-    argv.push_back(nullptr);
+    const std::vector<char*> argv = Pointers(command);
+    std::vector<std::string> environment = ChildEnvironment(setup.locale);
+    const std::vector<char*> envp = Pointers(environment);
     const std::string outPath = captures.File("out");
     const std::string errPath = captures.File("err");
     const rlimit limit{fileSizeLimit.value_or(RLIM_INFINITY), fileSizeLimit.value_or(RLIM_INFINITY)};
@@ -54,7 +87,7 @@ CliProcess::CliProcess(const std::vector<std::string>& arguments, const ChildSet
         if (setup.stdoutClosed) {
             (void)::close(STDOUT_FILENO);
         }
-        ::execv(argv[0], argv.data());
+        ::execve(argv[0], argv.data(), envp.data());
         ::_exit(127);
     }
     if (goneReader[1] >= 0) {

@@ -23,6 +23,9 @@ struct ChildSetup {
     // Standard output: a pipe whose reader has gone, or closed altogether; otherwise caught.
     bool stdoutReaderGone = false;
     bool stdoutClosed = false;
+    // The child's language variables (LANG, LANGUAGE, LC_ALL, LC_MESSAGES), each "NAME=value";
+    // the test's own are never passed on, so that none means the C locale.
+    std::vector<std::string> locale{};
 };
 
 // The built padmill-cli running as a child process, its standard output and error caught in files.

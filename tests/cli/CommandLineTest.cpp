@@ -148,9 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SizeWithUnit, ContradictingUnitsAreRefused) {
     for (const auto& [arguments, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
-             {{"-s", "5MB", "-u", "GB"}, kMessageTwoUnits},
-             {{"-u", "byte", "-s", "5k"}, kMessageTwoUnits},
-             {{"-s", "5KiB", "-k", "1000"}, kMessageBinaryUnitWithKilo1000}}) {
+             {{"-s", "5MB", "-u", "GB"}, TwoUnitsMessage()},
+             {{"-u", "byte", "-s", "5k"}, TwoUnitsMessage()},
+             {{"-s", "5KiB", "-k", "1000"}, BinaryUnitWithKilo1000Message()}}) {
         const ParsedCommandLine parsed = Parse(arguments);
         EXPECT_FALSE(parsed.options.has_value());
         EXPECT_EQ(parsed.exitCode, kExitRefused);

@@ -11,7 +11,7 @@ namespace padmill {
 namespace {
 
 struct ClosingCase {
-    const char* message;
+    RunOutcome outcome;
     bool quiet;
     const char* expectedOut;
     const char* expectedErr;
@@ -21,14 +21,14 @@ struct ClosingCase {
 class ClosingMessage : public ::testing::TestWithParam<ClosingCase> {};
 
 // Plays the worker's requests of one run from another thread, as the worker does, and serves them.
-int ServeOneRun(ConsoleHost& host, const std::string& closingMessage) {
+int ServeOneRun(ConsoleHost& host, RunOutcome outcome) {
     host.SetInputEnabled(false);
-    std::thread worker([&host, closingMessage] {
+    std::thread worker([&host, outcome] {
         host.ShowProgress(100, 0);
         for (int32_t done = 1; done <= 300; ++done) {
             host.ShowProgress(300, done);
         }
-        host.ShowClosingMessage(closingMessage);
+        host.ShowClosingMessage(outcome);
         host.SetInputEnabled(true);
     });
     WorkerHandle ended;
@@ -42,25 +42,25 @@ TEST_P(ClosingMessage, GoesToItsStreamAndGivesItsExitStatus) {
     std::ostringstream out;
     std::ostringstream err;
     ConsoleHost host(out, err, ConsoleStyle{.quiet = closing.quiet}, nullptr);
-    EXPECT_EQ(ServeOneRun(host, closing.message), closing.expectedExit);
+    EXPECT_EQ(ServeOneRun(host, closing.outcome), closing.expectedExit);
     EXPECT_EQ(out.str(), closing.expectedOut);
     EXPECT_EQ(err.str(), closing.expectedErr);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, ClosingMessage,
-    ::testing::Values(ClosingCase{kMessageFinished, false, "ファイルを作成しました\n", "", kExitCreated},
-                      ClosingCase{kMessageFinished, true, "", "", kExitCreated},
-                      ClosingCase{kMessageCancelled, false, "", "キャンセルしました\n", kExitCancelled},
-                      ClosingCase{kMessageCancelled, true, "", "キャンセルしました\n", kExitCancelled},
-                      ClosingCase{kMessageFailed, true, "", "ファイル作成中エラーが発生しました\n",
+    ::testing::Values(ClosingCase{RunOutcome::kCreated, false, "ファイルを作成しました\n", "", kExitCreated},
+                      ClosingCase{RunOutcome::kCreated, true, "", "", kExitCreated},
+                      ClosingCase{RunOutcome::kCancelled, false, "", "キャンセルしました\n", kExitCancelled},
+                      ClosingCase{RunOutcome::kCancelled, true, "", "キャンセルしました\n", kExitCancelled},
+                      ClosingCase{RunOutcome::kFailed, true, "", "ファイル作成中エラーが発生しました\n",
                                   kExitWriteFailed}));
 
 TEST(ConsoleProgress, TheClosingMessageStartsOnALineOfItsOwn) {
     std::ostringstream out;
     std::ostringstream err;
     ConsoleHost host(out, err, ConsoleStyle{}, std::make_unique<ProgressLine>(err, 300));
-    EXPECT_EQ(ServeOneRun(host, kMessageFailed), kExitWriteFailed);
+    EXPECT_EQ(ServeOneRun(host, RunOutcome::kFailed), kExitWriteFailed);
     const std::string shown = err.str();
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.front(), '\r');

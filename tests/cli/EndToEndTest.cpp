@@ -11,6 +11,7 @@
 
 #include "CliProcess.h"
 #include "FunctionSettings.h"
+#include "Messages.h"
 #include "SizeWithUnit.h"
 #include "StartCommand.h"
 #include "TempDir.h"
@@ -22,7 +23,18 @@ namespace padmill::test {
 namespace {
 
 constexpr uint32_t kSeed = 4242;
-const char* const kFileCountMessage = "出力ファイル数は1から10までで指定して下さい。";
+// The messages in Japanese, which padmill-cli speaks under the C locale.
+const std::string kFileCountMessage = StartRefusalText({StartRefusalReason::kBadFileCount});
+const std::string kNoFileName = StartRefusalText({StartRefusalReason::kNoFileName});
+const std::string kPathTooLong = StartRefusalText({StartRefusalReason::kPathTooLong});
+const std::string kFilesUnavailable = StartRefusalText({StartRefusalReason::kFilesUnavailable});
+const std::string kNoCharacter = SettingsRefusalText(SettingsRefusal::kNoCharacter);
+const std::string kBadByteCode = SettingsRefusalText(SettingsRefusal::kBadByteCode);
+const std::string kStreamTakesOneFile = StartRefusalText({StartRefusalReason::kStreamTakesOneFile});
+
+std::string SizeRefusalMessage(SizeUnit unit) {
+    return StartRefusalText({StartRefusalReason::kBadSize, LargestSize(unit)});
+}
 
 // The names of a run's files for the path <dir>/out.bin.
 std::vector<std::string> OutputNames(int32_t count) {
@@ -72,12 +84,12 @@ void WriteWithCore(const std::string& path, const ContentCase& content) {
     settings.kiloSize = KiloSizeOfItem(dialog.kiloItem);
     settings.randomWrite = dialog.randomWrite;
     settings.byteFormatText = dialog.byteFormatText;
-    ASSERT_EQ(StoreFunctionSettings(info, settings), "");
+    ASSERT_EQ(StoreFunctionSettings(info, settings), std::nullopt);
     OutputRequest request = content.request;
     request.path = path;
     TestHost host(info);
     RunToEnd(info, host, request);
-    ASSERT_EQ(host.Steps().at(1), std::string("message ") + kMessageFinished);
+    ASSERT_EQ(host.Steps().at(1), ClosingStep(RunOutcome::kCreated));
 }
 
 class SameContentAsTheCore : public ::testing::TestWithParam<ContentCase> {
@@ -93,7 +105,7 @@ TEST_P(SameContentAsTheCore, ByteForByte) {
     arguments.insert(arguments.end(), content.arguments.begin(), content.arguments.end());
     const CliResult result = RunCli(arguments);
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, Line(kMessageFinished));
+    EXPECT_EQ(result.out, Line(ClosingMessageText(RunOutcome::kCreated)));
     EXPECT_EQ(result.err, "");
     WriteWithCore(dir.File("core/out.bin"), content);
 
@@ -257,40 +269,40 @@ const std::string kByteSizeMessage = SizeRefusalMessage(SizeUnit::Byte);
 
 INSTANTIATE_TEST_SUITE_P(
     StartChecks, Refusal,
-    ::testing::Values(RefusalCase{{}, kMessageNoFileName}, RefusalCase{{"  \t "}, kMessageNoFileName},
-                      RefusalCase{{"0"}, kMessageNoFileName},
-                      RefusalCase{{"/" + std::string(512, 'a')}, kMessagePathTooLong},
+    ::testing::Values(RefusalCase{{}, kNoFileName}, RefusalCase{{"  \t "}, kNoFileName},
+                      RefusalCase{{"0"}, kNoFileName}, RefusalCase{{"@/"}, kNoFileName},
+                      RefusalCase{{"/" + std::string(512, 'a')}, kPathTooLong},
                       RefusalCase{{"@/out.txt", "-n", "0"}, kFileCountMessage},
                       RefusalCase{{"@/out.txt", "-n", "11"}, kFileCountMessage},
                       RefusalCase{{"@/out.txt", "--count", "two"}, kFileCountMessage},
                       RefusalCase{{"@/out.txt", "-s", "1.0"}, UnreadableSizeMessage("1.0")},
                       RefusalCase{{"@/out.txt", "-s", "10XB"}, UnreadableSizeMessage("10XB")},
                       RefusalCase{{"@/out.txt", "-s", "MB"}, UnreadableSizeMessage("MB")},
-                      RefusalCase{{"@/out.txt", "-s", "5MB", "-u", "GB"}, kMessageTwoUnits},
-                      RefusalCase{{"@/out.txt", "-s", "5KiB", "-k", "1000"}, kMessageBinaryUnitWithKilo1000},
-                      RefusalCase{{"-", "-n", "2"}, kMessageStreamTakesOneFile},
+                      RefusalCase{{"@/out.txt", "-s", "5MB", "-u", "GB"}, TwoUnitsMessage()},
+                      RefusalCase{{"@/out.txt", "-s", "5KiB", "-k", "1000"}, BinaryUnitWithKilo1000Message()},
+                      RefusalCase{{"-", "-n", "2"}, kStreamTakesOneFile},
                       RefusalCase{{"@/out.txt", "-s", "0"}, kByteSizeMessage},
                       RefusalCase{{"@/out.txt", "-s", "51201MB"}, SizeRefusalMessage(SizeUnit::MByte)},
                       RefusalCase{{"@/out.txt", "-s", "1073741825"}, kByteSizeMessage},
                       RefusalCase{{"@/out.txt", "-s", "51", "-u", "gb"}, SizeRefusalMessage(SizeUnit::GByte)},
                       RefusalCase{{"@/out.txt", "-s", "51201", "-u", "mbyte"},
                                   SizeRefusalMessage(SizeUnit::MByte)},
-                      RefusalCase{{"@/exists.txt"}, kMessageFilesUnavailable},
-                      RefusalCase{{"@/multi.txt", "-n", "3"}, kMessageFilesUnavailable},
-                      RefusalCase{{"@/missing/out.txt"}, kMessageFilesUnavailable},
+                      RefusalCase{{"@/exists.txt"}, kFilesUnavailable},
+                      RefusalCase{{"@/multi.txt", "-n", "3"}, kFilesUnavailable},
+                      RefusalCase{{"@/missing/out.txt"}, kFilesUnavailable},
                       // The checks run in the window's order: the size before the files.
                       RefusalCase{{"@/exists.txt", "-s", "0"}, kByteSizeMessage}));
 
 INSTANTIATE_TEST_SUITE_P(
     FunctionSettingsChecks, Refusal,
-    ::testing::Values(RefusalCase{{"@/out.txt", "-c", ""}, kMessageNoCharacter},
-                      RefusalCase{{"@/out.txt", "-b", "G1"}, kMessageBadByteCode},
-                      RefusalCase{{"@/out.txt", "-b", "123"}, kMessageBadByteCode},
-                      RefusalCase{{"@/out.txt", "-b", ""}, kMessageBadByteCode},
-                      RefusalCase{{"@/out.txt", "-b", "0x"}, kMessageBadByteCode},
+    ::testing::Values(RefusalCase{{"@/out.txt", "-c", ""}, kNoCharacter},
+                      RefusalCase{{"@/out.txt", "-b", "G1"}, kBadByteCode},
+                      RefusalCase{{"@/out.txt", "-b", "123"}, kBadByteCode},
+                      RefusalCase{{"@/out.txt", "-b", ""}, kBadByteCode},
+                      RefusalCase{{"@/out.txt", "-b", "0x"}, kBadByteCode},
                       // The dialog's checks come first, the character check before the byte code.
-                      RefusalCase{{"@/out.txt", "-c", "", "-b", "zz"}, kMessageNoCharacter},
-                      RefusalCase{{"", "-b", "zz"}, kMessageBadByteCode}));
+                      RefusalCase{{"@/out.txt", "-c", "", "-b", "zz"}, kNoCharacter},
+                      RefusalCase{{"", "-b", "zz"}, kBadByteCode}));
 
 class BadOption : public TempDirTest {};
 
@@ -309,8 +321,8 @@ TEST_F(WriteFailure, PartWayExitsWith1AndKeepsThePartialFile) {
         CliProcess({dir.File("out.bin"), "-n", "2", "-m", "binary", "-s", "3", "-u", "mb"}, kLimit).Wait();
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err,
-              Line(kMessageFailed) + Line("padmill-cli: " + dir.File("out[0].bin") + ": File too large"));
+    EXPECT_EQ(result.err, Line(ClosingMessageText(RunOutcome::kFailed)) +
+                              Line("padmill-cli: " + dir.File("out[0].bin") + ": File too large"));
     ASSERT_EQ(EntriesIn(dir.Path()), std::vector<std::string>{"out[0].bin"});
     const std::string partial = ReadBytes(dir.File("out[0].bin"));
     ASSERT_EQ(partial.size(), kLimit);
@@ -344,7 +356,7 @@ TEST_P(StopSignal, CancelsBetweenBlocksAndKeepsWhatWasWritten) {
 
     EXPECT_EQ(result.exitCode, 130);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, Line(kMessageCancelled));
+    EXPECT_EQ(result.err, Line(ClosingMessageText(RunOutcome::kCancelled)));
     EXPECT_EQ(EntriesIn(dir.Path()), std::vector<std::string>{"big[0].bin"});
     const off_t kept = SizeOf(first);
     EXPECT_EQ(kept % kMegaBlock, 0);

@@ -12,6 +12,7 @@
 
 #include "CliProcess.h"
 #include "CliRun.h"
+#include "Messages.h"
 #include "StartCommand.h"
 #include "StorageCheck.h"
 #include "TempDir.h"
@@ -98,7 +99,7 @@ TEST_F(ScriptUse, RelativeNamesAreTakenFromTheCurrentDirectory) {
     WriteBytes(dir.File("work/exists.txt"), "kept");
     const CliResult refused = RunIn({"exists.txt"});
     EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_EQ(refused.err, Line(kMessageFilesUnavailable));
+    EXPECT_EQ(refused.err, Line(StartRefusalText({StartRefusalReason::kFilesUnavailable})));
     EXPECT_EQ(ReadBytes(dir.File("work/exists.txt")), "kept");
 }
 
@@ -135,7 +136,7 @@ TEST_F(ScriptUse, StandardOutputCarriesTheSameBytesAsTheFileAndNothingElse) {
     ASSERT_EQ(streamed.exitCode, 0) << streamed.err;
     EXPECT_TRUE(streamed.out == ReadBytes(dir.File("work/file.txt")));
     const std::string sum = Shell(dir.File("work"), "sha256sum file.txt").output.substr(0, 64);
-    EXPECT_EQ(streamed.err, Line(kMessageFinished) + Line(sum + "  -"));
+    EXPECT_EQ(streamed.err, Line(ClosingMessageText(RunOutcome::kCreated)) + Line(sum + "  -"));
     EXPECT_EQ(EntriesIn(dir.File("work")), (std::vector<std::string>{"file.txt", "sub"}));
 }
 
@@ -183,7 +184,7 @@ TEST_P(StreamWriteOptions, CarryTheSameBytesAndTheirChecksum) {
     ASSERT_EQ(streamed.exitCode, 0) << streamed.err;
     EXPECT_EQ(streamed.out.size(), expected.size());
     EXPECT_TRUE(streamed.out == expected);
-    EXPECT_EQ(streamed.err, Line(kMessageFinished) + Line(sum + "  -"));
+    EXPECT_EQ(streamed.err, Line(ClosingMessageText(RunOutcome::kCreated)) + Line(sum + "  -"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -199,16 +200,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ScriptUse, AStandardOutputThatCannotBeWrittenFailsTheRun) {
     const CliResult gone = RunIn({"-", "-s", "5", "-u", "mb", "-q"}, {.stdoutReaderGone = true});
     EXPECT_EQ(gone.exitCode, 1);
-    EXPECT_EQ(gone.err, Line(kMessageFailed) + Line("padmill-cli: -: Broken pipe"));
+    EXPECT_EQ(gone.err, Line(ClosingMessageText(RunOutcome::kFailed)) + Line("padmill-cli: -: Broken pipe"));
 
     const CliResult closedForMessage = RunIn({"made.txt"}, {.stdoutClosed = true});
     EXPECT_EQ(closedForMessage.exitCode, 1);
-    EXPECT_EQ(closedForMessage.err, Line(kMessageFailed) + Line("padmill-cli: -: Bad file descriptor"));
+    EXPECT_EQ(closedForMessage.err,
+              Line(ClosingMessageText(RunOutcome::kFailed)) + Line("padmill-cli: -: Bad file descriptor"));
     EXPECT_EQ(ReadBytes(dir.File("work/made.txt")).size(), 1024u);
 
     const CliResult goneForMessage = RunIn({"other.txt"}, {.stdoutReaderGone = true});
     EXPECT_EQ(goneForMessage.exitCode, 1);
-    EXPECT_EQ(goneForMessage.err, Line(kMessageFailed) + Line("padmill-cli: -: Broken pipe"));
+    EXPECT_EQ(goneForMessage.err,
+              Line(ClosingMessageText(RunOutcome::kFailed)) + Line("padmill-cli: -: Broken pipe"));
 }
 
 class Checksum : public ScriptUse, public ::testing::WithParamInterface<std::string> {};
@@ -219,7 +222,7 @@ TEST_P(Checksum, LinesMatchTheSystemToolAndPassItsCheck) {
     const CliResult result = RunIn(
         {"sub/sums.bin", "-n", "3", "-s", "3", "-u", "mb", "-m", "binary", "-r", "--checksum", algorithm});
     ASSERT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.err, Line(kMessageFinished));
+    EXPECT_EQ(result.err, Line(ClosingMessageText(RunOutcome::kCreated)));
     const std::string tool = algorithm + "sum";
     const ShellResult expected =
         Shell(dir.File("work"), tool + " 'sub/sums[0].bin' 'sub/sums[1].bin' 'sub/sums[2].bin'");
@@ -236,11 +239,11 @@ INSTANTIATE_TEST_SUITE_P(Algorithms, Checksum, ::testing::Values("sha256", "md5"
 TEST_F(ScriptUse, VerboseTellsASeedThatMakesTheFileAgain) {
     const CliResult first = RunIn({"first.bin", "-m", "binary", "-r", "-s", "4", "-u", "kb", "-v"});
     ASSERT_EQ(first.exitCode, 0) << first.err;
-    const std::string prefix = kSeedNote;
+    const std::string prefix = "乱数のシード: ";
     ASSERT_TRUE(first.err.starts_with(prefix)) << first.err;
     const std::string seed = first.err.substr(prefix.size(), first.err.find('\n') - prefix.size());
     EXPECT_EQ(first.err, Line(prefix + seed) + Line("作成しました: first.bin (4096バイト)"));
-    EXPECT_EQ(first.out, Line(kMessageFinished));
+    EXPECT_EQ(first.out, Line(ClosingMessageText(RunOutcome::kCreated)));
 
     ASSERT_EQ(RunIn({"again.bin", "-m", "binary", "-r", "-s", "4", "-u", "kb", "-S", seed, "-q"}).exitCode,
               0);
@@ -252,11 +255,13 @@ TEST_F(ScriptUse, AFailedWriteSaysWhichFileAndWhy) {
     const std::string longName(300, 'n');
     const CliResult tooLong = RunIn({longName});
     EXPECT_EQ(tooLong.exitCode, 1);
-    EXPECT_EQ(tooLong.err, Line(kMessageFailed) + Line("padmill-cli: " + longName + ": File name too long"));
+    EXPECT_EQ(tooLong.err, Line(ClosingMessageText(RunOutcome::kFailed)) +
+                               Line("padmill-cli: " + longName + ": File name too long"));
 
     const CliResult directory = RunIn({"sub"});
     EXPECT_EQ(directory.exitCode, 1);
-    EXPECT_EQ(directory.err, Line(kMessageFailed) + Line("padmill-cli: sub: Is a directory"));
+    EXPECT_EQ(directory.err,
+              Line(ClosingMessageText(RunOutcome::kFailed)) + Line("padmill-cli: sub: Is a directory"));
 
     const auto readOnly = Mount::ReadOnlyBind(dir.File("work/sub"), dir.File("readonly"));
     if (!readOnly) {
@@ -264,8 +269,8 @@ TEST_F(ScriptUse, AFailedWriteSaysWhichFileAndWhy) {
     }
     const CliResult refused = RunIn({"../readonly/x.bin"});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(refused.err,
-              Line(kMessageFailed) + Line("padmill-cli: ../readonly/x.bin: Read-only file system"));
+    EXPECT_EQ(refused.err, Line(ClosingMessageText(RunOutcome::kFailed)) +
+                               Line("padmill-cli: ../readonly/x.bin: Read-only file system"));
 }
 
 // A small tmpfs: the run is refused before its first file unless --force, which then fills the
@@ -283,15 +288,15 @@ TEST_F(ScriptUse, TooLittleSpaceIsRefusedFirstUnlessForced) {
     ASSERT_TRUE(shortfall.has_value());
     EXPECT_EQ(shortfall->neededBytes, 2u * 1048576);
     EXPECT_EQ(shortfall->availableBytes, kDiskBytes);
-    EXPECT_EQ(refused.err, Line(StorageShortfallMessage(*shortfall)) + Line(kMessageForceHint));
+    EXPECT_EQ(refused.err, Line(StorageShortfallText(*shortfall)) + Line(ForceHintMessage()));
     EXPECT_TRUE(EntriesIn(dir.File("small")).empty());
 
     std::vector<std::string> forced = run;
     forced.push_back("--force");
     const CliResult full = RunIn(forced);
     EXPECT_EQ(full.exitCode, 1);
-    EXPECT_EQ(full.err,
-              Line(kMessageFailed) + Line("padmill-cli: ../small/big[1].bin: No space left on device"));
+    EXPECT_EQ(full.err, Line(ClosingMessageText(RunOutcome::kFailed)) +
+                            Line("padmill-cli: ../small/big[1].bin: No space left on device"));
     EXPECT_EQ(ReadBytes(dir.File("small/big[0].bin")).size(), 1048576u);
 }
 

@@ -31,8 +31,8 @@ struct RunSetup {
     MemoryFiles files;
 };
 
-bool EndedWith(const std::vector<std::string>& steps, const std::string& message) {
-    const std::vector<std::string> expected{"inputs off", "message " + message, "names cleared", "inputs on"};
+bool EndedWith(const std::vector<std::string>& steps, RunOutcome outcome) {
+    const std::vector<std::string> expected{"inputs off", ClosingStep(outcome), "names cleared", "inputs on"};
     return steps == expected;
 }
 
@@ -53,12 +53,12 @@ TEST(WorkerThreads, CancelAtRandomMomentsEndsEveryRunWithOneMessageAndTheUnlock)
         handle.Join();
 
         const std::vector<std::string> steps = setup.host.Steps();
-        ASSERT_TRUE(EndedWith(steps, kMessageCancelled) || EndedWith(steps, kMessageFinished))
+        ASSERT_TRUE(EndedWith(steps, RunOutcome::kCancelled) || EndedWith(steps, RunOutcome::kCreated))
             << "run " << run;
         ASSERT_LE(setup.files.Files().size(), 1u);
         const size_t written = setup.files.Files().empty() ? 0 : setup.files.Files()[0]->bytes.size();
         ASSERT_EQ(written % 1024, 0u) << "the stop comes between blocks only";
-        if (EndedWith(steps, kMessageFinished)) {
+        if (EndedWith(steps, RunOutcome::kCreated)) {
             ASSERT_EQ(written, 64 * 1024u) << "run " << run;
         }
     }
@@ -84,7 +84,7 @@ TEST(WorkerThreads, CancelRacingTheEndOfTheRunIsHarmless) {
         handle.Join();
         handle.Cancel();
         const std::vector<std::string> steps = setup.host.Steps();
-        ASSERT_TRUE(EndedWith(steps, kMessageCancelled) || EndedWith(steps, kMessageFinished))
+        ASSERT_TRUE(EndedWith(steps, RunOutcome::kCancelled) || EndedWith(steps, RunOutcome::kCreated))
             << "run " << run;
         ASSERT_EQ(setup.files.Files()[0]->bytes.size(), 64 * 1024u);
     }
@@ -107,7 +107,7 @@ TEST(WorkerThreads, CancelRacingTheLastWriteKeepsEveryBlock) {
         handle.Cancel();
         handle.Join();
         const std::vector<std::string> steps = setup.host.Steps();
-        ASSERT_TRUE(EndedWith(steps, kMessageCancelled) || EndedWith(steps, kMessageFinished))
+        ASSERT_TRUE(EndedWith(steps, RunOutcome::kCancelled) || EndedWith(steps, RunOutcome::kCreated))
             << "run " << run;
         ASSERT_EQ(setup.files.Files()[0]->bytes.size(), 64 * 1024u) << "run " << run;
     }
@@ -124,7 +124,7 @@ TEST(WorkerThreads, FailedWriteWhileTheNextBlockIsGenerated) {
         RunSetup setup(sixMegaBlocks);
         setup.files.FailWrite(failing, 1000);
         StartOutputRun(setup.info, setup.host, sixMegaBlocks, setup.files).Join();
-        ASSERT_TRUE(EndedWith(setup.host.Steps(), kMessageFailed)) << "write " << failing;
+        ASSERT_TRUE(EndedWith(setup.host.Steps(), RunOutcome::kFailed)) << "write " << failing;
         ASSERT_EQ(setup.files.Files().size(), 1u) << "no later file is made";
         ASSERT_TRUE(setup.files.Files()[0]->bytes == reference.substr(0, failing * 1048576 + 1000))
             << "write " << failing;
@@ -142,7 +142,7 @@ TEST(WorkerThreads, CancelBeforeTheThreadGetsGoingStillCancels) {
     worker->RequestCancel();
     worker->Terminate();
     WorkerHandle(std::move(worker)).Join();
-    const std::vector<std::string> expected{"message " + std::string(kMessageCancelled), "names cleared",
+    const std::vector<std::string> expected{ClosingStep(RunOutcome::kCancelled), "names cleared",
                                             "inputs on"};
     EXPECT_EQ(setup.host.Steps(), expected);
     EXPECT_TRUE(setup.files.Files().empty()) << "a run stopped before its first file creates none";
@@ -158,7 +158,7 @@ TEST(WorkerThreads, HostCallsComeFromTheWorkersThreadInOrder) {
     StartOutputRun(setup.info, setup.host, kShortRun, setup.files).Join();
     EXPECT_EQ(callsOffTheWorkersThread, 0);
     EXPECT_EQ(setup.host.LockingThread(), hostThread) << "the inputs are locked by the Start command itself";
-    EXPECT_TRUE(EndedWith(setup.host.Steps(), kMessageFinished));
+    EXPECT_TRUE(EndedWith(setup.host.Steps(), RunOutcome::kCreated));
     EXPECT_TRUE(setup.info.GetOutputFileNames().empty());
 }
 
@@ -172,8 +172,8 @@ TEST(WorkerHandles, MoveAssignmentWaitsForTheRunItReplaces) {
     handle.Cancel();
     handle.Join();
     const std::vector<std::string> steps = second.host.Steps();
-    EXPECT_TRUE(EndedWith(steps, kMessageCancelled) || EndedWith(steps, kMessageFinished));
-    EXPECT_TRUE(EndedWith(first.host.Steps(), kMessageFinished)) << "Cancel reached the replaced run";
+    EXPECT_TRUE(EndedWith(steps, RunOutcome::kCancelled) || EndedWith(steps, RunOutcome::kCreated));
+    EXPECT_TRUE(EndedWith(first.host.Steps(), RunOutcome::kCreated)) << "Cancel reached the replaced run";
 }
 
 TEST(WorkerHandles, MovedFromHandleIsEmptyAndMovedToOneReachesTheRun) {
@@ -186,7 +186,7 @@ TEST(WorkerHandles, MovedFromHandleIsEmptyAndMovedToOneReachesTheRun) {
     empty = std::move(target);
     empty.Join();
     empty.Cancel();
-    EXPECT_TRUE(EndedWith(setup.host.Steps(), kMessageFinished))
+    EXPECT_TRUE(EndedWith(setup.host.Steps(), RunOutcome::kCreated))
         << "Cancel on the moved-from handle did nothing";
 }
 

@@ -80,8 +80,8 @@ protected:
         const std::string name = "out" + std::to_string(runs++) + ".dat";
         test::TestHost host(info);
         test::RunToEnd(info, host, {dir.File(name), count, sizeText, unit, mode, {}});
-        EXPECT_EQ(host.Steps(), (std::vector<std::string>{"inputs off", "message ファイルを作成しました",
-                                                          "names cleared", "inputs on"}));
+        EXPECT_EQ(host.Steps(),
+                  (std::vector<std::string>{"inputs off", "message created", "names cleared", "inputs on"}));
         info.SetOutputPath(dir.File(name), count);
         std::vector<std::string> contents;
         for (const std::string& fileName : info.GetOutputFileNames()) {

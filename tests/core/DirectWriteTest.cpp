@@ -23,10 +23,8 @@ using test::TempDir;
 using test::TestHost;
 
 constexpr uint32_t kMega = 1048576;
-const std::vector<std::string> kFinished = {"inputs off", "message ファイルを作成しました", "names cleared",
-                                            "inputs on"};
-const std::vector<std::string> kFailed = {"inputs off", "message ファイル作成中エラーが発生しました",
-                                          "names cleared", "inputs on"};
+const std::vector<std::string> kFinished = {"inputs off", "message created", "names cleared", "inputs on"};
+const std::vector<std::string> kFailed = {"inputs off", "message failed", "names cleared", "inputs on"};
 
 struct Content {
     const char* name;

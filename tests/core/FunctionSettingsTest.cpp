@@ -9,11 +9,6 @@
 namespace padmill {
 namespace {
 
-constexpr const char* kNoCharacterMessage =
-    "「テキストモードで使用する文字」に最低1つチェックを入れて下さい。";
-constexpr const char* kBadByteCodeMessage =
-    "「バイトフォーマットコード」には0x00から0xFFまでの値を入力して下さい。";
-
 FunctionSettings AllOff(const VelloxCommonInfo& info) {
     FunctionSettings settings = LoadFunctionSettings(info);
     settings.charEnabled.fill(false);
@@ -36,7 +31,7 @@ struct RefusalCase {
     const char* name;
     bool anyCharacter;
     std::string byteFormatText;
-    const char* message;
+    SettingsRefusal refusal;
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* out) {
@@ -46,7 +41,7 @@ void PrintTo(const RefusalCase& c, std::ostream* out) {
 class FunctionSettingsRefusalTest : public ::testing::TestWithParam<RefusalCase> {};
 
 // The character check comes first; a refused OK stores nothing at all.
-TEST_P(FunctionSettingsRefusalTest, RefusesWithItsMessageAndStoresNothing) {
+TEST_P(FunctionSettingsRefusalTest, RefusesForTheFirstFailingCheckAndStoresNothing) {
     const RefusalCase& c = GetParam();
     VelloxCommonInfo info;
     FunctionSettings settings = AllOff(info);
@@ -56,7 +51,7 @@ TEST_P(FunctionSettingsRefusalTest, RefusesWithItsMessageAndStoresNothing) {
     settings.randomWrite = true;
     settings.byteFormatText = c.byteFormatText;
 
-    EXPECT_EQ(StoreFunctionSettings(info, settings), c.message);
+    EXPECT_EQ(StoreFunctionSettings(info, settings), c.refusal);
 
     const FunctionSettings stored = LoadFunctionSettings(info);
     for (bool enabled : stored.charEnabled) {
@@ -68,15 +63,15 @@ TEST_P(FunctionSettingsRefusalTest, RefusesWithItsMessageAndStoresNothing) {
     EXPECT_EQ(info.GetByteFormatCode(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, FunctionSettingsRefusalTest,
-                         ::testing::Values(RefusalCase{"NoCharacter", false, "7F", kNoCharacterMessage},
-                                           RefusalCase{"NoCharacterBeforeBadCode", false, "G1",
-                                                       kNoCharacterMessage},
-                                           RefusalCase{"EmptyCode", true, "", kBadByteCodeMessage},
-                                           RefusalCase{"SpaceCode", true, " ", kBadByteCodeMessage},
-                                           RefusalCase{"SpaceBeforeDigit", true, " 7", kBadByteCodeMessage},
-                                           RefusalCase{"NotHex", true, "G1", kBadByteCodeMessage}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, FunctionSettingsRefusalTest,
+    ::testing::Values(RefusalCase{"NoCharacter", false, "7F", SettingsRefusal::kNoCharacter},
+                      RefusalCase{"NoCharacterBeforeBadCode", false, "G1", SettingsRefusal::kNoCharacter},
+                      RefusalCase{"EmptyCode", true, "", SettingsRefusal::kBadByteCode},
+                      RefusalCase{"SpaceCode", true, " ", SettingsRefusal::kBadByteCode},
+                      RefusalCase{"SpaceBeforeDigit", true, " 7", SettingsRefusal::kBadByteCode},
+                      RefusalCase{"NotHex", true, "G1", SettingsRefusal::kBadByteCode}),
+    [](const auto& info) { return info.param.name; });
 
 struct ByteCodeCase {
     std::string typed;
@@ -94,7 +89,7 @@ TEST_P(ByteCodeStoreTest, StoresTheCodeAndShowsItAsTwoUpperCaseDigits) {
     VelloxCommonInfo info;
     FunctionSettings settings = LoadFunctionSettings(info);
     settings.byteFormatText = GetParam().typed;
-    EXPECT_EQ(StoreFunctionSettings(info, settings), "");
+    EXPECT_EQ(StoreFunctionSettings(info, settings), std::nullopt);
     EXPECT_EQ(info.GetByteFormatCode(), GetParam().stored);
     EXPECT_EQ(LoadFunctionSettings(info).byteFormatText, GetParam().shown);
 }
@@ -127,7 +122,7 @@ TEST_P(ItemStoreTest, MapsTheItemsToTheStoredValues) {
     settings.newlineType = NewlineStyleOfItem(c.newlineItem);
     settings.kiloSize = KiloSizeOfItem(c.kiloItem);
     settings.randomWrite = c.randomWrite;
-    EXPECT_EQ(StoreFunctionSettings(info, settings), "");
+    EXPECT_EQ(StoreFunctionSettings(info, settings), std::nullopt);
     EXPECT_EQ(info.GetNewlineType(), c.newlineType);
     EXPECT_EQ(info.GetKiloSize(), c.kiloSize);
     EXPECT_EQ(info.GetRandomWrite(), c.randomFlag);
@@ -148,7 +143,7 @@ TEST(FunctionSettingsTest, EachBoxEnablesItsOwnCharacterAndThePoolWaitsForTheNex
     VelloxCommonInfo info;
     FunctionSettings settings = AllOff(info);
     settings.charEnabled[19] = true;  // the digit 1
-    EXPECT_EQ(StoreFunctionSettings(info, settings), "");
+    EXPECT_EQ(StoreFunctionSettings(info, settings), std::nullopt);
 
     for (int i = 0; i < kCharTableSize; ++i) {
         EXPECT_EQ(info.GetCharTable()[i].enabled, i == 19 ? 1 : 0) << "index " << i;
@@ -164,7 +159,7 @@ TEST(FunctionSettingsTest, NewlineAloneIsAccepted) {
     VelloxCommonInfo info;
     FunctionSettings settings = AllOff(info);
     settings.charEnabled[1] = true;
-    EXPECT_EQ(StoreFunctionSettings(info, settings), "");
+    EXPECT_EQ(StoreFunctionSettings(info, settings), std::nullopt);
     EXPECT_EQ(LoadFunctionSettings(info).charEnabled, settings.charEnabled);
 }
 

@@ -37,10 +37,9 @@ constexpr SizeUnit kKByte = SizeUnit::KByte;
 constexpr SizeUnit kMByte = SizeUnit::MByte;
 constexpr ContentMode kText = ContentMode::Text;
 
-const Steps kFinished = {"inputs off", "message ファイルを作成しました", "names cleared", "inputs on"};
-const Steps kCancelled = {"inputs off", "message キャンセルしました", "names cleared", "inputs on"};
-const Steps kFailed = {"inputs off", "message ファイル作成中エラーが発生しました", "names cleared",
-                       "inputs on"};
+const Steps kFinished = {"inputs off", "message created", "names cleared", "inputs on"};
+const Steps kCancelled = {"inputs off", "message cancelled", "names cleared", "inputs on"};
+const Steps kFailed = {"inputs off", "message failed", "names cleared", "inputs on"};
 
 // done counts from first to last in steps of step, all out of total.
 ProgressSteps Counting(int32_t total, int32_t first, int32_t last, int32_t step = 1) {
@@ -182,7 +181,7 @@ protected:
     OutputRequest Accept(const std::string& name, int32_t count, const std::string& sizeText, SizeUnit unit) {
         const StartDecision decision =
             CheckStartInput(info, {dir.File(name), std::to_string(count), sizeText, unit, kText});
-        EXPECT_EQ(decision.refusal, "");
+        EXPECT_EQ(decision.refusal, std::nullopt);
         EXPECT_TRUE(decision.request.has_value());
         return decision.request.value_or(OutputRequest{});
     }

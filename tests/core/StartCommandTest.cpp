@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,11 +12,17 @@
 namespace padmill {
 namespace {
 
-constexpr const char* kNoFileName = "出力ファイル名を入力して下さい。";
-constexpr const char* kTooLong = "出力パス、ファイル名が長すぎます。";
-constexpr const char* kUnavailable = "ファイル名が既に存在するか、ディレクトリの指定が不正です。";
-constexpr const char* kMByteSize = "ファイルのサイズは1から51200までで入力して下さい。";
-constexpr const char* kSilent = "";
+constexpr std::nullopt_t kAccepted = std::nullopt;
+const StartRefusal kNoFileName{StartRefusalReason::kNoFileName};
+const StartRefusal kTooLong{StartRefusalReason::kPathTooLong};
+const StartRefusal kUnavailable{StartRefusalReason::kFilesUnavailable};
+const StartRefusal kBadCount{StartRefusalReason::kBadFileCount};
+
+StartRefusal SizeUpTo(uint32_t largest) {
+    return {StartRefusalReason::kBadSize, largest};
+}
+
+const StartRefusal kMByteSize = SizeUpTo(51200);
 
 constexpr SizeUnit kByte = SizeUnit::Byte;
 constexpr SizeUnit kKByte = SizeUnit::KByte;
@@ -29,7 +36,7 @@ struct StartCase {
     std::string fileCount;
     std::string sizeText;
     SizeUnit sizeUnit;
-    const char* refusal;  // nullptr: accepted
+    std::optional<StartRefusal> refusal;
 };
 
 void PrintTo(const StartCase& c, std::ostream* out) {
@@ -56,13 +63,12 @@ protected:
 
 class StartCheckTest : public StartCommandTest, public ::testing::WithParamInterface<StartCase> {};
 
-// Each refusal shows its one message (or none for the file count), in the order of the checks,
-// and leaves no output names in the record.
-TEST_P(StartCheckTest, AcceptsOrRefusesWithTheExactMessage) {
+// Each refusal is the first failing check's, and leaves no output names in the record.
+TEST_P(StartCheckTest, AcceptsOrRefusesForTheFirstFailingCheck) {
     const StartCase& c = GetParam();
     const StartDecision decision = Check(c.path, c.fileCount, c.sizeText, c.sizeUnit);
-    if (c.refusal == nullptr) {
-        EXPECT_EQ(decision.refusal, "");
+    if (!c.refusal) {
+        EXPECT_EQ(decision.refusal, std::nullopt);
         ASSERT_TRUE(decision.request.has_value());
         EXPECT_FALSE(info.GetOutputFileNames().empty());
     } else {
@@ -75,8 +81,8 @@ TEST_P(StartCheckTest, AcceptsOrRefusesWithTheExactMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, StartCheckTest,
-    ::testing::Values(StartCase{"Plain", "@/out.txt", "3", "2", kMByte, nullptr},
-                      StartCase{"BlanksAround", " \t@/out.txt \r\n", "1", "2", kMByte, nullptr},
+    ::testing::Values(StartCase{"Plain", "@/out.txt", "3", "2", kMByte, kAccepted},
+                      StartCase{"BlanksAround", " \t@/out.txt \r\n", "1", "2", kMByte, kAccepted},
                       StartCase{"Empty", "", "1", "2", kMByte, kNoFileName},
                       StartCase{"BlanksOnly", " \t\n ", "1", "2", kMByte, kNoFileName},
                       StartCase{"Zero", "0", "1", "2", kMByte, kNoFileName},
@@ -84,21 +90,26 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"ZeroZeroIsAName", "00", "1", "2", kMByte, kUnavailable},
                       StartCase{"NoDirectoryPart", "out.txt", "1", "2", kMByte, kUnavailable},
                       StartCase{"MissingDirectory", "@/missing/out.txt", "1", "2", kMByte, kUnavailable},
-                      StartCase{"EmptyPathBeforeBadSize", "", "1", "x", kMByte, kNoFileName}),
+                      StartCase{"EmptyPathBeforeBadSize", "", "1", "x", kMByte, kNoFileName},
+                      // A path ending in a separator has no file name, with one file or several.
+                      StartCase{"DirectoryOnly", "@/", "1", "2", kMByte, kNoFileName},
+                      StartCase{"DirectoryOnlyTwoFiles", "@/", "2", "2", kMByte, kNoFileName},
+                      StartCase{"Root", "/", "1", "2", kMByte, kNoFileName},
+                      StartCase{"DirectoryWithBlanks", " @/ ", "1", "2", kMByte, kNoFileName}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
     FileCounts, StartCheckTest,
-    ::testing::Values(StartCase{"One", "@/out.txt", "1", "2", kMByte, nullptr},
-                      StartCase{"Ten", "@/out.txt", "10", "2", kMByte, nullptr},
-                      StartCase{"Zero", "@/out.txt", "0", "2", kMByte, kSilent},
-                      StartCase{"Eleven", "@/out.txt", "11", "2", kMByte, kSilent},
-                      StartCase{"Negative", "@/out.txt", "-1", "2", kMByte, kSilent},
-                      StartCase{"NotANumber", "@/out.txt", "abc", "2", kMByte, kSilent},
-                      StartCase{"Empty", "@/out.txt", "", "2", kMByte, kSilent},
-                      StartCase{"Huge", "@/out.txt", "99999999999", "2", kMByte, kSilent},
+    ::testing::Values(StartCase{"One", "@/out.txt", "1", "2", kMByte, kAccepted},
+                      StartCase{"Ten", "@/out.txt", "10", "2", kMByte, kAccepted},
+                      StartCase{"Zero", "@/out.txt", "0", "2", kMByte, kBadCount},
+                      StartCase{"Eleven", "@/out.txt", "11", "2", kMByte, kBadCount},
+                      StartCase{"Negative", "@/out.txt", "-1", "2", kMByte, kBadCount},
+                      StartCase{"NotANumber", "@/out.txt", "abc", "2", kMByte, kBadCount},
+                      StartCase{"Empty", "@/out.txt", "", "2", kMByte, kBadCount},
+                      StartCase{"Huge", "@/out.txt", "99999999999", "2", kMByte, kBadCount},
                       // The count is checked before the size.
-                      StartCase{"BadCountBeforeBadSize", "@/out.txt", "0", "x", kMByte, kSilent}),
+                      StartCase{"BadCountBeforeBadSize", "@/out.txt", "0", "x", kMByte, kBadCount}),
     [](const auto& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,14 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
                       StartCase{"WithUnit", "@/out.txt", "1", "10KB", kMByte, kMByteSize},
                       StartCase{"FullWidthDigit", "@/out.txt", "1", "\xEF\xBC\x95", kMByte, kMByteSize},
                       StartCase{"TabBefore", "@/out.txt", "1", "\t5", kMByte, kMByteSize},
-                      StartCase{"BelowOne", "@/out.txt", "1", "5e-1", kMByte, nullptr},
+                      StartCase{"BelowOne", "@/out.txt", "1", "5e-1", kMByte, kAccepted},
                       StartCase{"HugeExponent", "@/out.txt", "1", "1e99999999", kMByte, kMByteSize},
                       StartCase{"TinyExponent", "@/out.txt", "1", "1e-99999999", kMByte, kMByteSize},
-                      StartCase{"Plus", "@/out.txt", "1", "+5", kMByte, nullptr},
-                      StartCase{"SpacesAround", "@/out.txt", "1", " 5 ", kMByte, nullptr},
-                      StartCase{"Exponent", "@/out.txt", "1", "1e3", kMByte, nullptr},
-                      StartCase{"BareExponent", "@/out.txt", "1", "1E", kMByte, nullptr},
-                      StartCase{"FractionByExponent", "@/out.txt", "1", "15e-1", kMByte, nullptr},
+                      StartCase{"Plus", "@/out.txt", "1", "+5", kMByte, kAccepted},
+                      StartCase{"SpacesAround", "@/out.txt", "1", " 5 ", kMByte, kAccepted},
+                      StartCase{"Exponent", "@/out.txt", "1", "1e3", kMByte, kAccepted},
+                      StartCase{"BareExponent", "@/out.txt", "1", "1E", kMByte, kAccepted},
+                      StartCase{"FractionByExponent", "@/out.txt", "1", "15e-1", kMByte, kAccepted},
                       // The size is checked before the directory.
                       StartCase{"BadSizeBeforeMissingDirectory", "@/missing/out.txt", "1", "0", kMByte,
                                 kMByteSize}),
@@ -127,22 +138,18 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     UnitLimits, StartCheckTest,
-    ::testing::Values(StartCase{"ByteAtLimit", "@/out.txt", "1", "1073741824", kByte, nullptr},
-                      StartCase{"ByteAboveLimit", "@/out.txt", "1", "1073741825", kByte,
-                                "ファイルのサイズは1から1073741824までで入力して下さい。"},
-                      StartCase{"KByteAtLimit", "@/out.txt", "1", "52428800", kKByte, nullptr},
-                      StartCase{"KByteAboveLimit", "@/out.txt", "1", "52428801", kKByte,
-                                "ファイルのサイズは1から52428800までで入力して下さい。"},
-                      StartCase{"MByteAtLimit", "@/out.txt", "1", "51200", kMByte, nullptr},
-                      StartCase{"MByteAboveLimit", "@/out.txt", "1", "51201", kMByte, kMByteSize},
-                      StartCase{"GByteAtLimit", "@/out.txt", "1", "50", kGByte, nullptr},
-                      StartCase{"GByteAboveLimit", "@/out.txt", "1", "51", kGByte,
-                                "ファイルのサイズは1から50までで入力して下さい。"},
-                      // Compared before the worker cuts the value to a whole number.
-                      StartCase{"GByteJustAboveByExponent", "@/out.txt", "1", "501e-1", kGByte,
-                                "ファイルのサイズは1から50までで入力して下さい。"},
-                      StartCase{"OtherUnitItemAsGByte", "@/out.txt", "1", "51", SizeUnitOfItem(7),
-                                "ファイルのサイズは1から50までで入力して下さい。"}),
+    ::testing::Values(
+        StartCase{"ByteAtLimit", "@/out.txt", "1", "1073741824", kByte, kAccepted},
+        StartCase{"ByteAboveLimit", "@/out.txt", "1", "1073741825", kByte, SizeUpTo(1073741824)},
+        StartCase{"KByteAtLimit", "@/out.txt", "1", "52428800", kKByte, kAccepted},
+        StartCase{"KByteAboveLimit", "@/out.txt", "1", "52428801", kKByte, SizeUpTo(52428800)},
+        StartCase{"MByteAtLimit", "@/out.txt", "1", "51200", kMByte, kAccepted},
+        StartCase{"MByteAboveLimit", "@/out.txt", "1", "51201", kMByte, kMByteSize},
+        StartCase{"GByteAtLimit", "@/out.txt", "1", "50", kGByte, kAccepted},
+        StartCase{"GByteAboveLimit", "@/out.txt", "1", "51", kGByte, SizeUpTo(50)},
+        // Compared before the worker cuts the value to a whole number.
+        StartCase{"GByteJustAboveByExponent", "@/out.txt", "1", "501e-1", kGByte, SizeUpTo(50)},
+        StartCase{"OtherUnitItemAsGByte", "@/out.txt", "1", "51", SizeUnitOfItem(7), SizeUpTo(50)}),
     [](const auto& info) { return info.param.name; });
 
 // The write-back happens on every press, whatever the verdict.
@@ -165,7 +172,7 @@ TEST_F(StartCommandTest, PathLengthLimitCountsBytes) {
     }
     struct LengthCase {
         std::string path;
-        const char* refusal;
+        std::optional<StartRefusal> refusal;
     };
     const std::vector<LengthCase> cases = {
         {padded("", 512), kUnavailable},
@@ -199,8 +206,7 @@ TEST_F(StartCommandTest, AcceptedRequestCarriesTheTypedValues) {
 TEST_F(StartCommandTest, LimitsStayWhenAKiloByteIs1000) {
     info.SetKiloSize(KiloSize::Bytes1000);
     EXPECT_TRUE(Check("@/out.txt", "1", "52428800", kKByte).request.has_value());
-    EXPECT_EQ(Check("@/out.txt", "1", "52428801", kKByte).refusal,
-              "ファイルのサイズは1から52428800までで入力して下さい。");
+    EXPECT_EQ(Check("@/out.txt", "1", "52428801", kKByte).refusal, SizeUpTo(52428800));
 }
 
 enum class Entry { File, Directory, LinkToDirectory, DanglingLink };
@@ -239,7 +245,7 @@ TEST_P(ExistingEntryTest, BlocksTheRunUnlessItIsADirectory) {
     }
     const StartDecision decision = Check("@/out.txt", "1", "1", kMByte);
     EXPECT_EQ(decision.request.has_value(), GetParam().accepted);
-    EXPECT_EQ(decision.refusal, GetParam().accepted ? "" : kUnavailable);
+    EXPECT_EQ(decision.refusal, GetParam().accepted ? std::nullopt : std::optional(kUnavailable));
     if (GetParam().entry == Entry::File) {
         EXPECT_EQ(test::ReadBytes(name), "keep");
     }

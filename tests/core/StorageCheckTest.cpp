@@ -26,13 +26,5 @@ TEST(StorageCheck, MoreThanTheFreeBlocksFallsShort) {
     EXPECT_GT(shortfall->neededBytes, available);
 }
 
-TEST(StorageCheck, TheMessageNamesWhatFallsShort) {
-    EXPECT_EQ(StorageShortfallMessage({3000, 1000, 1500, std::nullopt}),
-              "出力先の空き容量が足りません（必要: 3000バイト、空き: 1000バイト）。");
-    EXPECT_EQ(StorageShortfallMessage({5000000000, 9000000000, 5000000000, 4294967295}),
-              "出力先のファイルシステムに作成できるファイルは4294967295バイトまでです（1ファイル: "
-              "5000000000バイト）。");
-}
-
 }  // namespace
 }  // namespace padmill

@@ -42,10 +42,22 @@ std::optional<WriteFailure> TestHost::Failure() const {
     return failure;
 }
 
-void TestHost::ShowClosingMessage(const std::string& text) {
+std::string ClosingStep(RunOutcome outcome) {
+    switch (outcome) {
+        case RunOutcome::kCreated:
+            return "message created";
+        case RunOutcome::kCancelled:
+            return "message cancelled";
+        case RunOutcome::kFailed:
+            break;
+    }
+    return "message failed";
+}
+
+void TestHost::ShowClosingMessage(RunOutcome outcome) {
     std::lock_guard lock(mutex);
     NoteNames();
-    steps.push_back("message " + text);
+    steps.push_back(ClosingStep(outcome));
 }
 
 void TestHost::SetInputEnabled(bool enabled) {

@@ -32,7 +32,7 @@ public:
     explicit TestHost(const VelloxCommonInfo& info) : info(info) {}
 
     void ShowProgress(int32_t total, int32_t done) override;
-    void ShowClosingMessage(const std::string& text) override;
+    void ShowClosingMessage(RunOutcome outcome) override;
     void SetInputEnabled(bool enabled) override;
     void ShowWriteFailure(const WriteFailure& failure) override;
 
@@ -40,7 +40,7 @@ public:
     std::function<void(const Progress&)> onProgress;
 
     std::vector<Progress> ProgressSteps() const;
-    // Every request but progress, in order: "inputs off", "message <text>", "names cleared", "inputs on".
+    // Every request but progress, in order: "inputs off", ClosingStep(outcome), "names cleared", "inputs on".
     std::vector<std::string> Steps() const;
     // The failure the worker reported, if any.
     std::optional<WriteFailure> Failure() const;
@@ -59,6 +59,10 @@ private:
     std::thread::id lockingThread;
     std::optional<WriteFailure> failure;
 };
+
+// The step a closing message of the run's end is noted as: "message created", "message cancelled",
+// "message failed".
+std::string ClosingStep(RunOutcome outcome);
 
 // Puts the request's path and count into the record, then runs it through the Start command's
 // last step (pool rebuilt, inputs locked, worker started) and waits until the worker has ended.

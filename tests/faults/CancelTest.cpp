@@ -41,7 +41,7 @@ TEST_P(CancelInLastFile, KeepsTheWholeBlocksWrittenAndReportsTheCancel) {
     Configure(info, kRequest);
     const StartDecision decision = CheckStartInput(
         info, {OutputPathIn(dir.Path()), "2", kRequest.sizeText, kRequest.sizeUnit, kRequest.mode});
-    ASSERT_TRUE(decision.request) << decision.refusal;
+    ASSERT_TRUE(decision.request);
 
     OutputRequest accepted = *decision.request;
     accepted.write.io = io;
@@ -61,7 +61,7 @@ TEST_P(CancelInLastFile, KeepsTheWholeBlocksWrittenAndReportsTheCancel) {
     run.Join();
     ASSERT_TRUE(arrived) << "the worker never reported that block";
 
-    EXPECT_EQ(host.Steps(), StepsEndingWith(kMessageCancelled));
+    EXPECT_EQ(host.Steps(), StepsEndingWith(RunOutcome::kCancelled));
     EXPECT_EQ(host.ProgressSteps().back(),
               (Progress{2 * kUnitsPerFile, kUnitsPerFile + int32_t(1024 * blocks)}))
         << "no progress after the stop, and no 100%";

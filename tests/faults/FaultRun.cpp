@@ -45,7 +45,7 @@ std::vector<std::string> RunChecked(const std::string& directory, const RunReque
     const StartDecision decision =
         CheckStartInput(info, {OutputPathIn(directory), std::to_string(request.fileCount), request.sizeText,
                                request.sizeUnit, request.mode});
-    EXPECT_TRUE(decision.request.has_value()) << decision.refusal;
+    EXPECT_TRUE(decision.request.has_value());
     if (!decision.request) {
         return {};
     }
@@ -85,8 +85,8 @@ std::map<std::string, std::string> Snapshot(const std::string& directory) {
     return entries;
 }
 
-std::vector<std::string> StepsEndingWith(const std::string& message) {
-    return {"inputs off", "message " + message, "names cleared", "inputs on"};
+std::vector<std::string> StepsEndingWith(RunOutcome outcome) {
+    return {"inputs off", ClosingStep(outcome), "names cleared", "inputs on"};
 }
 
 std::unique_ptr<WritableFile> HookedFiles::CreateNew(const std::string& path, std::error_code& error) {

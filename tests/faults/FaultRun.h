@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "OutputRequest.h"
+#include "RunOutcome.h"
 #include "Velloxinfo.h"
 #include "WritableFile.h"
 
@@ -52,8 +53,8 @@ std::vector<std::string> ReferenceContents(const RunRequest& request);
 // Every entry of directory with its bytes (a link as "-> target", a directory as "<directory>").
 std::map<std::string, std::string> Snapshot(const std::string& directory);
 
-// The worker's steps for a run that ends with message.
-std::vector<std::string> StepsEndingWith(const std::string& message);
+// The worker's steps for a run that ends so.
+std::vector<std::string> StepsEndingWith(RunOutcome outcome);
 
 // Creates files through DiskFiles, first calling beforeCreate with the index of the file.
 class HookedFiles : public FileCreator {

@@ -65,7 +65,7 @@ TEST_P(EntryAppears, StaysUntouchedAndTheRunFails) {
         }
     });
 
-    EXPECT_EQ(RunChecked(dir.Path(), WithIo(kRequest, io), files), StepsEndingWith(kMessageFailed));
+    EXPECT_EQ(RunChecked(dir.Path(), WithIo(kRequest, io), files), StepsEndingWith(RunOutcome::kFailed));
 
     const std::map<std::string, std::string> expected{{"bystander", kBystander},
                                                       {"dummy[0].dat", ReferenceContents(kRequest)[0]},
@@ -93,7 +93,7 @@ TEST_P(DirectoryVanishes, BeforeTheFirstFileNothingIsCreated) {
     const std::vector<std::string> steps = RunChecked(directory, WithIo(kRequest, GetParam()), DiskFiles(),
                                                       [&] { std::filesystem::remove(directory); });
 
-    EXPECT_EQ(steps, StepsEndingWith(kMessageFailed));
+    EXPECT_EQ(steps, StepsEndingWith(RunOutcome::kFailed));
     EXPECT_TRUE(Snapshot(parent.Path()).empty());
 }
 
@@ -108,7 +108,8 @@ TEST_P(DirectoryVanishes, BetweenFilesTheWrittenFileStaysAndNoLaterOneIsCreated)
         }
     });
 
-    EXPECT_EQ(RunChecked(directory, WithIo(kRequest, GetParam()), files), StepsEndingWith(kMessageFailed));
+    EXPECT_EQ(RunChecked(directory, WithIo(kRequest, GetParam()), files),
+              StepsEndingWith(RunOutcome::kFailed));
 
     const std::map<std::string, std::string> expected{{"bystander", kBystander},
                                                       {"dummy[0].dat", ReferenceContents(kRequest)[0]}};

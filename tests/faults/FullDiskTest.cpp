@@ -184,7 +184,7 @@ TEST_P(FullDisk, KeepsWhatReachedTheDiskAndReportsTheFailure) {
     TempDir dir;
     const ChildOutcome outcome = RunLimited(limit, limitBytes, dir.Path(), request);
     ASSERT_EQ(outcome.failure, "");
-    EXPECT_EQ(outcome.steps, StepsEndingWith(kMessageFailed));
+    EXPECT_EQ(outcome.steps, StepsEndingWith(RunOutcome::kFailed));
 
     const std::vector<std::string> reference = ReferenceContents(request);
     std::map<std::string, std::string> expected{{"bystander", kBystander}};

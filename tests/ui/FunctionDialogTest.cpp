@@ -218,8 +218,10 @@ void FunctionDialogTest::okRefusals_data() {
     QTest::addColumn<bool>("allOff");
     QTest::addColumn<QString>("codeText");
     QTest::addColumn<QString>("message");
-    const QString noCharacter = QString::fromUtf8(padmill::kMessageNoCharacter);
-    const QString badCode = QString::fromUtf8(padmill::kMessageBadByteCode);
+    const QString noCharacter =
+        QString::fromUtf8("「テキストモードで使用する文字」に最低1つチェックを入れて下さい。");
+    const QString badCode =
+        QString::fromUtf8("「バイトフォーマットコード」には0x00から0xFFまでの値を入力して下さい。");
     QTest::addRow("no character") << true << "00" << noCharacter;
     QTest::addRow("no character comes before a bad code") << true << "G1" << noCharacter;
     QTest::addRow("empty code") << false << "" << badCode;

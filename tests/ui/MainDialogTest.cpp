@@ -13,6 +13,7 @@
 #include "AboutDialog.h"
 #include "FileDialog.h"
 #include "FunctionDialog.h"
+#include "Messages.h"
 #include "StartCommand.h"
 #include "StorageCheck.h"
 #include "UiTestSupport.h"
@@ -121,10 +122,11 @@ void MainDialogTest::startRefusals_data() {
     QTest::addColumn<QString>("existingEntry");
     QTest::addColumn<QString>("message");
 
-    const QString noName = QString::fromUtf8(padmill::kMessageNoFileName);
-    const QString tooLong = QString::fromUtf8(padmill::kMessagePathTooLong);
-    const QString unavailable = QString::fromUtf8(padmill::kMessageFilesUnavailable);
-    const QString byteSize = QString::fromStdString(padmill::SizeRefusalMessage(padmill::SizeUnit::Byte));
+    const QString noName = QString::fromUtf8("出力ファイル名を入力して下さい。");
+    const QString tooLong = QString::fromUtf8("出力パス、ファイル名が長すぎます。");
+    const QString unavailable =
+        QString::fromUtf8("ファイル名が既に存在するか、ディレクトリの指定が不正です。");
+    const QString byteSize = QString::fromUtf8("ファイルのサイズは1から1073741824までで入力して下さい。");
     const QString out = QStringLiteral("{dir}/out.txt");
     // "あ" is three bytes: these paths are 512 and 513 bytes long but shorter in characters.
     const QString missing = QStringLiteral("/padmill-missing-directory/");
@@ -212,7 +214,7 @@ void MainDialogTest::acceptedSizes() {
     MessageBox::setNextAnswer(QMessageBox::Ok);
     PressStart(*window, dir->filePath(QStringLiteral("out.bin")), sizeText, unit);
     QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);
-    VerifyOnlyBox(QString::fromUtf8(padmill::kMessageFinished), QMessageBox::NoIcon);
+    VerifyOnlyBox(QString::fromUtf8("ファイルを作成しました"), QMessageBox::NoIcon);
     QCOMPARE(QFileInfo(dir->filePath(QStringLiteral("out.bin"))).size(), bytesOnDisk);
 }
 
@@ -245,7 +247,7 @@ void MainDialogTest::directoryBearingTheFileNameIsAcceptedThenFails() {
     MessageBox::setNextAnswer(QMessageBox::Ok);
     PressStart(*window, dir->filePath(QStringLiteral("out.txt")), QStringLiteral("10"), 0);
     QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);
-    VerifyOnlyBox(QString::fromUtf8(padmill::kMessageFailed), QMessageBox::NoIcon);
+    VerifyOnlyBox(QString::fromUtf8("ファイル作成中エラーが発生しました"), QMessageBox::NoIcon);
     QVERIFY(QFileInfo(dir->filePath(QStringLiteral("out.txt"))).isDir());
 }
 
@@ -292,7 +294,7 @@ void MainDialogTest::largestSizesAreAccepted() {
     QVERIFY(!window->Button_CANCEL->isHidden());
     QTest::mouseClick(window->Button_CANCEL, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);
-    VerifyOnlyBox(QString::fromUtf8(padmill::kMessageCancelled), QMessageBox::NoIcon);
+    VerifyOnlyBox(QString::fromUtf8("キャンセルしました"), QMessageBox::NoIcon);
 }
 
 void MainDialogTest::storageShortfallAsksWhetherToGoOn_data() {
@@ -322,14 +324,14 @@ void MainDialogTest::storageShortfallAsksWhetherToGoOn() {
     const std::vector<padmill::MessageBoxRecord>& boxes = MessageBox::shownBoxes();
     QCOMPARE(boxes.size(), size_t{goOn ? 2u : 1u});
     QCOMPARE(boxes[0].caption, QStringLiteral("Vellox"));
-    QCOMPARE(boxes[0].text, QString::fromStdString(padmill::StorageShortfallMessage(*shortfall)) +
+    QCOMPARE(boxes[0].text, QString::fromStdString(padmill::StorageShortfallText(*shortfall)) +
                                 QStringLiteral("\nこのまま作成を始めますか？"));
     QCOMPARE(boxes[0].icon, QMessageBox::Warning);
     QCOMPARE(boxes[0].buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(boxes[0].defaultButton, QMessageBox::No);
     QVERIFY(window->CommonInfo().GetOutputFileNames().empty());
     if (goOn) {
-        QCOMPARE(boxes[1].text, QString::fromUtf8(padmill::kMessageFailed));
+        QCOMPARE(boxes[1].text, QString::fromUtf8(padmill::ClosingMessageText(padmill::RunOutcome::kFailed)));
         QCOMPARE(QFileInfo(QString::fromStdString(small + "/out[0].bin")).size(), qint64{1048576});
     } else {
         QVERIFY(QDir(QString::fromStdString(small)).isEmpty());
@@ -341,7 +343,7 @@ void MainDialogTest::cancelInTheMiddle() {
     StartLongRun(QStringLiteral("50"), 3);
     QTest::mouseClick(window->Button_CANCEL, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);
-    VerifyOnlyBox(QString::fromUtf8(padmill::kMessageCancelled), QMessageBox::NoIcon);
+    VerifyOnlyBox(QString::fromUtf8("キャンセルしました"), QMessageBox::NoIcon);
     const qint64 written = QFileInfo(dir->filePath(QStringLiteral("big.bin"))).size();
     QVERIFY(written > 0);
     QCOMPARE(written % 1048576, qint64{0});  // the worker stops between blocks

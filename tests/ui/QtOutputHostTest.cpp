@@ -61,7 +61,7 @@ void QtOutputHostTest::requestsFromTheWorkerKeepTheirOrder() {
         for (int32_t done = 0; done <= kTotal; ++done) {
             host->ShowProgress(kTotal, done);
         }
-        host->ShowClosingMessage("ファイルを作成しました");
+        host->ShowClosingMessage(padmill::RunOutcome::kCreated);
         host->SetInputEnabled(true);
     });
     QTRY_VERIFY_WITH_TIMEOUT(Unlocked(), 30000);
@@ -88,7 +88,7 @@ void QtOutputHostTest::aClosingWindowAnswersTheClosingMessageWithoutABox() {
     StartHost();
     host->AnswerClosingMessagesSilently();
     std::thread worker([this] {
-        host->ShowClosingMessage("キャンセルしました");
+        host->ShowClosingMessage(padmill::RunOutcome::kCancelled);
         host->SetInputEnabled(true);
     });
     QTRY_VERIFY_WITH_TIMEOUT(Unlocked(), 30000);

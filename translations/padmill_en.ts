@@ -1,0 +1,263 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en" sourcelanguage="ja">
+<context>
+    <name>Messages</name>
+    <message>
+        <source>ファイルを作成しました</source>
+        <translation>The files have been created.</translation>
+    </message>
+    <message>
+        <source>キャンセルしました</source>
+        <translation>Cancelled.</translation>
+    </message>
+    <message>
+        <source>ファイル作成中エラーが発生しました</source>
+        <translation>An error occurred while creating the files.</translation>
+    </message>
+    <message>
+        <source>出力ファイル名を入力して下さい。</source>
+        <translation>Please enter an output file name.</translation>
+    </message>
+    <message>
+        <source>出力パス、ファイル名が長すぎます。</source>
+        <translation>The output path or file name is too long.</translation>
+    </message>
+    <message>
+        <source>出力ファイル数は1から10までで指定して下さい。</source>
+        <translation>Please give a number of output files from 1 to 10.</translation>
+    </message>
+    <message>
+        <source>ファイルのサイズは1から%1までで入力して下さい。</source>
+        <translation>Please enter a file size from 1 to %1.</translation>
+    </message>
+    <message>
+        <source>ファイル名が既に存在するか、ディレクトリの指定が不正です。</source>
+        <translation>A file of that name already exists, or the directory is not valid.</translation>
+    </message>
+    <message>
+        <source>「テキストモードで使用する文字」に最低1つチェックを入れて下さい。</source>
+        <translation>Please check at least one box under &quot;Characters used in text mode&quot;.</translation>
+    </message>
+    <message>
+        <source>「バイトフォーマットコード」には0x00から0xFFまでの値を入力して下さい。</source>
+        <translation>Please enter a value from 0x00 to 0xFF as the &quot;Byte format code&quot;.</translation>
+    </message>
+    <message>
+        <source>%1バイト</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>標準出力に書き出せるファイルは1つだけです。出力ファイル数は1にして下さい。</source>
+        <translation>Standard output takes only one file. Please set the number of output files to 1.</translation>
+    </message>
+    <message>
+        <source>出力先の空き容量が足りません（必要: %1、空き: %2）。</source>
+        <translation>There is not enough free space at the destination (needed: %1, free: %2).</translation>
+    </message>
+    <message>
+        <source>出力先のファイルシステムに作成できるファイルは%1までです（1ファイル: %2）。</source>
+        <translation>The destination file system holds files of up to %1 (one file: %2).</translation>
+    </message>
+</context>
+<context>
+    <name>TAboutBox</name>
+    <message>
+        <source>バージョン情報</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>バージョン番号 : 0.50</source>
+        <translation>Version : 0.50</translation>
+    </message>
+    <message>
+        <source>任意のサイズのファイルを作成します。</source>
+        <translation>Creates files of any size.</translation>
+    </message>
+</context>
+<context>
+    <name>TFunctionDlg</name>
+    <message>
+        <source>水平タブ</source>
+        <translation>Horizontal tab</translation>
+    </message>
+    <message>
+        <source>改行/復帰</source>
+        <translation>Newline</translation>
+    </message>
+    <message>
+        <source>空白文字</source>
+        <translation>Space</translation>
+    </message>
+    <message>
+        <source>&apos;(シングルクォート)</source>
+        <translation>&apos; (single quote)</translation>
+    </message>
+    <message>
+        <source>,(カンマ)</source>
+        <translation>, (comma)</translation>
+    </message>
+    <message>
+        <source>-(ハイフン)</source>
+        <translation>- (hyphen)</translation>
+    </message>
+    <message>
+        <source>.(ドット)</source>
+        <translation>. (dot)</translation>
+    </message>
+    <message>
+        <source>:(コロン)</source>
+        <translation>: (colon)</translation>
+    </message>
+    <message>
+        <source>;(セミコロン)</source>
+        <translation>; (semicolon)</translation>
+    </message>
+    <message>
+        <source>機能設定</source>
+        <translation>Function Settings</translation>
+    </message>
+    <message>
+        <source>テキストモードで使用する文字</source>
+        <translation>Characters used in text mode</translation>
+    </message>
+    <message>
+        <source>全てON</source>
+        <translation>All on</translation>
+    </message>
+    <message>
+        <source>全てOFF</source>
+        <translation>All off</translation>
+    </message>
+    <message>
+        <source>LFのみ(UNIX)</source>
+        <translation>LF only (UNIX)</translation>
+    </message>
+    <message>
+        <source>CRのみ(MAC)</source>
+        <translation>CR only (Mac)</translation>
+    </message>
+    <message>
+        <source>1 KByteのサイズ</source>
+        <translation>Size of 1 KByte</translation>
+    </message>
+    <message>
+        <source>ランダム書き込み</source>
+        <translation>Random writing</translation>
+    </message>
+    <message>
+        <source>バイトフォーマットコード</source>
+        <translation>Byte format code</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>TMainDialog</name>
+    <message>
+        <source>保存ファイル名入力</source>
+        <translation>Output File Name</translation>
+    </message>
+    <message>
+        <source>出力パス</source>
+        <translation>Output path</translation>
+    </message>
+    <message>
+        <source>モード</source>
+        <translation>Mode</translation>
+    </message>
+    <message>
+        <source>テキスト</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>バイナリ</source>
+        <translation>Binary</translation>
+    </message>
+    <message>
+        <source>バイトフォーマット</source>
+        <translation>Byte format</translation>
+    </message>
+    <message>
+        <source>出力ファイル数</source>
+        <translation>Number of files</translation>
+    </message>
+    <message>
+        <source>出力サイズ</source>
+        <translation>Output size</translation>
+    </message>
+    <message>
+        <source>サイズの単位</source>
+        <translation>Size unit</translation>
+    </message>
+    <message>
+        <source>ファイル出力開始</source>
+        <translation>Create files</translation>
+    </message>
+    <message>
+        <source>キャンセル</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>ファイル(&amp;F)</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>終了(&amp;X)</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>設定(&amp;T)</source>
+        <translation>Se&amp;ttings</translation>
+    </message>
+    <message>
+        <source>機能設定(&amp;U)</source>
+        <translation>F&amp;unction Settings...</translation>
+    </message>
+    <message>
+        <source>ヘルプ(&amp;H)</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>目次(&amp;C)</source>
+        <translation>&amp;Contents</translation>
+    </message>
+    <message>
+        <source>Padmillのバージョン情報(&amp;A)</source>
+        <translation>&amp;About Padmill</translation>
+    </message>
+    <message>
+        <source>このまま作成を始めますか？</source>
+        <translation>Start creating the files anyway?</translation>
+    </message>
+</context>
+<context>
+    <name>padmill-cli</name>
+    <message>
+        <source>作成しました: %1 (%2バイト)</source>
+        <translation>Created: %1 (%2 bytes)</translation>
+    </message>
+    <message>
+        <source>--forceを指定すると、このまま作成を始めます。</source>
+        <translation>Give --force to start creating the files anyway.</translation>
+    </message>
+    <message>
+        <source>乱数のシード: %1</source>
+        <translation>Random seed: %1</translation>
+    </message>
+    <message>
+        <source>サイズ「%1」を読み取れません。整数と、必要ならその後に単位（B、K、KB、M、MB、G、GB、KiB、MiB、GiB）を指定して下さい。</source>
+        <translation>Cannot read the size &quot;%1&quot;. Please give a whole number, followed if needed by a unit (B, K, KB, M, MB, G, GB, KiB, MiB, GiB).</translation>
+    </message>
+    <message>
+        <source>サイズの単位が2つ指定されています。--sizeの数値の後の単位か--unitのどちらか一方にして下さい。</source>
+        <translation>Two size units are given. Please give either a unit after the --size number or --unit, not both.</translation>
+    </message>
+    <message>
+        <source>KiB、MiB、GiBは1KByteを1024バイトとする単位です。--kilo 1000と一緒には指定できません。</source>
+        <translation>KiB, MiB and GiB count 1 KByte as 1024 bytes. They cannot be given with --kilo 1000.</translation>
+    </message>
+</context>
+</TS>
