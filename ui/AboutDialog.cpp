@@ -5,7 +5,10 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
+
+#include "PushButtonKeys.h"
 
 TAboutBox* AboutBox = nullptr;
 
@@ -55,5 +58,14 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     column->addWidget(Panel1);
     column->addWidget(OKButton, 0, Qt::AlignHCenter);
     Panel1->setMinimumWidth(280);
+    padmill::PressFocusedButtonOnEnter(*this);
     setFixedSize(sizeHint());
+}
+
+void TAboutBox::CentreOnScreen() {
+    if (const QScreen* shown = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(shown->availableGeometry().center());
+        move(frame.topLeft());
+    }
 }

@@ -12,6 +12,9 @@ class TAboutBox : public QDialog {
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
 
+    // Puts the box in the middle of the screen it is on.
+    void CentreOnScreen();
+
     QFrame* Panel1;
     QLabel* ProgramIcon;
     QLabel* ProductName;

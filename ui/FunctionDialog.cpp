@@ -12,6 +12,7 @@
 
 #include "MessageBox.h"
 #include "Messages.h"
+#include "PushButtonKeys.h"
 #include "RadioGroup.h"
 
 TFunctionDlg* FunctionDlg = nullptr;
@@ -86,6 +87,7 @@ TFunctionDlg::TFunctionDlg(padmill::VelloxCommonInfo& info, QWidget* parent) : Q
     BindCharBoxes();
     ConnectCommands();
     LoadControls();
+    padmill::PressFocusedButtonOnEnter(*this);
     setFixedSize(sizeHint());
 }
 

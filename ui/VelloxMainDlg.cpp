@@ -1,5 +1,7 @@
 #include "VelloxMainDlg.h"
 
+#include <algorithm>
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -14,11 +16,13 @@
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include "AboutDialog.h"
 #include "FunctionDialog.h"
 #include "MessageBox.h"
 #include "Messages.h"
+#include "PushButtonKeys.h"
 #include "RadioGroup.h"
 #include "StorageCheck.h"
 
@@ -31,6 +35,27 @@ Widget* Named(Widget* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
 }
+
+// Typing stops at kMaxPathBytes characters. A longer path the program puts in (a chosen file) stays
+// whole, so that the Start check refuses it as too long instead of running with a cut path; the
+// user may still shorten it. The edit asks about a change with the changed text already in place,
+// so the length shown before it is kept here.
+class PathTypingLimit : public QValidator {
+public:
+    explicit PathTypingLimit(QLineEdit* edit) : QValidator(edit) {
+        connect(edit, &QLineEdit::textChanged, this,
+                [this](const QString& text) { shownLength = text.size(); });
+    }
+
+    State validate(QString& input, int& position) const override {
+        (void)position;
+        return input.size() <= std::max<qsizetype>(padmill::kMaxPathBytes, shownLength) ? Acceptable
+                                                                                        : Invalid;
+    }
+
+private:
+    qsizetype shownLength = 0;
+};
 
 // Start and Cancel swap places; the layout must not move when they do.
 void KeepPlaceWhenHidden(QWidget* widget) {
@@ -62,6 +87,7 @@ TMainDialog::TMainDialog(QWidget* parent)
     BuildMenus();
     ConnectCommands();
     InitControls();
+    padmill::PressFocusedButtonOnEnter(*this);
     setFixedSize(sizeHint());
 }
 
@@ -76,7 +102,7 @@ void TMainDialog::BuildControls() {
 
     GroupBox_OUTPUT = Named(new QGroupBox(tr("出力パス"), client), "GroupBox_OUTPUT");
     Edit_OUTPUT = Named(new QLineEdit(GroupBox_OUTPUT), "Edit_OUTPUT");
-    Edit_OUTPUT->setMaxLength(padmill::kMaxPathBytes);
+    Edit_OUTPUT->setValidator(new PathTypingLimit(Edit_OUTPUT));
     Edit_OUTPUT->setMinimumWidth(400);
     Button_OUTPUT = Named(new QPushButton(QStringLiteral("..."), GroupBox_OUTPUT), "Button_OUTPUT");
     Button_OUTPUT->setFixedWidth(36);
@@ -249,6 +275,7 @@ void TMainDialog::C1Click() {
 
 void TMainDialog::V1Click() {
     if (AboutBox) {
+        AboutBox->CentreOnScreen();
         AboutBox->exec();
     }
 }

@@ -1,5 +1,6 @@
 #include <QCheckBox>
 #include <QLabel>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -27,6 +28,9 @@ private slots:
     void closingByTheFrameStoresNothing();
     void nextRunUsesTheStoredTable_data();
     void nextRunUsesTheStoredTable();
+    void enterPressesTheFocusedButtonOnly_data();
+    void enterPressesTheFocusedButtonOnly();
+    void tabOrder();
 
 private:
     QCheckBox* Box(const char* name) const {
@@ -314,6 +318,60 @@ void FunctionDialogTest::nextRunUsesTheStoredTable() {
     PressStart(window, path, QStringLiteral("10"), 0);
     QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(window), kRunTimeoutMs);
     QCOMPARE(FileBytes(path), content);
+}
+
+void FunctionDialogTest::enterPressesTheFocusedButtonOnly_data() {
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("staysOpen");
+    QTest::addColumn<bool>("boxesOff");
+    QTest::addRow("Enter on All OFF")
+        << QStringLiteral("Button_ALL_OFF") << int(Qt::Key_Return) << true << true;
+    QTest::addRow("keypad Enter on Cancel")
+        << QStringLiteral("Button_CANCEL") << int(Qt::Key_Enter) << false << false;
+    QTest::addRow("Enter on OK") << QStringLiteral("Button_OK") << int(Qt::Key_Return) << false << false;
+    QTest::addRow("Enter on the byte code")
+        << QStringLiteral("Edit_BYTE_FORMAT") << int(Qt::Key_Return) << true << false;
+    QTest::addRow("Enter on a character box")
+        << QStringLiteral("CheckBox_LA") << int(Qt::Key_Enter) << true << false;
+}
+
+// No button is the dialog's default: Enter elsewhere neither stores nor closes.
+void FunctionDialogTest::enterPressesTheFocusedButtonOnly() {
+    QFETCH(QString, focused);
+    QFETCH(int, key);
+    QFETCH(bool, staysOpen);
+    QFETCH(bool, boxesOff);
+    auto* control = dialog->findChild<QWidget*>(focused);
+    QVERIFY(control);
+    control->setFocus();
+    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(control, Qt::Key(key), modifiers);
+    QCOMPARE(dialog->isVisible(), staysOpen);
+    QCOMPARE(dialog->charBoxes[0]->isChecked(), !boxesOff);
+    QVERIFY(MessageBox::shownBoxes().empty());
+    for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
+        QVERIFY2(!button->isDefault(), qPrintable(button->objectName()));
+    }
+}
+
+// The character boxes are one stop, walked inside in character-table order.
+void FunctionDialogTest::tabOrder() {
+    QList<QWidget*> charStops;
+    const auto stopName = [this, &charStops](QWidget* stop) {
+        if (stop->parentWidget() == dialog->GroupBox_ASCII) {
+            charStops.append(stop);
+            return dialog->GroupBox_ASCII->objectName();
+        }
+        return qobject_cast<QRadioButton*>(stop) ? stop->parentWidget()->objectName() : QString();
+    };
+    const QStringList expected{QStringLiteral("GroupBox_ASCII"),    QStringLiteral("Button_ALL_ON"),
+                               QStringLiteral("Button_ALL_OFF"),    QStringLiteral("RadioGroup_CRLF"),
+                               QStringLiteral("RadioGroup_1KBYTE"), QStringLiteral("CheckBox_RONDOM_WRITE"),
+                               QStringLiteral("Edit_BYTE_FORMAT"),  QStringLiteral("Button_OK"),
+                               QStringLiteral("Button_CANCEL")};
+    QCOMPARE(TabStops(*dialog, dialog->charBoxes[0], stopName), expected);
+    QCOMPARE(charStops, QList<QWidget*>(dialog->charBoxes.begin(), dialog->charBoxes.end()));
 }
 
 QTEST_MAIN(FunctionDialogTest)

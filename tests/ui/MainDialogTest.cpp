@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <memory>
@@ -50,6 +52,10 @@ private slots:
     void showProgress_data();
     void showProgress();
     void browseKeepsTheLastChosenName();
+    void typingStopsAtThePathLimitAChosenPathStaysWhole();
+    void enterPressesTheFocusedButtonOnly_data();
+    void enterPressesTheFocusedButtonOnly();
+    void tabOrder();
     void helpOpensTheFileBesideTheExecutable();
     void aboutBox();
     void menuOpensItsDialogModally_data();
@@ -87,7 +93,6 @@ void MainDialogTest::startState() {
     QCOMPARE(w.minimumSize(), w.maximumSize());
     QVERIFY(!(w.windowFlags() & Qt::WindowMaximizeButtonHint));
     QCOMPARE(w.Edit_OUTPUT->text(), QString());
-    QCOMPARE(w.Edit_OUTPUT->maxLength(), 512);
     QCOMPARE(w.Edit_OUTSIZE->text(), QStringLiteral("1024"));
     QCOMPARE(w.Edit_OUTSIZE->maxLength(), 10);
     QCOMPARE(w.RadioGroup_MODE->ItemIndex(), 0);
@@ -451,6 +456,63 @@ void MainDialogTest::helpOpensTheFileBesideTheExecutable() {
     QVERIFY(MessageBox::shownBoxes().empty());
 }
 
+void MainDialogTest::typingStopsAtThePathLimitAChosenPathStaysWhole() {
+    QLineEdit* edit = window->Edit_OUTPUT;
+    edit->setText(QString(padmill::kMaxPathBytes, QLatin1Char('a')));
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_B);
+    QCOMPARE(edit->text().size(), padmill::kMaxPathBytes);
+
+    const QString chosen = dir->filePath(QString(600, QLatin1Char('c')));
+    padmill::FileDialog::setNextFileName(chosen);
+    QTest::mouseClick(window->Button_OUTPUT, Qt::LeftButton);
+    QCOMPARE(edit->text(), chosen);
+    edit->end(false);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), chosen.chopped(1));
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    QTest::mouseClick(window->Button_START, Qt::LeftButton);
+    VerifyOnlyBox(QStringLiteral("出力パス、ファイル名が長すぎます。"), QMessageBox::Critical);
+}
+
+void MainDialogTest::enterPressesTheFocusedButtonOnly_data() {
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("pressed");
+    QTest::addRow("Enter on Start") << QStringLiteral("Button_START") << int(Qt::Key_Return) << true;
+    QTest::addRow("keypad Enter on Start") << QStringLiteral("Button_START") << int(Qt::Key_Enter) << true;
+    QTest::addRow("Enter on the path") << QStringLiteral("Edit_OUTPUT") << int(Qt::Key_Return) << false;
+    QTest::addRow("Enter on the size") << QStringLiteral("Edit_OUTSIZE") << int(Qt::Key_Enter) << false;
+}
+
+// With an empty path a press of Start shows the refusal at once; no button is the window's default.
+void MainDialogTest::enterPressesTheFocusedButtonOnly() {
+    QFETCH(QString, focused);
+    QFETCH(int, key);
+    QFETCH(bool, pressed);
+    auto* control = window->findChild<QWidget*>(focused);
+    QVERIFY(control);
+    control->setFocus();
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+    QTest::keyClick(control, Qt::Key(key), modifiers);
+    QCOMPARE(MessageBox::shownBoxes().size(), size_t{pressed ? 1u : 0u});
+    for (const QPushButton* button : window->findChildren<QPushButton*>()) {
+        QVERIFY2(!button->isDefault(), qPrintable(button->objectName()));
+    }
+}
+
+void MainDialogTest::tabOrder() {
+    const auto groupOfRadio = [](QWidget* stop) {
+        return qobject_cast<QRadioButton*>(stop) ? stop->parentWidget()->objectName() : QString();
+    };
+    const QStringList expected{QStringLiteral("Edit_OUTPUT"),     QStringLiteral("Button_OUTPUT"),
+                               QStringLiteral("RadioGroup_MODE"), QStringLiteral("ComboBox_OUTPUT_FILE_NUM"),
+                               QStringLiteral("Edit_OUTSIZE"),    QStringLiteral("RadioGroup_OUT_SIZE_UNIT"),
+                               QStringLiteral("Button_START")};
+    QCOMPARE(TabStops(*window, window->Edit_OUTPUT, groupOfRadio), expected);
+}
+
 void MainDialogTest::aboutBox() {
     TAboutBox about;
     QCOMPARE(about.windowTitle(), QStringLiteral("バージョン情報"));
@@ -461,7 +523,11 @@ void MainDialogTest::aboutBox() {
     QVERIFY(!about.ProgramIcon->pixmap().isNull());
     QVERIFY(about.OKButton->isDefault());
     about.show();
-    QTest::mouseClick(about.OKButton, Qt::LeftButton);
+    about.CentreOnScreen();
+    const QPoint offCentre = about.frameGeometry().center() - about.screen()->availableGeometry().center();
+    QVERIFY2(offCentre.manhattanLength() <= 2,
+             qPrintable(QStringLiteral("%1, %2").arg(offCentre.x()).arg(offCentre.y())));
+    QTest::keyClick(about.OKButton, Qt::Key_Return);
     QCOMPARE(about.result(), int(QDialog::Accepted));
     QVERIFY(!about.isVisible());
 }

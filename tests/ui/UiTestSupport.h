@@ -34,6 +34,28 @@ inline QByteArray FileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The stops of the focus chain as Tab walks it once round from first: each stop is named by
+// nameOf (empty: the widget's own name), and stops of one name in a row count once, as the buttons
+// of one radio group do.
+template <typename NameOf>
+QStringList TabStops(QWidget& window, QWidget* first, NameOf nameOf) {
+    first->setFocus(Qt::TabFocusReason);
+    QStringList stops;
+    QWidget* at = first;
+    for (int step = 0; step < 200 && (step == 0 || at != first); ++step) {
+        QString name = nameOf(at);
+        if (name.isEmpty()) {
+            name = at->objectName();
+        }
+        if (stops.isEmpty() || stops.back() != name) {
+            stops.append(name);
+        }
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = window.focusWidget();
+    }
+    return stops;
+}
+
 // Exactly one box was asked for, with the caption "Vellox", this text and icon and one OK button.
 inline void VerifyOnlyBox(const QString& text, QMessageBox::Icon icon) {
     QCOMPARE(padmill::MessageBox::shownBoxes().size(), size_t{1});
