@@ -5,7 +5,6 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,12 +13,12 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <QValidator>
 
 #include "AboutDialog.h"
 #include "FunctionDialog.h"
+#include "HelpWindow.h"
 #include "MessageBox.h"
 #include "Messages.h"
 #include "PushButtonKeys.h"
@@ -267,10 +266,17 @@ void TMainDialog::U1Click() {
     }
 }
 
-// Nothing is reported when the help file or a viewer for it is missing.
+// The manual in the program's language; nothing is reported when there is none.
 void TMainDialog::C1Click() {
-    const QString helpFile = QCoreApplication::applicationDirPath() + QStringLiteral("/Padmill.HLP");
-    static_cast<void>(QDesktopServices::openUrl(QUrl::fromLocalFile(helpFile)));
+    const QUrl manual =
+        padmill::FindManual(QCoreApplication::applicationDirPath(), padmill::LoadedLanguage());
+    if (manual.isEmpty()) {
+        return;
+    }
+    if (!helpWindow) {
+        helpWindow = new padmill::HelpWindow(this);
+    }
+    helpWindow->ShowManual(manual);
 }
 
 void TMainDialog::V1Click() {

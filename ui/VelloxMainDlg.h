@@ -20,8 +20,9 @@ class QProgressBar;
 class QPushButton;
 
 namespace padmill {
+class HelpWindow;
 class RadioGroup;
-}
+}  // namespace padmill
 
 // The main window: the output path, mode, file count and size, the Start and Cancel commands, the
 // progress of a run and the menus. It owns the program's one settings record.
@@ -88,6 +89,7 @@ private:
     padmill::QtOutputHost host;
     padmill::WorkerHandle worker;
     bool closing = false;
+    padmill::HelpWindow* helpWindow = nullptr;  // made when the manual is first shown
 };
 
 extern TMainDialog* MainDialog;

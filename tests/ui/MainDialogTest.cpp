@@ -1,4 +1,3 @@
-#include <QDesktopServices>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -6,6 +5,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTimer>
 #include <memory>
 #include <optional>
@@ -15,6 +15,7 @@
 #include "AboutDialog.h"
 #include "FileDialog.h"
 #include "FunctionDialog.h"
+#include "HelpWindow.h"
 #include "Messages.h"
 #include "StartCommand.h"
 #include "StorageCheck.h"
@@ -25,9 +26,6 @@ using padmill::MessageBox;
 
 class MainDialogTest : public QObject {
     Q_OBJECT
-public slots:
-    // Stands in for the desktop's handler of local files.
-    void openLocalFile(const QUrl& url) { openedUrls.append(url); }
 
 private slots:
     void init();
@@ -56,7 +54,8 @@ private slots:
     void enterPressesTheFocusedButtonOnly_data();
     void enterPressesTheFocusedButtonOnly();
     void tabOrder();
-    void helpOpensTheFileBesideTheExecutable();
+    void helpShowsTheManual();
+    void helpFindsTheManualBesideTheExecutableFirst();
     void aboutBox();
     void menuOpensItsDialogModally_data();
     void menuOpensItsDialogModally();
@@ -71,7 +70,6 @@ private:
 
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<TMainDialog> window;
-    QList<QUrl> openedUrls;
 };
 
 void MainDialogTest::init() {
@@ -443,17 +441,32 @@ void MainDialogTest::browseKeepsTheLastChosenName() {
     QCOMPARE(window->Edit_OUTPUT->text(), QStringLiteral("typed again.txt"));
 }
 
-void MainDialogTest::helpOpensTheFileBesideTheExecutable() {
-    const QString previousDirectory = QDir::currentPath();
-    QVERIFY(QDir::setCurrent(dir->path()));
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "openLocalFile");
+// The test program has no manual beside it: 目次 shows the one built in.
+void MainDialogTest::helpShowsTheManual() {
     window->C1->trigger();
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-    QDir::setCurrent(previousDirectory);
-
-    QCOMPARE(openedUrls.size(), 1);
-    QCOMPARE(openedUrls.front().toLocalFile(), QCoreApplication::applicationDirPath() + "/Padmill.HLP");
+    auto* help = window->findChild<padmill::HelpWindow*>();
+    QVERIFY(help);
+    QVERIFY(help->isVisible());
+    QCOMPARE(help->windowTitle(), QStringLiteral("Padmill マニュアル"));
+    QVERIFY(help->Browser->toPlainText().contains(QStringLiteral("ファイル出力開始")));
     QVERIFY(MessageBox::shownBoxes().empty());
+    window->C1->trigger();
+    QCOMPARE(window->findChildren<padmill::HelpWindow*>().size(), 1);
+}
+
+void MainDialogTest::helpFindsTheManualBesideTheExecutableFirst() {
+    using padmill::UiLanguage;
+    const QString bin = dir->filePath(QStringLiteral("bin"));
+    QCOMPARE(padmill::FindManual(bin, UiLanguage::kEnglish),
+             QUrl(QStringLiteral("qrc:/manual/padmill.en.md")));
+    QVERIFY(QDir(dir->path()).mkpath(QStringLiteral("bin/manual")));
+    QFile beside(dir->filePath(QStringLiteral("bin/manual/padmill.ja.md")));
+    QVERIFY(beside.open(QIODevice::WriteOnly));
+    beside.write("# Beside\n");
+    beside.close();
+    QCOMPARE(padmill::FindManual(bin, UiLanguage::kJapanese), QUrl::fromLocalFile(beside.fileName()));
+    QCOMPARE(padmill::FindManual(bin, UiLanguage::kEnglish),
+             QUrl(QStringLiteral("qrc:/manual/padmill.en.md")));
 }
 
 void MainDialogTest::typingStopsAtThePathLimitAChosenPathStaysWhole() {

@@ -31,8 +31,16 @@ if [ "${1:-}" = "--inside-x" ]; then
     program_ended() { ! kill -0 "$pid" 2>/dev/null; }
     visible_windows() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | wc -l; }
     menu_open() { [ "$(visible_windows)" -gt "$windows_before_menu" ]; }
+    # xdotool matches no Japanese title, so the program's windows are read by name.
+    manual_shown() {
+        for w in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+            [ "$(xdotool getwindowname "$w")" = "Padmill マニュアル" ] && return 0
+        done
+        return 1
+    }
 
-    "$padmill" &
+    # Under the C locale the program speaks Japanese, the language the checks below read.
+    env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 "$padmill" &
     pid=$!
     wait_for 20 visible_window '^Padmill$' || { echo "FAIL: the main window did not appear"; exit 1; }
     window=$(xdotool search --onlyvisible --name '^Padmill$' | head -1)
@@ -49,6 +57,11 @@ if [ "${1:-}" = "--inside-x" ]; then
     xdotool key Return
     wait_for 20 bash -c "! xdotool search --onlyvisible --name '^Vellox$' >/dev/null 2>&1" ||
         { echo "FAIL: the closing message did not close"; exit 1; }
+
+    # ヘルプ → 目次 shows the manual in a window titled with the manual's title.
+    xdotool windowfocus --sync "$window"
+    xdotool key --delay 300 alt+h c
+    wait_for 20 manual_shown || { echo "FAIL: 目次 showed no manual"; exit 1; }
 
     xdotool windowfocus --sync "$window"
     windows_before_menu=$(visible_windows)
