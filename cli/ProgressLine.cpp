@@ -1,5 +1,6 @@
 #include "ProgressLine.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -14,7 +15,11 @@ constexpr auto kRedrawInterval = std::chrono::milliseconds(100);
 
 std::string Bar(int64_t total, int64_t done) {
     const int filled = static_cast<int>(done * kBarWidth / total);
-    return "[" + std::string(filled, '#') + std::string(kBarWidth - filled, '-') + "]";
+    std::string bar(kBarWidth + 2, '-');
+    bar.front() = '[';
+    std::fill_n(bar.begin() + 1, filled, '#');
+    bar.back() = ']';
+    return bar;
 }
 
 std::string Throughput(double bytesPerSecond) {
