@@ -6,6 +6,7 @@
 #include "Catalog.h"
 #include "FunctionDialog.h"
 #include "MessageBox.h"
+#include "UiFont.h"
 #include "VelloxMainDlg.h"
 
 namespace {
@@ -38,6 +39,7 @@ void RunPadmill() {
     QApplication::setApplicationName(QStringLiteral("Padmill"));
     QApplication::setDesktopFileName(QStringLiteral("padmill"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/padmill.svg")));
+    padmill::UseProportionalUiFont();
     PadmillWindows windows;
     windows.Show();
     QApplication::exec();

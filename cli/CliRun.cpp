@@ -23,6 +23,9 @@ namespace padmill {
 
 namespace {
 
+// Said after the refusal when no PATH was given at all, as the parser says it after a bad option.
+const char* const kHelpHint = "Try 'padmill-cli --help'.";
+
 std::string FinishedFileNote(const std::string& name, uint64_t bytes) {
     return WithArguments(Translate("padmill-cli", "作成しました: %1 (%2バイト)"),
                          {name, std::to_string(bytes)});
@@ -42,6 +45,9 @@ int PrintChecksums(const std::vector<FinishedFile>& files, const OutputTarget& t
         return kExitCreated;
     }
     const std::error_code error(errno != 0 ? errno : EIO, std::generic_category());
+    if (ReaderGone(error)) {
+        return kExitReaderGone;
+    }
     err << ClosingMessageText(RunOutcome::kFailed) << '\n'
         << FailureReasonLine(kStandardOutputPath, error) << std::endl;
     return kExitWriteFailed;
@@ -111,6 +117,9 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
     const StartDecision decision = CheckInput(info, options, target);
     if (!decision.request) {
         err << StartRefusalText(*decision.refusal) << std::endl;
+        if (options.input.pathText.empty()) {
+            err << kHelpHint << std::endl;
+        }
         return kExitRefused;
     }
     if (!target.IsStandardOutput() && !options.force) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -13,6 +14,15 @@
 namespace padmill {
 
 namespace {
+
+// The usage line names PATH as required: a run without it is refused (after the parser, so that
+// the refusal is the program's own message).
+class UsageFormatter : public CLI::Formatter {
+public:
+    std::string make_option_usage(const CLI::Option* option) const override {
+        return option->get_type_name();
+    }
+};
 
 // One accepted spelling of a choice option and the value it selects.
 template <typename Value>
@@ -56,7 +66,8 @@ const char* const kFooter =
     "  0    the files were created\n"
     "  1    a write failed (the file being written is kept as far as it got)\n"
     "  2    the input was refused, an option is bad, or the file system looks too small (see --force)\n"
-    "  130  cancelled by Ctrl-C (SIGINT) or SIGTERM\n";
+    "  130  cancelled by Ctrl-C (SIGINT) or SIGTERM\n"
+    "  141  the reader of standard output went away (as for SIGPIPE; no message)\n";
 
 std::string Lowered(std::string text) {
     for (char& c : text) {
@@ -222,6 +233,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     CLI::App app(kDescription, "padmill-cli");
     app.set_version_flag("-V,--version", "padmill-cli " PADMILL_VERSION);
     app.footer(kFooter);
+    app.formatter(std::make_shared<UsageFormatter>());
     app.get_formatter()->column_width(22);
     AddRunOptions(app, options);
     AddSettingsOptions(app, options);

@@ -14,7 +14,11 @@
 namespace padmill {
 
 std::string FailureReasonLine(const std::string& name, std::error_code error) {
-    return "padmill-cli: " + name + ": " + error.message();
+    return "padmill-cli: " + WriteFailureText(name, error);
+}
+
+bool ReaderGone(std::error_code error) {
+    return error == std::errc::broken_pipe;
 }
 
 ConsoleHost::ConsoleHost(std::ostream& out, std::ostream& err, ConsoleStyle style,
@@ -37,23 +41,27 @@ void ConsoleHost::ShowProgress(int32_t total, int32_t done) {
     if (!progress) {
         return;
     }
-    Post({Request::Kind::kProgress, total, done, {}, false, {}, {}});
+    Post({Request::Kind::kProgress, total, done, {}, false, {}, {}, {}});
 }
 
 void ConsoleHost::ShowClosingMessage(RunOutcome outcome) {
-    Post({Request::Kind::kClosingMessage, 0, 0, {}, false, {}, outcome});
+    Post({Request::Kind::kClosingMessage, 0, 0, {}, false, {}, outcome, {}});
 }
 
 void ConsoleHost::SetInputEnabled(bool enabled) {
-    Post({Request::Kind::kInputEnabled, 0, 0, {}, enabled, {}, {}});
+    Post({Request::Kind::kInputEnabled, 0, 0, {}, enabled, {}, {}, {}});
 }
 
 void ConsoleHost::ShowWriteFailure(const WriteFailure& failure) {
-    Post({Request::Kind::kWriteFailure, 0, 0, failure.path, false, failure.error, {}});
+    Post({Request::Kind::kWriteFailure, 0, 0, failure.path, false, failure.error, {}, {}});
+}
+
+void ConsoleHost::ShowKeptFiles(const std::vector<KeptFile>& files) {
+    Post({Request::Kind::kKeptFiles, 0, 0, {}, false, {}, {}, files});
 }
 
 void ConsoleHost::ShowNote(const std::string& text) {
-    Post({Request::Kind::kNote, 0, 0, text, false, {}, {}});
+    Post({Request::Kind::kNote, 0, 0, text, false, {}, {}, {}});
 }
 
 void ConsoleHost::Post(Request request) {
@@ -96,9 +104,28 @@ void ConsoleHost::PrintClosingMessage(RunOutcome outcome) {
         PrintFinished(ClosingMessageText(outcome));
         return;
     }
+    if (exitCode == kExitWriteFailed && ReaderGone(failure.error)) {
+        exitCode = kExitReaderGone;
+        return;
+    }
     err << ClosingMessageText(outcome) << std::endl;
     if (exitCode == kExitWriteFailed && failure.error) {
         err << FailureReasonLine(style.nameOf(failure.path), failure.error) << std::endl;
+    }
+    PrintKeptFiles();
+}
+
+// Standard output keeps nothing to name.
+void ConsoleHost::PrintKeptFiles() {
+    std::vector<KeptFile> files;
+    for (const KeptFile& file : keptFiles) {
+        if (file.path != kStandardOutputPath) {
+            files.push_back(file);
+        }
+    }
+    const std::string text = KeptFilesText(files, style.nameOf);
+    if (!text.empty()) {
+        err << text << std::endl;
     }
 }
 
@@ -111,6 +138,10 @@ void ConsoleHost::PrintFinished(const std::string& text) {
     stream << text << std::endl;
     if (!stream) {
         const std::error_code error(errno != 0 ? errno : EIO, std::generic_category());
+        if (ReaderGone(error)) {
+            exitCode = kExitReaderGone;
+            return;
+        }
         exitCode = kExitWriteFailed;
         err << ClosingMessageText(RunOutcome::kFailed) << std::endl;
         err << FailureReasonLine(kStandardOutputPath, error) << std::endl;
@@ -138,6 +169,9 @@ bool ConsoleHost::CarryOut(const Request& request) {
             return request.enabled;
         case Request::Kind::kWriteFailure:
             failure = {request.text, request.error};
+            return false;
+        case Request::Kind::kKeptFiles:
+            keptFiles = request.files;
             return false;
         case Request::Kind::kNote:
             PrintNote(request.text);

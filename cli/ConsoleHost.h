@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "OutputHost.h"
 #include "ProgressLine.h"
@@ -27,12 +28,15 @@ struct ConsoleStyle {
 // The line that says why a run failed, in the form of the core utilities:
 // "padmill-cli: <name>: <the system's text for the error>".
 std::string FailureReasonLine(const std::string& name, std::error_code error);
+// The reader of standard output went away (EPIPE): the run ends quietly with kExitReaderGone.
+bool ReaderGone(std::error_code error);
 
 // Hosts the worker on a console. The worker's requests are queued, progress merged with the
 // progress before it, and carried out in order on the thread that calls Serve; only that thread
 // prints. The closing message is printed and needs no answer: finished on out (unless quiet),
-// cancelled or failed on err, a failure followed by its reason. A finished message that cannot be
-// written (standard output closed or its reader gone) turns the run into a failed one.
+// cancelled or failed on err, a failure followed by its reason, then the files the run leaves. A finished
+// message that cannot be written (standard output closed) turns the run into a failed one. A reader of
+// standard output that went away ends the run quietly: no message, kExitReaderGone.
 class ConsoleHost : public OutputHost {
 public:
     // progress: the terminal's progress line, or nullptr for none.
@@ -47,6 +51,7 @@ public:
     void ShowClosingMessage(RunOutcome outcome) override;
     void SetInputEnabled(bool enabled) override;
     void ShowWriteFailure(const WriteFailure& failure) override;
+    void ShowKeptFiles(const std::vector<KeptFile>& files) override;
     // A line for err, shown in order with the worker's requests.
     void ShowNote(const std::string& text);
 
@@ -60,13 +65,14 @@ public:
 
 private:
     struct Request {
-        enum class Kind { kProgress, kClosingMessage, kInputEnabled, kWriteFailure, kNote } kind;
+        enum class Kind { kProgress, kClosingMessage, kInputEnabled, kWriteFailure, kKeptFiles, kNote } kind;
         int32_t total = 0;
         int32_t done = 0;
         std::string text;
         bool enabled = false;
         std::error_code error;
         RunOutcome outcome = RunOutcome::kCreated;
+        std::vector<KeptFile> files;
     };
 
     void Post(Request request);
@@ -77,6 +83,7 @@ private:
     void PrintClosingMessage(RunOutcome outcome);
     void PrintFinished(const std::string& text);
     void PrintNote(const std::string& text);
+    void PrintKeptFiles();
 
     std::ostream& out;
     std::ostream& err;
@@ -87,6 +94,7 @@ private:
     std::deque<Request> queue;
     int exitCode;
     WriteFailure failure;
+    std::vector<KeptFile> keptFiles;
 };
 
 }  // namespace padmill

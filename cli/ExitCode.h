@@ -10,6 +10,9 @@ enum ExitCode : int {
     kExitWriteFailed = 1,
     kExitRefused = 2,  // a refused input or a bad option
     kExitCancelled = 130,
+    // The reader of standard output went away: the status of a generator that SIGPIPE ended, as a
+    // pipeline expects, with no message.
+    kExitReaderGone = 141,
 };
 
 // The exit status of a run that ended so.

@@ -1,10 +1,11 @@
 #include "ProgressLine.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 
+#include "Messages.h"
 #include "OutputHost.h"
+#include "ProgressEstimate.h"
 
 namespace padmill {
 
@@ -22,25 +23,6 @@ std::string Bar(int64_t total, int64_t done) {
     return bar;
 }
 
-std::string Throughput(double bytesPerSecond) {
-    static const std::array<const char*, 4> kUnits{"B/s", "KiB/s", "MiB/s", "GiB/s"};
-    size_t unit = 0;
-    while (bytesPerSecond >= 1024.0 && unit + 1 < kUnits.size()) {
-        bytesPerSecond /= 1024.0;
-        ++unit;
-    }
-    char text[32];
-    std::snprintf(text, sizeof text, "%.1f %s", bytesPerSecond, kUnits[unit]);
-    return text;
-}
-
-std::string Duration(double seconds) {
-    const long whole = static_cast<long>(seconds + 0.5);
-    char text[32];
-    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
-    return text;
-}
-
 }  // namespace
 
 std::string FormatProgress(int32_t total, int32_t done, double seconds, uint64_t runBytes) {
@@ -50,10 +32,10 @@ std::string FormatProgress(int32_t total, int32_t done, double seconds, uint64_t
     std::snprintf(percent, sizeof percent, "%3d%%",
                   ProgressPercent(static_cast<int32_t>(safeTotal), static_cast<int32_t>(safeDone)));
     std::string line = Bar(safeTotal, safeDone) + " " + percent;
-    if (seconds > 0 && safeDone > 0) {
-        const double fraction = static_cast<double>(safeDone) / static_cast<double>(safeTotal);
-        line += "  " + Throughput(static_cast<double>(runBytes) * fraction / seconds);
-        line += "  " + Duration(seconds * (1.0 - fraction) / fraction) + " left";
+    if (const std::optional<ProgressEstimate> estimate = EstimateProgress(
+            static_cast<int32_t>(safeTotal), static_cast<int32_t>(safeDone), seconds, runBytes)) {
+        line += "  " + SpeedText(estimate->bytesPerSecond);
+        line += "  " + ClockText(estimate->secondsLeft) + " left";
     }
     return line;
 }

@@ -22,6 +22,7 @@ bool BlockWriter::Write(const uint8_t* data, uint32_t size) {
         EndDirect();
         done += file.Write(data + done, size - done);
     }
+    written += done;
     return done == size;
 }
 

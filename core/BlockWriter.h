@@ -17,12 +17,15 @@ public:
     BlockWriter(WritableFile& file, bool direct);
     // true when every byte was accepted.
     bool Write(const uint8_t* data, uint32_t size);
+    // The bytes the file accepted so far, a short write's included.
+    uint64_t Written() const { return written; }
 
 private:
     void EndDirect();
 
     WritableFile& file;
     bool direct;
+    uint64_t written = 0;
 };
 
 }  // namespace padmill

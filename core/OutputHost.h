@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "RunOutcome.h"
 
@@ -19,6 +20,15 @@ struct WriteFailure {
     bool operator==(const WriteFailure&) const = default;
 };
 
+// A file a run leaves behind: the program never deletes one, written in full or not.
+struct KeptFile {
+    std::string path;
+    uint64_t bytes = 0;  // the bytes the file system accepted
+    bool whole = false;  // every byte of the file was written (and put on the disk when asked)
+
+    bool operator==(const KeptFile&) const = default;
+};
+
 class OutputHost {
 public:
     virtual ~OutputHost() = default;
@@ -31,6 +41,9 @@ public:
     // Why a run failed; made just before its closing message. A host that shows the closing
     // message alone leaves it unused.
     virtual void ShowWriteFailure(const WriteFailure& failure) { (void)failure; }
+    // The files a cancelled or failed run leaves, in the order it made them; made just before its
+    // closing message. A host that shows the closing message alone leaves it unused.
+    virtual void ShowKeptFiles(const std::vector<KeptFile>& files) { (void)files; }
     // false locks the inputs for a run, true unlocks them; the worker calls it last.
     virtual void SetInputEnabled(bool enabled) = 0;
 };

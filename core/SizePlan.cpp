@@ -26,14 +26,17 @@ std::optional<BlockPlan> PlanBlocks(uint32_t size, SizeUnit unit, KiloSize kiloS
     return std::nullopt;
 }
 
+uint64_t FileByteCount(const BlockPlan& plan, KiloSize kiloSize) {
+    const uint64_t k = BytesIn(kiloSize);
+    return plan.megaBlockCount * k * k + plan.kiloBlockCount * k + plan.restByteCount;
+}
+
 uint64_t RunByteTotal(uint32_t size, SizeUnit unit, KiloSize kiloSize, int32_t fileCount) {
     const std::optional<BlockPlan> plan = PlanBlocks(size, unit, kiloSize);
     if (!plan) {
         return 0;
     }
-    const uint64_t k = BytesIn(kiloSize);
-    const uint64_t fileBytes = plan->megaBlockCount * k * k + plan->kiloBlockCount * k + plan->restByteCount;
-    return fileBytes * static_cast<uint64_t>(fileCount);
+    return FileByteCount(*plan, kiloSize) * static_cast<uint64_t>(fileCount);
 }
 
 void VelloxCommonInfo::PlanSize(uint32_t size, SizeUnit unit) {

@@ -153,8 +153,8 @@ bool outputFiles::WriteNextBlock(BlockRing& ring, BlockWriter& writer, const Wri
     return written;
 }
 
-void outputFiles::WriteFile(WritableFile& file, uint32_t i, const BlockPlan& plan, BlockRing& ring,
-                            bool direct) {
+uint64_t outputFiles::WriteFile(WritableFile& file, uint32_t i, const BlockPlan& plan, BlockRing& ring,
+                                bool direct) {
     BlockWriter writer(file, direct);
     const uint32_t fileBase = unitsPerFile * i;
     const uint32_t megaBlocks = plan.megaBlockCount;
@@ -175,6 +175,7 @@ void outputFiles::WriteFile(WritableFile& file, uint32_t i, const BlockPlan& pla
             host.ShowProgress(progressTotal, unitsPerFile * (i + 1));
         }
     }
+    return writer.Written();
 }
 
 void outputFiles::WriteFiles(const BlockPlan& plan, bool direct) {
@@ -197,6 +198,7 @@ void outputFiles::WriteFiles(const BlockPlan& plan, bool direct) {
         unitsPerFile = 1;
     }
     progressTotal = n * unitsPerFile;
+    const uint64_t fileBytes = FileByteCount(plan, info.GetKiloSize());
 
     randomReached = info.GetRandomSource();
     std::thread generator;
@@ -215,7 +217,7 @@ void outputFiles::WriteFiles(const BlockPlan& plan, bool direct) {
             Fail(createError);
             break;
         }
-        WriteFile(*file, i, plan, ring, direct);
+        const uint64_t written = WriteFile(*file, i, plan, ring, direct);
         // A file counts as created once its bytes are on the disk, where the run asks for that.
         if (request.write.sync && !writeFailed && !file->Sync()) {
             Fail(file->Error());
@@ -224,6 +226,7 @@ void outputFiles::WriteFiles(const BlockPlan& plan, bool direct) {
         if (!file->Close()) {
             Fail(file->Error());
         }
+        keptFiles.push_back({currentPath, written, written == fileBytes && !writeFailed});
     }
     ring.Stop();
     generator.join();
@@ -239,8 +242,10 @@ void outputFiles::Finish() {
     if (writeFailed) {
         outcome = RunOutcome::kFailed;
         host.ShowWriteFailure(failure);
+        host.ShowKeptFiles(keptFiles);
     } else if (cancelRequested) {
         outcome = RunOutcome::kCancelled;
+        host.ShowKeptFiles(keptFiles);
     } else {
         host.ShowProgress(progressTotal, progressTotal);
     }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "BlockRing.h"
 #include "BlockWriter.h"
@@ -57,8 +58,8 @@ public:
 
 private:
     void WriteFiles(const BlockPlan& plan, bool direct);
-    // Writes file i of the run from the ring's blocks.
-    void WriteFile(WritableFile& file, uint32_t i, const BlockPlan& plan, BlockRing& ring, bool direct);
+    // Writes file i of the run from the ring's blocks; returns the bytes the file accepted.
+    uint64_t WriteFile(WritableFile& file, uint32_t i, const BlockPlan& plan, BlockRing& ring, bool direct);
     // The generator's thread: every block of the run in order, into the ring, until it stops.
     void GenerateBlocks(BlockRing& ring, const BlockPlan& plan, uint32_t fileCount);
     bool WritesDirect(uint32_t size, uint64_t fileCount) const;
@@ -81,6 +82,7 @@ private:
     bool writeFailed = false;
     WriteFailure failure;
     std::string currentPath;
+    std::vector<KeptFile> keptFiles;
     uint32_t progressTotal = 1;
     uint32_t unitsPerFile = 1;
     bool fineProgress = false;

@@ -1,13 +1,50 @@
 #include "Messages.h"
 
+#include <array>
+#include <cstdio>
+
 #include "Translate.h"
 
 namespace padmill {
 
 namespace {
 
-std::string Bytes(uint64_t count) {
-    return WithArguments(Translate("Messages", "%1バイト"), {std::to_string(count)});
+// "10485760" -> "10,485,760"
+std::string WithThousands(uint64_t count) {
+    std::string digits = std::to_string(count);
+    for (size_t at = digits.size(); at > 3; at -= 3) {
+        digits.insert(at - 3, 1, ',');
+    }
+    return digits;
+}
+
+// Three figures at most, without trailing zeros: "10", "1.97", "512".
+std::string ShortNumber(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, value < 10 ? "%.2f" : value < 100 ? "%.1f" : "%.0f", value);
+    std::string number = text;
+    if (number.find('.') != std::string::npos) {
+        number.erase(number.find_last_not_of('0') + 1);
+        if (number.back() == '.') {
+            number.pop_back();
+        }
+    }
+    return number;
+}
+
+// value in the largest of the binary units it reaches, the unit at index 0 counting one.
+struct Scaled {
+    double value;
+    const char* unit;
+};
+
+Scaled InBinaryUnits(double value, const std::array<const char*, 5>& units) {
+    size_t unit = 0;
+    while (value >= 1024.0 && unit + 1 < units.size()) {
+        value /= 1024.0;
+        ++unit;
+    }
+    return {value, units[unit]};
 }
 
 }  // namespace
@@ -55,16 +92,75 @@ std::string StorageShortfallText(const StorageShortfall& shortfall) {
     std::string message;
     if (shortfall.SpaceShort()) {
         message +=
-            WithArguments(Translate("Messages", "出力先の空き容量が足りません（必要: %1、空き: %2）。"),
-                          {Bytes(shortfall.neededBytes), Bytes(shortfall.availableBytes)});
+            WithArguments(Translate("Messages", "出力先の空き容量が足りません。\n必要: %1\n空き: %2"),
+                          {ByteSizeText(shortfall.neededBytes), ByteSizeText(shortfall.availableBytes)});
     }
     if (shortfall.largestFile) {
-        message += WithArguments(
-            Translate("Messages",
-                      "出力先のファイルシステムに作成できるファイルは%1までです（1ファイル: %2）。"),
-            {Bytes(*shortfall.largestFile), Bytes(shortfall.fileBytes)});
+        message += message.empty() ? "" : "\n";
+        message += WithArguments(Translate("Messages",
+                                           "出力先のファイルシステムに作成できるファイルの大きさを超えていま"
+                                           "す。\n上限: %1\n1ファイル: %2"),
+                                 {ByteSizeText(*shortfall.largestFile), ByteSizeText(shortfall.fileBytes)});
     }
     return message;
+}
+
+std::string ByteSizeText(uint64_t bytes) {
+    const std::string exact = WithArguments(Translate("Messages", "%1 バイト"), {WithThousands(bytes)});
+    if (bytes < 1024) {
+        return exact;
+    }
+    static const std::array<const char*, 5> kUnits{"B", "KiB", "MiB", "GiB", "TiB"};
+    const Scaled scaled = InBinaryUnits(static_cast<double>(bytes), kUnits);
+    return WithArguments(Translate("Messages", "%1（%2）"),
+                         {ShortNumber(scaled.value) + " " + scaled.unit, exact});
+}
+
+std::string WriteFailureText(const std::string& name, std::error_code error) {
+    return name + ": " + error.message();
+}
+
+std::string KeptFilesText(const std::vector<KeptFile>& files,
+                          const std::function<std::string(const std::string&)>& nameOf) {
+    if (files.empty()) {
+        return {};
+    }
+    std::string text = Translate("Messages", "残したファイル:");
+    for (const KeptFile& file : files) {
+        const std::string name = nameOf(file.path);
+        const std::string size = ByteSizeText(file.bytes);
+        text += "\n" + (file.whole ? WithArguments(Translate("Messages", "%1: %2"), {name, size})
+                                   : WithArguments(Translate("Messages", "%1: %2、書きかけ"), {name, size}));
+    }
+    return text;
+}
+
+std::string SpeedText(double bytesPerSecond) {
+    static const std::array<const char*, 5> kUnits{"B/s", "KiB/s", "MiB/s", "GiB/s", "TiB/s"};
+    const Scaled scaled = InBinaryUnits(bytesPerSecond, kUnits);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %s", scaled.value, scaled.unit);
+    return text;
+}
+
+std::string ClockText(double seconds) {
+    const long whole = static_cast<long>(seconds + 0.5);
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld:%02ld:%02ld", whole / 3600, whole / 60 % 60, whole % 60);
+    return text;
+}
+
+std::string ProgressDetailText(const std::optional<ProgressEstimate>& estimate, int32_t file,
+                               int32_t fileCount) {
+    std::string text;
+    if (estimate) {
+        text = WithArguments(Translate("Messages", "残り %1"), {ClockText(estimate->secondsLeft)}) + "  " +
+               SpeedText(estimate->bytesPerSecond);
+    }
+    if (fileCount > 1) {
+        text += (text.empty() ? "" : "  ") + std::to_string(file) + " / " + std::to_string(fileCount);
+    }
+    return text;
 }
 
 }  // namespace padmill

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "FunctionSettings.h"
+#include "OutputHost.h"
+#include "ProgressEstimate.h"
 #include "RunOutcome.h"
 #include "StartCommand.h"
 #include "StorageCheck.h"
@@ -17,8 +23,25 @@ std::string ClosingMessageText(RunOutcome outcome);
 std::string StartRefusalText(const StartRefusal& refusal);
 // The message of refused function settings.
 std::string SettingsRefusalText(SettingsRefusal refusal);
-// What falls short: "出力先の空き容量が足りません（必要: Nバイト、空き: Mバイト）。" and/or
-// "出力先のファイルシステムに作成できるファイルはNバイトまでです（1ファイル: Mバイト）。"
+// What falls short, each figure on a line of its own: the free space and/or the largest file.
 std::string StorageShortfallText(const StorageShortfall& shortfall);
+
+// A byte count as a person reads it: "10 MiB（10,485,760 バイト）", "512 バイト".
+std::string ByteSizeText(uint64_t bytes);
+// Why a run failed: "<name>: <the system's text for the error>".
+std::string WriteFailureText(const std::string& name, std::error_code error);
+// The files a cancelled or failed run leaves, one a line after a heading, each with its size and
+// the ones cut short marked; empty for none. nameOf names a path of the run.
+std::string KeptFilesText(const std::vector<KeptFile>& files,
+                          const std::function<std::string(const std::string&)>& nameOf);
+
+// A speed: "45.6 MiB/s".
+std::string SpeedText(double bytesPerSecond);
+// A duration in whole seconds: "0:01:23".
+std::string ClockText(double seconds);
+// Beside the percentage while a run goes: time left and speed once known, and with several files
+// the one being written ("2 / 3").
+std::string ProgressDetailText(const std::optional<ProgressEstimate>& estimate, int32_t file,
+                               int32_t fileCount);
 
 }  // namespace padmill

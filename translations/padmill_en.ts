@@ -44,20 +44,48 @@
         <translation>Please enter a value from 0x00 to 0xFF as the &quot;Byte format code&quot;.</translation>
     </message>
     <message>
-        <source>%1バイト</source>
-        <translation>%1 bytes</translation>
-    </message>
-    <message>
         <source>標準出力に書き出せるファイルは1つだけです。出力ファイル数は1にして下さい。</source>
         <translation>Standard output takes only one file. Please set the number of output files to 1.</translation>
     </message>
     <message>
-        <source>出力先の空き容量が足りません（必要: %1、空き: %2）。</source>
-        <translation>There is not enough free space at the destination (needed: %1, free: %2).</translation>
+        <source>出力先の空き容量が足りません。
+必要: %1
+空き: %2</source>
+        <translation>There is not enough free space at the destination.
+Needed: %1
+Free: %2</translation>
     </message>
     <message>
-        <source>出力先のファイルシステムに作成できるファイルは%1までです（1ファイル: %2）。</source>
-        <translation>The destination file system holds files of up to %1 (one file: %2).</translation>
+        <source>出力先のファイルシステムに作成できるファイルの大きさを超えています。
+上限: %1
+1ファイル: %2</source>
+        <translation>A file is larger than the destination file system can hold.
+Largest file: %1
+One file: %2</translation>
+    </message>
+    <message>
+        <source>%1 バイト</source>
+        <translation>%1 bytes</translation>
+    </message>
+    <message>
+        <source>%1（%2）</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>残したファイル:</source>
+        <translation>Files kept:</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2、書きかけ</source>
+        <translation>%1: %2, cut short</translation>
+    </message>
+    <message>
+        <source>残り %1</source>
+        <translation>%1 left</translation>
     </message>
 </context>
 <context>
@@ -231,6 +259,16 @@
     <message>
         <source>このまま作成を始めますか？</source>
         <translation>Start creating the files anyway?</translation>
+    </message>
+    <message>
+        <source>進捗</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>ファイルを作成中です。作成を中止して終了しますか？
+書き込んだところまでのファイルは残ります。</source>
+        <translation>Files are being created. Stop and quit?
+What has been written so far stays.</translation>
     </message>
 </context>
 <context>

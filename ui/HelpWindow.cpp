@@ -1,6 +1,8 @@
 #include "HelpWindow.h"
 
 #include <QFileInfo>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QTextBlock>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -25,6 +27,10 @@ HelpWindow::HelpWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     Browser->setOpenExternalLinks(true);
     (new QVBoxLayout(this))->addWidget(Browser);
     resize(760, 680);
+    // A window people read and put away: Esc and Ctrl+W close it, as they close a document.
+    for (const QKeySequence& keys : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+    }
 }
 
 void HelpWindow::ShowManual(const QUrl& manual) {

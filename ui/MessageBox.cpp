@@ -1,8 +1,23 @@
 #include "MessageBox.h"
 
+#include <QGridLayout>
+#include <QSpacerItem>
+
 namespace padmill {
 
 namespace {
+
+// A box is as wide as its text; a short one ("Cancelled.") would leave the title bar too narrow for
+// its caption. A spacer across the box's grid holds it at a width of some 40 characters.
+void KeepWideEnough(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) {
+        return;
+    }
+    const int width = box.fontMetrics().averageCharWidth() * 40;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(),
+                  0, 1, grid->columnCount());
+}
 
 inline constexpr const char* kCaption = "Vellox";
 
@@ -21,9 +36,10 @@ MessageBoxSeam& Seam() {
 
 QMessageBox::StandardButton MessageBox::Show(QWidget* parent, const QString& caption, const QString& text,
                                              QMessageBox::Icon icon, QMessageBox::StandardButtons buttons,
-                                             QMessageBox::StandardButton defaultButton) {
+                                             QMessageBox::StandardButton defaultButton,
+                                             const QString& informativeText) {
     MessageBoxSeam& seam = Seam();
-    seam.shown.push_back({caption, text, icon, buttons, defaultButton});
+    seam.shown.push_back({caption, text, informativeText, icon, buttons, defaultButton});
     if (!seam.answers.empty()) {
         const QMessageBox::StandardButton answer = seam.answers.front();
         seam.answers.pop_front();
@@ -33,7 +49,9 @@ QMessageBox::StandardButton MessageBox::Show(QWidget* parent, const QString& cap
     if (defaultButton != QMessageBox::NoButton) {
         box.setDefaultButton(defaultButton);
     }
+    box.setInformativeText(informativeText);
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
+    KeepWideEnough(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -41,12 +59,18 @@ void MessageBox::ShowError(QWidget* parent, const QString& text) {
     static_cast<void>(Show(parent, kCaption, text, QMessageBox::Critical));
 }
 
-void MessageBox::ShowNotice(QWidget* parent, const QString& text) {
-    static_cast<void>(Show(parent, kCaption, text, QMessageBox::NoIcon));
+void MessageBox::ShowNotice(QWidget* parent, const QString& text, const QString& informativeText) {
+    static_cast<void>(Show(parent, kCaption, text, QMessageBox::NoIcon, QMessageBox::Ok,
+                           QMessageBox::NoButton, informativeText));
 }
 
 bool MessageBox::AskToGoOn(QWidget* parent, const QString& text) {
     return Show(parent, kCaption, text, QMessageBox::Warning, QMessageBox::Yes | QMessageBox::No,
+                QMessageBox::No) == QMessageBox::Yes;
+}
+
+bool MessageBox::Ask(QWidget* parent, const QString& text) {
+    return Show(parent, kCaption, text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
                 QMessageBox::No) == QMessageBox::Yes;
 }
 

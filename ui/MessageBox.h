@@ -11,6 +11,7 @@ namespace padmill {
 struct MessageBoxRecord {
     QString caption;
     QString text;
+    QString informativeText;  // the details below the text
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
@@ -21,19 +22,24 @@ struct MessageBoxRecord {
 class MessageBox {
 public:
     // Shows a modal box over parent and returns the button pressed; a box answered in advance is
-    // recorded and not shown.
-    static QMessageBox::StandardButton Show(
-        QWidget* parent, const QString& caption, const QString& text, QMessageBox::Icon icon,
-        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
-        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    // recorded and not shown. The box is wide enough for its caption and buttons.
+    static QMessageBox::StandardButton Show(QWidget* parent, const QString& caption, const QString& text,
+                                            QMessageBox::Icon icon,
+                                            QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+                                            QMessageBox::StandardButton defaultButton = QMessageBox::NoButton,
+                                            const QString& informativeText = {});
     // A refused command: caption "Vellox", an error icon, one OK button.
     static void ShowError(QWidget* parent, const QString& text);
-    // The closing message of a run: caption "Vellox", no icon, one OK button.
-    static void ShowNotice(QWidget* parent, const QString& text);
+    // The closing message of a run: caption "Vellox", no icon, one OK button; what happened to the
+    // files below it.
+    static void ShowNotice(QWidget* parent, const QString& text, const QString& informativeText = {});
 
     // A question whether to go on: caption "Vellox", a warning icon, Yes and No with No the
     // default. True for Yes.
     static bool AskToGoOn(QWidget* parent, const QString& text);
+    // A question whether to do something: caption "Vellox", a question icon, Yes and No with No
+    // the default. True for Yes.
+    static bool Ask(QWidget* parent, const QString& text);
 
     // The next box not yet answered in advance returns answer at once without being shown;
     // answers given in advance are used in the order given.

@@ -1,5 +1,6 @@
 #include "QtOutputHost.h"
 
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QThread>
 #include <future>
@@ -50,25 +51,52 @@ void QtOutputHost::ShowLatestProgress() {
     showProgress(total, done);
 }
 
+void QtOutputHost::ShowWriteFailure(const WriteFailure& reported) {
+    failure = reported;
+}
+
+void QtOutputHost::ShowKeptFiles(const std::vector<KeptFile>& files) {
+    keptFiles = files;
+}
+
+// The failure names the file by its whole path, as padmill-cli's reason line does; the kept files
+// lie in the directory the window shows, and go by their names.
+QString QtOutputHost::TakeClosingDetails() {
+    QStringList details;
+    if (failure) {
+        details << QString::fromStdString(WriteFailureText(failure->path, failure->error));
+    }
+    const std::string kept = KeptFilesText(keptFiles, [](const std::string& path) {
+        return QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+    });
+    if (!kept.empty()) {
+        details << QString::fromStdString(kept);
+    }
+    failure.reset();
+    keptFiles.clear();
+    return details.join(QStringLiteral("\n\n"));
+}
+
 void QtOutputHost::ShowClosingMessage(RunOutcome outcome) {
     const QString message = QString::fromStdString(ClosingMessageText(outcome));
+    const QString details = TakeClosingDetails();
     if (OnUiThread()) {
-        ShowClosingBox(message);
+        ShowClosingBox(message, details);
         return;
     }
     // Should the request be dropped unrun, the promise breaks and the wait still ends.
     auto closed = std::make_shared<std::promise<void>>();
     std::future<void> boxClosed = closed->get_future();
-    Post([this, message, closed] {
-        ShowClosingBox(message);
+    Post([this, message, details, closed] {
+        ShowClosingBox(message, details);
         closed->set_value();
     });
     boxClosed.wait();
 }
 
-void QtOutputHost::ShowClosingBox(const QString& text) {
+void QtOutputHost::ShowClosingBox(const QString& text, const QString& details) {
     if (!closingSilently) {
-        MessageBox::ShowNotice(&window, text);
+        MessageBox::ShowNotice(&window, text, details);
     }
 }
 

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <vector>
 
 #include "OutputHost.h"
 
@@ -13,7 +15,8 @@ namespace padmill {
 // Hosts the output worker in a window: carries out the worker's requests on the window's (the UI)
 // thread, in the order they were made. Progress requests are merged so that a fast run cannot flood
 // the event queue; the last one is always shown, and before any later request. The closing message
-// is a box modal to the window, and the worker waits until it is closed.
+// is a box modal to the window, with what happened to the files below it (why a run failed, the
+// files a cancelled or failed run leaves), and the worker waits until it is closed.
 //
 // Lives as long as its window, which must not be destroyed while a run is in progress.
 class QtOutputHost final : public OutputHost {
@@ -24,6 +27,8 @@ public:
     void ShowProgress(int32_t total, int32_t done) override;
     void ShowClosingMessage(RunOutcome outcome) override;
     void SetInputEnabled(bool enabled) override;
+    void ShowWriteFailure(const WriteFailure& failure) override;
+    void ShowKeptFiles(const std::vector<KeptFile>& files) override;
 
     // From the lock at the start of a run until its closing unlock has been carried out. UI thread.
     bool RunInProgress() const { return runInProgress; }
@@ -34,7 +39,10 @@ private:
     bool OnUiThread() const;
     void Post(std::function<void()> request);
     void ShowLatestProgress();
-    void ShowClosingBox(const QString& text);
+    void ShowClosingBox(const QString& text, const QString& details);
+    // What happened to the files, below the closing message: why the run failed, the files it
+    // leaves. Made on the worker's thread from what it reported just before.
+    QString TakeClosingDetails();
     void ApplyInputEnabled(bool enabled);
 
     QWidget& window;
@@ -45,6 +53,10 @@ private:
     int32_t latestTotal = 1;
     int32_t latestDone = 0;
     bool progressPosted = false;  // a ShowLatestProgress is queued and has not run yet
+
+    // Reported by the worker just before its closing message, on its thread, and used only there.
+    std::optional<WriteFailure> failure;
+    std::vector<KeptFile> keptFiles;
 
     std::atomic<bool> closingSilently{false};
     bool runInProgress = false;

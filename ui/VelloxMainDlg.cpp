@@ -8,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -21,6 +22,7 @@
 #include "HelpWindow.h"
 #include "MessageBox.h"
 #include "Messages.h"
+#include "ProgressEstimate.h"
 #include "PushButtonKeys.h"
 #include "RadioGroup.h"
 #include "StorageCheck.h"
@@ -69,6 +71,23 @@ QString FromUtf8(const std::string& bytes) {
 
 std::string ToUtf8(const QString& text) {
     return text.toStdString();
+}
+
+// An empty bar drawn on the input fields' white reads as one more field to type in: its groove
+// takes a shade of the window instead, a track that the run fills.
+void ShowAsTrack(QProgressBar* bar) {
+    QPalette palette = bar->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window).darker(112));
+    bar->setPalette(palette);
+}
+
+// The detail line is redrawn at most this often; a person cannot read it faster.
+constexpr auto kDetailInterval = std::chrono::milliseconds(250);
+
+// The longest detail line a run shows, so that the window has room for it from the start.
+QString WidestProgressDetail() {
+    return FromUtf8(padmill::ProgressDetailText(
+        padmill::ProgressEstimate{999.9 * 1024 * 1024, 99 * 3600 + 59 * 61}, 10, 10));
 }
 
 }  // namespace
@@ -138,12 +157,17 @@ void TMainDialog::BuildControls() {
     Button_CANCEL = Named(new QPushButton(tr("キャンセル"), client), "Button_CANCEL");
     KeepPlaceWhenHidden(Button_START);
     KeepPlaceWhenHidden(Button_CANCEL);
+    Label_PROGRESS_CAPTION = Named(new QLabel(tr("進捗"), client), "Label_PROGRESS_CAPTION");
     Label_PROGRESS = Named(new QLabel(client), "Label_PROGRESS");
-    Label_PROGRESS->setAlignment(Qt::AlignCenter);
+    Label_PROGRESS_DETAIL = Named(new QLabel(client), "Label_PROGRESS_DETAIL");
+    Label_PROGRESS_DETAIL->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label_PROGRESS_DETAIL->setMinimumWidth(
+        Label_PROGRESS_DETAIL->fontMetrics().horizontalAdvance(WidestProgressDetail()));
     ProgressBar_WRITE_PROCESS = Named(new QProgressBar(client), "ProgressBar_WRITE_PROCESS");
     ProgressBar_WRITE_PROCESS->setRange(0, 100);
     ProgressBar_WRITE_PROCESS->setValue(0);
     ProgressBar_WRITE_PROCESS->setTextVisible(false);
+    ShowAsTrack(ProgressBar_WRITE_PROCESS);
 
     // Cancel lies exactly over Start: both share one cell, and only one is ever visible.
     auto* grid = new QGridLayout(client);
@@ -154,8 +178,14 @@ void TMainDialog::BuildControls() {
     grid->addWidget(Button_START, 1, 3, Qt::AlignTop);
     grid->addWidget(Button_CANCEL, 1, 3, Qt::AlignTop);
     grid->addWidget(GroupBox_OUTPUT_FILE_NUM, 2, 0);
+    // The caption names the bar, idle or not; the percentage follows it, the details sit at the right.
+    auto* progressLine = new QHBoxLayout;
+    progressLine->addWidget(Label_PROGRESS_CAPTION);
+    progressLine->addWidget(Label_PROGRESS);
+    progressLine->addStretch();
+    progressLine->addWidget(Label_PROGRESS_DETAIL);
     auto* progress = new QVBoxLayout;
-    progress->addWidget(Label_PROGRESS);
+    progress->addLayout(progressLine);
     progress->addWidget(ProgressBar_WRITE_PROCESS);
     grid->addLayout(progress, 2, 1, 1, 3, Qt::AlignBottom);
 }
@@ -164,10 +194,12 @@ void TMainDialog::BuildMenus() {
     MainMenu1 = Named(menuBar(), "MainMenu1");
     F1 = Named(MainMenu1->addMenu(tr("ファイル(&F)")), "F1");
     X1 = Named(F1->addAction(tr("終了(&X)")), "X1");
+    X1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     T1 = Named(MainMenu1->addMenu(tr("設定(&T)")), "T1");
     U1 = Named(T1->addAction(tr("機能設定(&U)")), "U1");
     H1 = Named(MainMenu1->addMenu(tr("ヘルプ(&H)")), "H1");
     C1 = Named(H1->addAction(tr("目次(&C)")), "C1");
+    C1->setShortcut(QKeySequence(Qt::Key_F1));
     V1 = Named(H1->addAction(tr("Padmillのバージョン情報(&A)")), "V1");
 }
 
@@ -194,6 +226,22 @@ void TMainDialog::ShowProgress(int32_t total, int32_t done) {
     ProgressBar_WRITE_PROCESS->setMinimum(0);
     ProgressBar_WRITE_PROCESS->setValue(done);
     Label_PROGRESS->setText(QString::number(percent) + QLatin1Char('%'));
+    ShowProgressDetail(total, done);
+}
+
+void TMainDialog::ShowProgressDetail(int32_t total, int32_t done) {
+    if (!runShown) {
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (now - runShown->detailShown < kDetailInterval && done < total) {
+        return;
+    }
+    runShown->detailShown = now;
+    const double seconds = std::chrono::duration<double>(now - runShown->start).count();
+    Label_PROGRESS_DETAIL->setText(FromUtf8(padmill::ProgressDetailText(
+        padmill::EstimateProgress(total, done, seconds, runShown->bytes),
+        padmill::FileBeingWritten(total, done, runShown->fileCount), runShown->fileCount)));
 }
 
 void TMainDialog::SetInputEnabled(bool enabled) {
@@ -203,10 +251,19 @@ void TMainDialog::SetInputEnabled(bool enabled) {
           static_cast<QWidget*>(RadioGroup_OUT_SIZE_UNIT), static_cast<QWidget*>(ComboBox_OUTPUT_FILE_NUM)}) {
         input->setEnabled(enabled);
     }
+    // The captions of the locked inputs grey with them.
+    for (QGroupBox* caption : {GroupBox_OUTPUT, GroupBox_OUTPUT_FILE_NUM, GroupBox_OUT_SIZE}) {
+        caption->setEnabled(enabled);
+    }
     U1->setEnabled(enabled);
     C1->setEnabled(enabled);
     Button_CANCEL->setVisible(!enabled);
     Button_START->setVisible(enabled);
+    if (enabled) {
+        // What is left and how fast tell only of a run that goes; the percentage stays.
+        runShown.reset();
+        Label_PROGRESS_DETAIL->clear();
+    }
 }
 
 padmill::StartInput TMainDialog::ReadStartInput() const {
@@ -228,6 +285,12 @@ void TMainDialog::Button_STARTClick() {
             info.ClearOutputFileNames();
             return;
         }
+        const auto now = std::chrono::steady_clock::now();
+        runShown = RunShown{now, now - kDetailInterval,
+                            padmill::RunByteTotal(padmill::WholeSizeOf(decision.request->sizeText),
+                                                  decision.request->sizeUnit, info.GetKiloSize(),
+                                                  decision.request->fileCount),
+                            decision.request->fileCount};
         worker = padmill::StartOutputRun(info, host, *decision.request);
     }
 }
@@ -286,19 +349,30 @@ void TMainDialog::V1Click() {
     }
 }
 
+// Closing while a run goes asks first; No goes back to the run.
 void TMainDialog::closeEvent(QCloseEvent* event) {
     if (closing) {
-        event->ignore();  // already waiting for the run to end
+        event->ignore();  // already asking, or waiting for the run to end
         return;
     }
     closing = true;
-    EndRunBeforeClosing();
+    const bool quit = StopRunToQuit();
+    if (quit) {
+        EndRunBeforeClosing();
+    }
     closing = false;
-    event->accept();
+    event->setAccepted(quit);
 }
 
-// The worker must finish its closing requests before the window goes: it is cancelled, its closing
-// message is answered without a box, and events are served until it has unlocked the inputs.
+bool TMainDialog::StopRunToQuit() {
+    return !host.RunInProgress() ||
+           padmill::MessageBox::Ask(this, tr("ファイルを作成中です。作成を中止して終了しますか？\n"
+                                             "書き込んだところまでのファイルは残ります。"));
+}
+
+// The worker must finish its closing requests before the window goes: it is cancelled between
+// blocks, its closing message is answered without a box, and events are served until it has
+// unlocked the inputs. What it wrote stays.
 void TMainDialog::EndRunBeforeClosing() {
     if (host.RunInProgress()) {
         worker.Cancel();

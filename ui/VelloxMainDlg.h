@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QMainWindow>
+#include <chrono>
 #include <cstdint>
+
+#include <optional>
 
 #include "FileDialog.h"
 #include "QtOutputHost.h"
@@ -60,6 +63,8 @@ public:
     QPushButton* Button_START;
     QPushButton* Button_CANCEL;
     QLabel* Label_PROGRESS;
+    QLabel* Label_PROGRESS_DETAIL;  // time left, speed and the file being written, beside the percentage
+    QLabel* Label_PROGRESS_CAPTION;
     QProgressBar* ProgressBar_WRITE_PROCESS;
     padmill::SaveFileDialog SaveDialog1;
 
@@ -84,11 +89,23 @@ private:
     // Asks whether to go on when the request's file system looks too small; true to go on.
     bool GoOnDespiteStorage(const padmill::OutputRequest& request);
     void EndRunBeforeClosing();
+    // A run goes: asks whether to stop it and quit; true for Yes.
+    bool StopRunToQuit();
+    void ShowProgressDetail(int32_t total, int32_t done);
+
+    // The run whose progress the detail line tells; its clock starts when it is accepted.
+    struct RunShown {
+        std::chrono::steady_clock::time_point start;
+        std::chrono::steady_clock::time_point detailShown;
+        uint64_t bytes = 0;
+        int32_t fileCount = 1;
+    };
 
     padmill::VelloxCommonInfo info;
     padmill::QtOutputHost host;
     padmill::WorkerHandle worker;
     bool closing = false;
+    std::optional<RunShown> runShown;
     padmill::HelpWindow* helpWindow = nullptr;  // made when the manual is first shown
 };
 

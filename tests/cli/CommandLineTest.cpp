@@ -182,10 +182,29 @@ TEST(HelpAndVersion, HelpNamesEveryOptionAndEveryExitStatus) {
     const ParsedCommandLine parsed = Parse({"--help"});
     EXPECT_FALSE(parsed.options.has_value());
     EXPECT_EQ(parsed.exitCode, kExitCreated);
-    for (const char* text :
-         {"--count", "--size",  "--unit",    "--mode",  "--random",  "--newline",  "--kilo",
-          "--byte",  "--chars", "--seed",    "--quiet", "--verbose", "--checksum", "--force",
-          "--io",    "--sync",  "--version", "  0 ",    "  1 ",      "  2 ",       "  130 "}) {
+    for (const char* text : {"--count",
+                             "--size",
+                             "--unit",
+                             "--mode",
+                             "--random",
+                             "--newline",
+                             "--kilo",
+                             "--byte",
+                             "--chars",
+                             "--seed",
+                             "--quiet",
+                             "--verbose",
+                             "--checksum",
+                             "--force",
+                             "--io",
+                             "--sync",
+                             "--version",
+                             "  0 ",
+                             "  1 ",
+                             "  2 ",
+                             "  130 ",
+                             "  141 ",
+                             "Usage: padmill-cli [OPTIONS] PATH\n"}) {
         EXPECT_NE(parsed.output.find(text), std::string::npos) << text;
     }
 }

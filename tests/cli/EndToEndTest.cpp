@@ -269,8 +269,9 @@ const std::string kByteSizeMessage = SizeRefusalMessage(SizeUnit::Byte);
 
 INSTANTIATE_TEST_SUITE_P(
     StartChecks, Refusal,
-    ::testing::Values(RefusalCase{{}, kNoFileName}, RefusalCase{{"  \t "}, kNoFileName},
-                      RefusalCase{{"0"}, kNoFileName}, RefusalCase{{"@/"}, kNoFileName},
+    ::testing::Values(RefusalCase{{}, kNoFileName + "\nTry 'padmill-cli --help'."},
+                      RefusalCase{{"  \t "}, kNoFileName}, RefusalCase{{"0"}, kNoFileName},
+                      RefusalCase{{"@/"}, kNoFileName},
                       RefusalCase{{"/" + std::string(512, 'a')}, kPathTooLong},
                       RefusalCase{{"@/out.txt", "-n", "0"}, kFileCountMessage},
                       RefusalCase{{"@/out.txt", "-n", "11"}, kFileCountMessage},
@@ -313,6 +314,11 @@ TEST_F(BadOption, ExitsWith2BeforeAnyFileIsMade) {
     EXPECT_TRUE(EntriesIn(dir.Path()).empty());
 }
 
+// The files a run leaves, named as they were given.
+std::string Named(const std::string& path) {
+    return path;
+}
+
 class WriteFailure : public TempDirTest {};
 
 TEST_F(WriteFailure, PartWayExitsWith1AndKeepsThePartialFile) {
@@ -322,7 +328,8 @@ TEST_F(WriteFailure, PartWayExitsWith1AndKeepsThePartialFile) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, Line(ClosingMessageText(RunOutcome::kFailed)) +
-                              Line("padmill-cli: " + dir.File("out[0].bin") + ": File too large"));
+                              Line("padmill-cli: " + dir.File("out[0].bin") + ": File too large") +
+                              Line(KeptFilesText({{dir.File("out[0].bin"), kLimit, false}}, Named)));
     ASSERT_EQ(EntriesIn(dir.Path()), std::vector<std::string>{"out[0].bin"});
     const std::string partial = ReadBytes(dir.File("out[0].bin"));
     ASSERT_EQ(partial.size(), kLimit);
@@ -356,9 +363,10 @@ TEST_P(StopSignal, CancelsBetweenBlocksAndKeepsWhatWasWritten) {
 
     EXPECT_EQ(result.exitCode, 130);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, Line(ClosingMessageText(RunOutcome::kCancelled)));
     EXPECT_EQ(EntriesIn(dir.Path()), std::vector<std::string>{"big[0].bin"});
     const off_t kept = SizeOf(first);
+    EXPECT_EQ(result.err, Line(ClosingMessageText(RunOutcome::kCancelled)) +
+                              Line(KeptFilesText({{first, uint64_t(kept), false}}, Named)));
     EXPECT_EQ(kept % kMegaBlock, 0);
     EXPECT_LT(kept, 20 * 1024 * kMegaBlock);
 }

@@ -35,7 +35,7 @@ TEST_P(Language, MessagesInTheUsersLanguage) {
     EXPECT_EQ(created.out, Line(language.created));
     const CliResult refused = RunCli({}, setup);
     EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_EQ(refused.err, Line(language.noFileName));
+    EXPECT_EQ(refused.err, Line(language.noFileName) + Line("Try 'padmill-cli --help'."));
 }
 
 const char* const kCreated = "ファイルを作成しました";

@@ -195,12 +195,19 @@ INSTANTIATE_TEST_SUITE_P(
                       StreamCase{"PipeAuto", {"--io", "auto"}, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A reader that went away or a closed standard output: exit 1 with the write-failure message and
-// the reason, never a death by SIGPIPE.
+// A reader of standard output that went away ends the run as SIGPIPE ends a generator in a pipe,
+// status 141 and no word, but by its own hand; a closed standard output fails the run: exit 1 with
+// the write-failure message and the reason.
 TEST_F(ScriptUse, AStandardOutputThatCannotBeWrittenFailsTheRun) {
-    const CliResult gone = RunIn({"-", "-s", "5", "-u", "mb", "-q"}, {.stdoutReaderGone = true});
-    EXPECT_EQ(gone.exitCode, 1);
-    EXPECT_EQ(gone.err, Line(ClosingMessageText(RunOutcome::kFailed)) + Line("padmill-cli: -: Broken pipe"));
+    for (const bool quiet : {true, false}) {
+        std::vector<std::string> arguments{"-", "-s", "5", "-u", "mb"};
+        if (quiet) {
+            arguments.push_back("-q");
+        }
+        const CliResult gone = RunIn(arguments, {.stdoutReaderGone = true});
+        EXPECT_EQ(gone.exitCode, 141) << quiet;
+        EXPECT_EQ(gone.err, "") << quiet;
+    }
 
     const CliResult closedForMessage = RunIn({"made.txt"}, {.stdoutClosed = true});
     EXPECT_EQ(closedForMessage.exitCode, 1);
@@ -209,9 +216,9 @@ TEST_F(ScriptUse, AStandardOutputThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(ReadBytes(dir.File("work/made.txt")).size(), 1024u);
 
     const CliResult goneForMessage = RunIn({"other.txt"}, {.stdoutReaderGone = true});
-    EXPECT_EQ(goneForMessage.exitCode, 1);
-    EXPECT_EQ(goneForMessage.err,
-              Line(ClosingMessageText(RunOutcome::kFailed)) + Line("padmill-cli: -: Broken pipe"));
+    EXPECT_EQ(goneForMessage.exitCode, 141);
+    EXPECT_EQ(goneForMessage.err, "");
+    EXPECT_EQ(ReadBytes(dir.File("work/other.txt")).size(), 1024u);
 }
 
 class Checksum : public ScriptUse, public ::testing::WithParamInterface<std::string> {};
@@ -296,7 +303,10 @@ TEST_F(ScriptUse, TooLittleSpaceIsRefusedFirstUnlessForced) {
     const CliResult full = RunIn(forced);
     EXPECT_EQ(full.exitCode, 1);
     EXPECT_EQ(full.err, Line(ClosingMessageText(RunOutcome::kFailed)) +
-                            Line("padmill-cli: ../small/big[1].bin: No space left on device"));
+                            Line("padmill-cli: ../small/big[1].bin: No space left on device") +
+                            Line(KeptFilesText(
+                                {{"../small/big[0].bin", 1048576, true}, {"../small/big[1].bin", 0, false}},
+                                [](const std::string& name) { return name; })));
     EXPECT_EQ(ReadBytes(dir.File("small/big[0].bin")).size(), 1048576u);
 }
 

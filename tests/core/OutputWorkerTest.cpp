@@ -199,6 +199,7 @@ TEST_F(OutputRunTest, FinishedRunLeavesEveryFileComplete) {
     EXPECT_EQ(host.Steps(), kFinished);
     EXPECT_EQ(host.ProgressSteps().back(), (Progress{3, 3}));
     EXPECT_TRUE(info.GetOutputFileNames().empty());
+    EXPECT_EQ(host.KeptFiles(), std::nullopt);  // nothing to tell beyond the message
 }
 
 // The host holds the worker at a chosen progress step until the test has pressed Cancel, so the
@@ -251,6 +252,8 @@ TEST_F(OutputRunTest, CancelDuringTheSecondOfThreeFilesKeepsWholeBlocks) {
     EXPECT_FALSE(EntryExists(dir.File("out[2].txt")));
     EXPECT_EQ(host.Steps(), kCancelled);
     EXPECT_EQ(host.ProgressSteps().back(), (Progress{6144, 3072}));
+    EXPECT_EQ(host.KeptFiles(), (std::vector<KeptFile>{{dir.File("out[0].txt"), 2097152, true},
+                                                       {dir.File("out[1].txt"), 1048576, false}}));
 }
 
 TEST_F(OutputRunTest, CancelBeforeTheThreadRunsCreatesNothing) {
@@ -518,6 +521,47 @@ TEST(OutputWorkerTest, TheFailureNamesTheFileAndTheSystemsError) {
         EXPECT_EQ(host.Failure(), (WriteFailure{path, ioError}));
     }
 }
+
+struct KeptFilesCase {
+    const char* name;
+    std::function<void(MemoryFiles&)> makeFail;
+    std::vector<KeptFile> kept;
+};
+
+void PrintTo(const KeptFilesCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class KeptFilesTest : public ::testing::TestWithParam<KeptFilesCase> {};
+
+// A failed run tells which files it leaves and how far each got: the bytes the file system
+// accepted, and whether the file is whole.
+TEST_P(KeptFilesTest, FailedRunReportsEveryFileItMade) {
+    VelloxCommonInfo info;
+    TestHost host(info);
+    MemoryFiles files;
+    GetParam().makeFail(files);
+    test::RunToEnd(info, host, {"/run/out.txt", 3, "100", kByte, kText, {}}, files);
+    EXPECT_EQ(host.Steps(), kFailed);
+    EXPECT_EQ(host.KeptFiles(), GetParam().kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, KeptFilesTest,
+    ::testing::Values(KeptFilesCase{"ShortWriteInTheSecond",
+                                    [](MemoryFiles& files) { files.FailWrite(1, 60); },
+                                    {{"/run/out[0].txt", 100, true}, {"/run/out[1].txt", 60, false}}},
+                      KeptFilesCase{"NothingWrittenToTheSecond",
+                                    [](MemoryFiles& files) { files.FailWrite(1, 0); },
+                                    {{"/run/out[0].txt", 100, true}, {"/run/out[1].txt", 0, false}}},
+                      KeptFilesCase{"ThirdNotCreated",
+                                    [](MemoryFiles& files) { files.FailCreate(2); },
+                                    {{"/run/out[0].txt", 100, true}, {"/run/out[1].txt", 100, true}}},
+                      KeptFilesCase{"FirstNotCreated", [](MemoryFiles& files) { files.FailCreate(0); }, {}},
+                      KeptFilesCase{"CloseLosesTheFirst",
+                                    [](MemoryFiles& files) { files.FailClose(0); },
+                                    {{"/run/out[0].txt", 100, false}}}),
+    [](const auto& info) { return info.param.name; });
 
 TEST(OutputWorkerTest, CloseOfTheLastFileFailingStillFailsTheRun) {
     VelloxCommonInfo info;

@@ -37,6 +37,16 @@ void TestHost::ShowWriteFailure(const WriteFailure& reported) {
     failure = reported;
 }
 
+void TestHost::ShowKeptFiles(const std::vector<KeptFile>& files) {
+    std::lock_guard lock(mutex);
+    keptFiles = files;
+}
+
+std::optional<std::vector<KeptFile>> TestHost::KeptFiles() const {
+    std::lock_guard lock(mutex);
+    return keptFiles;
+}
+
 std::optional<WriteFailure> TestHost::Failure() const {
     std::lock_guard lock(mutex);
     return failure;

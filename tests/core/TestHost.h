@@ -35,6 +35,7 @@ public:
     void ShowClosingMessage(RunOutcome outcome) override;
     void SetInputEnabled(bool enabled) override;
     void ShowWriteFailure(const WriteFailure& failure) override;
+    void ShowKeptFiles(const std::vector<KeptFile>& files) override;
 
     // Called on the worker's thread after each progress request is recorded.
     std::function<void(const Progress&)> onProgress;
@@ -44,6 +45,8 @@ public:
     std::vector<std::string> Steps() const;
     // The failure the worker reported, if any.
     std::optional<WriteFailure> Failure() const;
+    // The files the worker reported kept, if it reported them.
+    std::optional<std::vector<KeptFile>> KeptFiles() const;
     // The thread that asked to lock the inputs.
     std::thread::id LockingThread() const;
 
@@ -58,6 +61,7 @@ private:
     bool namesCleared = false;
     std::thread::id lockingThread;
     std::optional<WriteFailure> failure;
+    std::optional<std::vector<KeptFile>> keptFiles;
 };
 
 // The step a closing message of the run's end is noted as: "message created", "message cancelled",

@@ -44,7 +44,9 @@ private slots:
     void storageShortfallAsksWhetherToGoOn_data();
     void storageShortfallAsksWhetherToGoOn();
     void cancelInTheMiddle();
-    void closingDuringRunEndsTheRunWithoutABox();
+    void closingMessagesTellWhatHappened();
+    void closingDuringRunAsksFirst_data();
+    void closingDuringRunAsksFirst();
     void setInputEnabled_data();
     void setInputEnabled();
     void showProgress_data();
@@ -55,6 +57,9 @@ private slots:
     void enterPressesTheFocusedButtonOnly();
     void tabOrder();
     void helpShowsTheManual();
+    void keys_data();
+    void keys();
+    void progressDetailWhileARunGoes();
     void helpFindsTheManualBesideTheExecutableFirst();
     void aboutBox();
     void menuOpensItsDialogModally_data();
@@ -252,6 +257,11 @@ void MainDialogTest::directoryBearingTheFileNameIsAcceptedThenFails() {
     QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);
     VerifyOnlyBox(QString::fromUtf8("ファイル作成中エラーが発生しました"), QMessageBox::NoIcon);
     QVERIFY(QFileInfo(dir->filePath(QStringLiteral("out.txt"))).isDir());
+    // The reason names the file as padmill-cli does; no file was made, so none is listed.
+    QCOMPARE(MessageBox::shownBoxes().front().informativeText,
+             QString::fromStdString(
+                 padmill::WriteFailureText(dir->filePath(QStringLiteral("out.txt")).toStdString(),
+                                           std::make_error_code(std::errc::is_a_directory))));
 }
 
 bool MainDialogTest::AnswerStorageQuestion(uint64_t fileBytes) {
@@ -351,18 +361,66 @@ void MainDialogTest::cancelInTheMiddle() {
     QVERIFY(written > 0);
     QCOMPARE(written % 1048576, qint64{0});  // the worker stops between blocks
     QVERIFY(window->Label_PROGRESS->text() != QStringLiteral("100%"));
+    QCOMPARE(MessageBox::shownBoxes().front().informativeText,
+             QString::fromStdString(padmill::KeptFilesText({{"big.bin", uint64_t(written), false}},
+                                                           [](const std::string& name) { return name; })));
 
     // A Cancel that arrives after the run has ended reaches nothing.
     window->Button_CANCELClick();
     QCOMPARE(MessageBox::shownBoxes().size(), size_t{1});
 }
 
-void MainDialogTest::closingDuringRunEndsTheRunWithoutABox() {
+// A failed run names the file and the reason, then the files it leaves: the earlier ones whole.
+void MainDialogTest::closingMessagesTellWhatHappened() {
+    QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("out[1].txt")));
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    PressStart(*window, dir->filePath(QStringLiteral("out.txt")), QStringLiteral("10"), 0, 2);
+    QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);
+    const std::string failed = dir->filePath(QStringLiteral("out[1].txt")).toStdString();
+    const std::string expected =
+        padmill::WriteFailureText(failed, std::make_error_code(std::errc::is_a_directory)) + "\n\n" +
+        padmill::KeptFilesText({{"out[0].txt", 10, true}}, [](const std::string& name) { return name; });
+    QCOMPARE(MessageBox::shownBoxes().front().informativeText, QString::fromStdString(expected));
+}
+
+void MainDialogTest::closingDuringRunAsksFirst_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("yes");
+    for (const char* way : {"title bar", "File > Exit", "Ctrl+Q"}) {
+        QTest::addRow("%s, Yes", way) << QString::fromLatin1(way) << true;
+        QTest::addRow("%s, No", way) << QString::fromLatin1(way) << false;
+    }
+}
+
+// Yes stops the run between blocks, keeps what was written and closes without the closing
+// message; No goes back to the run.
+void MainDialogTest::closingDuringRunAsksFirst() {
+    QFETCH(QString, way);
+    QFETCH(bool, yes);
     StartLongRun(QStringLiteral("50"), 3);
-    QVERIFY(window->close());
-    QVERIFY(MessageBox::shownBoxes().empty());
-    QVERIFY(RunHasEnded(*window));
-    QVERIFY(QFileInfo(dir->filePath(QStringLiteral("big.bin"))).size() > 0);
+    MessageBox::setNextAnswer(yes ? QMessageBox::Yes : QMessageBox::No);
+    if (way == QStringLiteral("title bar")) {
+        window->close();
+    } else if (way == QStringLiteral("Ctrl+Q")) {
+        QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+    } else {
+        window->X1->trigger();
+    }
+    QCOMPARE(MessageBox::shownBoxes().size(), size_t{1});
+    const padmill::MessageBoxRecord& question = MessageBox::shownBoxes().front();
+    QCOMPARE(question.icon, QMessageBox::Question);
+    QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(question.defaultButton, QMessageBox::No);
+    QCOMPARE(window->isVisible(), !yes);
+    QCOMPARE(RunHasEnded(*window), yes);
+    if (!yes) {
+        MessageBox::setNextAnswer(QMessageBox::Ok);
+        window->Button_CANCELClick();
+        QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);
+    }
+    const qint64 written = QFileInfo(dir->filePath(QStringLiteral("big.bin"))).size();
+    QVERIFY(written > 0);
+    QCOMPARE(written % 1048576, qint64{0});
 }
 
 void MainDialogTest::setInputEnabled_data() {
@@ -392,10 +450,15 @@ void MainDialogTest::setInputEnabled() {
     }
     QCOMPARE(w.Button_START->isHidden(), !enabled);
     QCOMPARE(w.Button_CANCEL->isHidden(), enabled);
+    // Every caption of a locked input greys with it.
+    for (QGroupBox* caption :
+         {w.GroupBox_OUTPUT, w.GroupBox_OUTPUT_FILE_NUM, w.GroupBox_OUT_SIZE,
+          static_cast<QGroupBox*>(w.RadioGroup_MODE), static_cast<QGroupBox*>(w.RadioGroup_OUT_SIZE_UNIT)}) {
+        QVERIFY2(caption->isEnabled() == enabled, qPrintable(caption->objectName()));
+    }
     for (QWidget* untouched :
          {static_cast<QWidget*>(w.Button_START), static_cast<QWidget*>(w.Button_CANCEL),
-          static_cast<QWidget*>(w.ProgressBar_WRITE_PROCESS), static_cast<QWidget*>(w.Label_PROGRESS),
-          static_cast<QWidget*>(w.GroupBox_OUT_SIZE)}) {
+          static_cast<QWidget*>(w.ProgressBar_WRITE_PROCESS), static_cast<QWidget*>(w.Label_PROGRESS)}) {
         QVERIFY2(untouched->isEnabled(), qPrintable(untouched->objectName()));
     }
     QCOMPARE(w.Label_PROGRESS->text(), QStringLiteral("66%"));
@@ -452,6 +515,44 @@ void MainDialogTest::helpShowsTheManual() {
     QVERIFY(MessageBox::shownBoxes().empty());
     window->C1->trigger();
     QCOMPARE(window->findChildren<padmill::HelpWindow*>().size(), 1);
+}
+
+void MainDialogTest::keys_data() {
+    QTest::addColumn<QKeySequence>("closing");
+    QTest::addRow("Esc") << QKeySequence(Qt::Key_Escape);
+    QTest::addRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W);
+}
+
+// F1 opens the manual, Esc and Ctrl+W close it, Ctrl+Q quits an idle window without a question.
+void MainDialogTest::keys() {
+    QFETCH(QKeySequence, closing);
+    QTest::keyClick(window.get(), Qt::Key_F1);
+    auto* help = window->findChild<padmill::HelpWindow*>();
+    QVERIFY(help);
+    QVERIFY(help->isVisible());
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QTest::keySequence(help, closing);
+    QVERIFY(!help->isVisible());
+    QVERIFY(window->isVisible());
+    QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!window->isVisible());
+    QVERIFY(MessageBox::shownBoxes().empty());
+}
+
+// Time left and speed once known, and the file being written, while the run goes; after it only
+// the percentage stays.
+void MainDialogTest::progressDetailWhileARunGoes() {
+    const bool asked = AnswerStorageQuestion(3 * 50 * uint64_t{1} << 30);
+    PressStart(*window, dir->filePath(QStringLiteral("big.bin")), QStringLiteral("50"), 3, 2, 1);
+    QCOMPARE(MessageBox::shownBoxes().size(), size_t{asked});
+    QTRY_VERIFY_WITH_TIMEOUT(window->Label_PROGRESS_DETAIL->text().contains(QStringLiteral("残り ")),
+                             kRunTimeoutMs);
+    QVERIFY(window->Label_PROGRESS_DETAIL->text().endsWith(QStringLiteral("/s  1 / 3")));
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    window->Button_CANCELClick();
+    QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);
+    QCOMPARE(window->Label_PROGRESS_DETAIL->text(), QString());
+    QVERIFY(window->Label_PROGRESS->text().endsWith(QLatin1Char('%')));
 }
 
 void MainDialogTest::helpFindsTheManualBesideTheExecutableFirst() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drives the real desktop program in a real X server from the keyboard, as a user would: types a
 # path, moves to Start, presses it, confirms the closing message, leaves through the File menu, and
-# checks the file on disk and the exit code.
+# checks the file on disk and the exit code. Then quits during a long run: the program asks, Yes
+# stops the run between blocks and ends it, and the partial file stays, whole blocks only.
 # Usage: desktop_end_to_end.sh PADMILL_EXECUTABLE
 set -euo pipefail
 
@@ -72,6 +73,38 @@ if [ "${1:-}" = "--inside-x" ]; then
     wait "$pid" || { echo "FAIL: exit code $?"; exit 1; }
 
     head -c 4 "$out" | od -An -c
+
+    # Quitting during a run. The run's MBytes fit the free space twice over, so that no storage
+    # question comes first, and are many enough to last until the program is asked to quit.
+    big="$work/big.bin"
+    free_mb=$(($(df -Pk "$work" | awk 'NR == 2 { print $4 }') / 1024))
+    size_mb=$((free_mb / 2 < 20480 ? free_mb / 2 : 20480))
+    [ "$size_mb" -ge 64 ] || { echo "FAIL: too little free space in $work for a long run"; exit 1; }
+    run_going() { [ -f "$big" ] && [ "$(stat -c %s "$big")" -gt 0 ]; }
+
+    env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 "$padmill" &
+    pid=$!
+    wait_for 20 visible_window '^Padmill$' || { echo "FAIL: the main window did not appear again"; exit 1; }
+    window=$(xdotool search --onlyvisible --name '^Padmill$' | head -1)
+    xdotool windowfocus --sync "$window"
+    # Path; four stops on, the size; the next stop, the unit (MByte is two down from Byte); then Start.
+    xdotool type --delay 20 "$big"
+    xdotool key --delay 50 Tab Tab Tab Tab ctrl+a
+    xdotool type --delay 20 "$size_mb"
+    xdotool key --delay 50 Tab Down Down Tab space
+    wait_for 20 run_going || { echo "FAIL: the long run did not start"; kill "$pid"; exit 1; }
+
+    xdotool key ctrl+q
+    wait_for 20 visible_window '^Vellox$' || { echo "FAIL: quitting during the run asked nothing"; kill "$pid"; exit 1; }
+    question=$(xdotool search --onlyvisible --name '^Vellox$' | head -1)
+    xdotool windowfocus --sync "$question"
+    xdotool key alt+y
+    wait_for 60 program_ended || { echo "FAIL: Yes did not end the program"; kill "$pid"; exit 1; }
+    wait "$pid" || { echo "FAIL: exit code $? after quitting during the run"; exit 1; }
+    kept=$(stat -c %s "$big")
+    [ "$kept" -gt 0 ] && [ $((kept % 1048576)) -eq 0 ] && [ "$kept" -lt $((size_mb * 1048576)) ] ||
+        { echo "FAIL: the partial file holds $kept bytes, not whole blocks of a stopped run"; exit 1; }
+    echo "stopped at $((kept / 1048576)) of $size_mb MByte"
     echo "PASS"
     exit 0
 fi
