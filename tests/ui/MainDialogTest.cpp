@@ -402,6 +402,8 @@ void MainDialogTest::closingDuringRunAsksFirst() {
     if (way == QStringLiteral("title bar")) {
         window->close();
     } else if (way == QStringLiteral("Ctrl+Q")) {
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
     } else {
         window->X1->trigger();
@@ -526,14 +528,19 @@ void MainDialogTest::keys_data() {
 // F1 opens the manual, Esc and Ctrl+W close it, Ctrl+Q quits an idle window without a question.
 void MainDialogTest::keys() {
     QFETCH(QKeySequence, closing);
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
     QTest::keyClick(window.get(), Qt::Key_F1);
     auto* help = window->findChild<padmill::HelpWindow*>();
     QVERIFY(help);
     QVERIFY(help->isVisible());
-    QVERIFY(QTest::qWaitForWindowActive(help));
-    QTest::keySequence(help, closing);
+    help->activateWindow();  // the offscreen platform leaves that to the test
+    QTRY_COMPARE(QApplication::activeWindow(), help);
+    QTest::keySequence(help->Browser, closing);
     QVERIFY(!help->isVisible());
     QVERIFY(window->isVisible());
+    window->activateWindow();
+    QTRY_COMPARE(QApplication::activeWindow(), window.get());
     QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(!window->isVisible());
     QVERIFY(MessageBox::shownBoxes().empty());
@@ -607,7 +614,9 @@ void MainDialogTest::enterPressesTheFocusedButtonOnly() {
     auto* control = window->findChild<QWidget*>(focused);
     QVERIFY(control);
     control->setFocus();
-    MessageBox::setNextAnswer(QMessageBox::Ok);
+    if (pressed) {
+        MessageBox::setNextAnswer(QMessageBox::Ok);  // an answer left unused would answer a later test's box
+    }
     const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
     QTest::keyClick(control, Qt::Key(key), modifiers);
     QCOMPARE(MessageBox::shownBoxes().size(), size_t{pressed ? 1u : 0u});

@@ -1,9 +1,18 @@
+#include <QAbstractButton>
+#include <QApplication>
+#include <QTimer>
 #include <QWidget>
 #include <QtTest>
+#include <optional>
 #include <thread>
 
 #include "MessageBox.h"
+#include "Messages.h"
 #include "QtOutputHost.h"
+
+Q_DECLARE_METATYPE(padmill::RunOutcome)
+Q_DECLARE_METATYPE(std::optional<padmill::WriteFailure>)
+Q_DECLARE_METATYPE(std::vector<padmill::KeptFile>)
 
 using padmill::MessageBox;
 
@@ -22,6 +31,9 @@ class QtOutputHostTest : public QObject {
 private slots:
     void requestsFromTheWorkerKeepTheirOrder();
     void aClosingWindowAnswersTheClosingMessageWithoutABox();
+    void closingMessageTellsWhatHappenedToTheFiles_data();
+    void closingMessageTellsWhatHappenedToTheFiles();
+    void aShortBoxIsWideEnoughForItsCaptionAndButton();
 
 private:
     void StartHost();
@@ -94,6 +106,82 @@ void QtOutputHostTest::aClosingWindowAnswersTheClosingMessageWithoutABox() {
     QTRY_VERIFY_WITH_TIMEOUT(Unlocked(), 30000);
     worker.join();
     QVERIFY(MessageBox::shownBoxes().empty());
+}
+
+void QtOutputHostTest::closingMessageTellsWhatHappenedToTheFiles_data() {
+    using padmill::KeptFile;
+    QTest::addColumn<padmill::RunOutcome>("outcome");
+    QTest::addColumn<std::optional<padmill::WriteFailure>>("failure");
+    QTest::addColumn<std::vector<KeptFile>>("kept");
+    QTest::addColumn<QString>("details");
+    const padmill::WriteFailure full{"/d/a[1].bin", std::make_error_code(std::errc::no_space_on_device)};
+    const QString reason =
+        QStringLiteral("/d/a[1].bin: ") +
+        QString::fromStdString(std::make_error_code(std::errc::no_space_on_device).message());
+    QTest::addRow("created") << padmill::RunOutcome::kCreated << std::optional<padmill::WriteFailure>()
+                             << std::vector<KeptFile>() << QString();
+    QTest::addRow("cancelled") << padmill::RunOutcome::kCancelled << std::optional<padmill::WriteFailure>()
+                               << std::vector<KeptFile>{{"/d/a.bin", 2113929216, false}}
+                               << QStringLiteral(
+                                      "残したファイル:\na.bin: 1.97 GiB（2,113,929,216 バイト）、書きかけ");
+    QTest::addRow("failed with files kept")
+        << padmill::RunOutcome::kFailed << std::optional(full)
+        << std::vector<KeptFile>{{"/d/a[0].bin", 1048576, true}, {"/d/a[1].bin", 4096, false}}
+        << reason + QStringLiteral(
+                        "\n\n残したファイル:\na[0].bin: 1 MiB（1,048,576 バイト）\n"
+                        "a[1].bin: 4 KiB（4,096 バイト）、書きかけ");
+    QTest::addRow("failed before any file")
+        << padmill::RunOutcome::kFailed << std::optional(full) << std::vector<KeptFile>() << reason;
+}
+
+// Below the closing message: why the run failed, as padmill-cli words it, and the files it left by
+// name. A second run's box tells nothing of the first.
+void QtOutputHostTest::closingMessageTellsWhatHappenedToTheFiles() {
+    QFETCH(padmill::RunOutcome, outcome);
+    QFETCH(std::optional<padmill::WriteFailure>, failure);
+    QFETCH(std::vector<padmill::KeptFile>, kept);
+    QFETCH(QString, details);
+    StartHost();
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    std::thread worker([&] {
+        if (failure) {
+            host->ShowWriteFailure(*failure);
+        }
+        if (outcome != padmill::RunOutcome::kCreated) {
+            host->ShowKeptFiles(kept);
+        }
+        host->ShowClosingMessage(outcome);
+        host->ShowClosingMessage(padmill::RunOutcome::kCreated);
+        host->SetInputEnabled(true);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(Unlocked(), 30000);
+    worker.join();
+    QCOMPARE(MessageBox::shownBoxes().size(), size_t{2});
+    QCOMPARE(MessageBox::shownBoxes()[0].text, QString::fromStdString(padmill::ClosingMessageText(outcome)));
+    QCOMPARE(MessageBox::shownBoxes()[0].informativeText, details);
+    QCOMPARE(MessageBox::shownBoxes()[1].informativeText, QString());
+}
+
+// The English "Cancelled." alone would make a box too narrow for its title bar.
+void QtOutputHostTest::aShortBoxIsWideEnoughForItsCaptionAndButton() {
+    MessageBox::clearShownBoxes();
+    int width = 0;
+    bool buttonInside = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            return;
+        }
+        width = box->width();
+        const QAbstractButton* ok = box->button(QMessageBox::Ok);
+        buttonInside = ok && box->rect().contains(QRect(ok->mapTo(box, QPoint(0, 0)), ok->size()));
+        box->accept();
+    });
+    MessageBox::ShowNotice(nullptr, QStringLiteral("Cancelled."));
+    QVERIFY2(width >= 30 * QFontMetrics(QApplication::font()).averageCharWidth(),
+             qPrintable(QString::number(width)));
+    QVERIFY(buttonInside);
 }
 
 QTEST_MAIN(QtOutputHostTest)
