@@ -1,20 +1,31 @@
 #include "MessageBox.h"
 
 #include <QGridLayout>
+#include <QScreen>
 #include <QSpacerItem>
+#include <algorithm>
 
 namespace padmill {
 
 namespace {
 
-// A box is as wide as its text; a short one ("Cancelled.") would leave the title bar too narrow for
-// its caption. A spacer across the box's grid holds it at a width of some 40 characters.
-void KeepWideEnough(QMessageBox& box) {
+// A box is as wide as its text, and Qt wraps the details below it to that width: a short text
+// ("Cancelled.") would leave the title bar too narrow for its caption and break the details inside
+// their figures. A spacer across the box's grid holds it at a width of some 40 characters, or of the
+// details' longest line, up to half the screen's width.
+void KeepWideEnough(QMessageBox& box, const QString& informativeText) {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (grid == nullptr) {
         return;
     }
-    const int width = box.fontMetrics().averageCharWidth() * 40;
+    const QFontMetrics metrics = box.fontMetrics();
+    int width = metrics.averageCharWidth() * 40;
+    for (const QString& line : informativeText.split(QLatin1Char('\n'))) {
+        width = std::max(width, metrics.horizontalAdvance(line) + metrics.averageCharWidth() * 6);
+    }
+    if (const QScreen* screen = box.screen()) {
+        width = std::min(width, screen->availableGeometry().width() / 2);
+    }
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(),
                   0, 1, grid->columnCount());
 }
@@ -51,7 +62,7 @@ QMessageBox::StandardButton MessageBox::Show(QWidget* parent, const QString& cap
     }
     box.setInformativeText(informativeText);
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    KeepWideEnough(box);
+    KeepWideEnough(box, informativeText);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -1,5 +1,6 @@
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -33,7 +34,8 @@ private slots:
     void aClosingWindowAnswersTheClosingMessageWithoutABox();
     void closingMessageTellsWhatHappenedToTheFiles_data();
     void closingMessageTellsWhatHappenedToTheFiles();
-    void aShortBoxIsWideEnoughForItsCaptionAndButton();
+    void aBoxIsWideEnoughForItsCaptionButtonAndDetails_data();
+    void aBoxIsWideEnoughForItsCaptionButtonAndDetails();
 
 private:
     void StartHost();
@@ -163,11 +165,22 @@ void QtOutputHostTest::closingMessageTellsWhatHappenedToTheFiles() {
     QCOMPARE(MessageBox::shownBoxes()[1].informativeText, QString());
 }
 
-// The English "Cancelled." alone would make a box too narrow for its title bar.
-void QtOutputHostTest::aShortBoxIsWideEnoughForItsCaptionAndButton() {
+void QtOutputHostTest::aBoxIsWideEnoughForItsCaptionButtonAndDetails_data() {
+    QTest::addColumn<QString>("details");
+    QTest::addRow("no details") << QString();
+    QTest::addRow("kept files") << QStringLiteral(
+        "Files kept:\nt[0].bin: 2 GiB (2,147,483,648 bytes)\nt[1].bin: 129 MiB (135,266,304 bytes), cut "
+        "short");
+}
+
+// The English "Cancelled." alone would make a box too narrow for its title bar, and the details
+// below it would break inside their figures.
+void QtOutputHostTest::aBoxIsWideEnoughForItsCaptionButtonAndDetails() {
+    QFETCH(QString, details);
     MessageBox::clearShownBoxes();
     int width = 0;
     bool buttonInside = false;
+    bool detailsUnbroken = true;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (!box) {
@@ -176,12 +189,18 @@ void QtOutputHostTest::aShortBoxIsWideEnoughForItsCaptionAndButton() {
         width = box->width();
         const QAbstractButton* ok = box->button(QMessageBox::Ok);
         buttonInside = ok && box->rect().contains(QRect(ok->mapTo(box, QPoint(0, 0)), ok->size()));
+        if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+            // As tall as with room to spare: no line wraps.
+            detailsUnbroken =
+                label->heightForWidth(label->width()) <= label->heightForWidth(4 * label->width());
+        }
         box->accept();
     });
-    MessageBox::ShowNotice(nullptr, QStringLiteral("Cancelled."));
+    MessageBox::ShowNotice(nullptr, QStringLiteral("Cancelled."), details);
     QVERIFY2(width >= 30 * QFontMetrics(QApplication::font()).averageCharWidth(),
              qPrintable(QString::number(width)));
     QVERIFY(buttonInside);
+    QVERIFY(detailsUnbroken);
 }
 
 QTEST_MAIN(QtOutputHostTest)
