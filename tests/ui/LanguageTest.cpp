@@ -1,12 +1,19 @@
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include "AboutDialog.h"
 #include "Catalog.h"
 #include "FileDialog.h"
 #include "FunctionDialog.h"
+#include "UiFont.h"
 #include "UiTestSupport.h"
 
 using padmill::MessageBox;
@@ -18,8 +25,13 @@ private slots:
     void cleanup();
     void windowsSpeakTheLoadedLanguage_data();
     void windowsSpeakTheLoadedLanguage();
+    void captionsFitInTheProportionalFont_data();
+    void captionsFitInTheProportionalFont();
 
 private:
+    // The captions of window's labels, buttons and group boxes that their controls cut, as
+    // "name: caption".
+    static QStringList CutCaptions(QWidget& window);
     // The accept button of the save dialog behind "...", read while it is open, then closed.
     static QString SaveDialogAcceptText(TMainDialog& window);
 };
@@ -78,6 +90,69 @@ void LanguageTest::windowsSpeakTheLoadedLanguage() {
     const TFunctionDlg functionDialog(window.CommonInfo());
     QCOMPARE(functionDialog.windowTitle(), functionCaption);
     QCOMPARE(SaveDialogAcceptText(window), saveButton);
+}
+
+void LanguageTest::captionsFitInTheProportionalFont_data() {
+    QTest::addColumn<padmill::UiLanguage>("language");
+    QTest::addRow("Japanese") << padmill::UiLanguage::kJapanese;
+    QTest::addRow("English") << padmill::UiLanguage::kEnglish;
+}
+
+// The fixed-width gothic a Japanese desktop defaults to gives way to its proportional twin, and
+// every caption of the three windows stays whole in it.
+void LanguageTest::captionsFitInTheProportionalFont() {
+    QFETCH(padmill::UiLanguage, language);
+    const QString proportional = QStringLiteral("VL PGothic");
+    if (!QFontDatabase::hasFamily(proportional)) {
+        QSKIP("VL PGothic is not installed (Debian package fonts-vlgothic)");
+    }
+    const QFont before = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("VL Gothic"), before.pointSize()));
+    padmill::UseProportionalUiFont();
+    QCOMPARE(QFontInfo(QApplication::font()).family(), QFontInfo(QFont(proportional)).family());
+    padmill::LoadCatalog(language);
+    padmill::InstallCatalog();
+    {
+        TMainDialog window;
+        TAboutBox about;
+        TFunctionDlg functionDialog(window.CommonInfo());
+        for (QWidget* shown : {static_cast<QWidget*>(&window), static_cast<QWidget*>(&about),
+                               static_cast<QWidget*>(&functionDialog)}) {
+            shown->show();
+            QVERIFY(QTest::qWaitForWindowExposed(shown));
+            QVERIFY2(CutCaptions(*shown).isEmpty(),
+                     qPrintable(CutCaptions(*shown).join(QStringLiteral("; "))));
+        }
+    }
+    QApplication::setFont(before);
+}
+
+QStringList LanguageTest::CutCaptions(QWidget& window) {
+    QStringList cut;
+    const auto check = [&cut](const QWidget* widget, const QString& caption, int needed) {
+        if (widget->isVisible() && !caption.isEmpty() && widget->width() < needed) {
+            cut << widget->objectName() + QStringLiteral(": ") + caption;
+        }
+    };
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+        if (!label->wordWrap()) {
+            check(label, label->text(), label->sizeHint().width());
+        }
+    }
+    // A push button's size hint asks for a width of its style's own, whatever its caption.
+    for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+        QString caption = button->text();
+        check(button, caption, button->fontMetrics().horizontalAdvance(caption.remove(QLatin1Char('&'))) + 6);
+    }
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
+        if (!qobject_cast<const QPushButton*>(button)) {
+            check(button, button->text(), button->sizeHint().width());
+        }
+    }
+    for (const QGroupBox* group : window.findChildren<QGroupBox*>()) {
+        check(group, group->title(), group->fontMetrics().horizontalAdvance(group->title()));
+    }
+    return cut;
 }
 
 QString LanguageTest::SaveDialogAcceptText(TMainDialog& window) {
