@@ -9,22 +9,24 @@ namespace padmill {
 
 namespace {
 
-// A box is as wide as its text, and Qt wraps the details below it to that width: a short text
-// ("Cancelled.") would leave the title bar too narrow for its caption and break the details inside
-// their figures. A spacer across the box's grid holds it at a width of some 40 characters, or of the
-// details' longest line, up to half the screen's width.
-void KeepWideEnough(QMessageBox& box, const QString& informativeText) {
+// Qt makes a box as narrow as it can and wraps its text to that width: a short text ("Cancelled.")
+// leaves the title bar too narrow for its caption, and Japanese text breaks anywhere, inside a word
+// or a figure. A spacer across the box's grid holds it at a width of some 40 characters, or of its
+// longest line beside the icon, up to nearly the screen's width.
+void KeepWideEnough(QMessageBox& box) {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (grid == nullptr) {
         return;
     }
     const QFontMetrics metrics = box.fontMetrics();
+    const int beside = box.iconPixmap().width() + metrics.averageCharWidth() * 6;
     int width = metrics.averageCharWidth() * 40;
-    for (const QString& line : informativeText.split(QLatin1Char('\n'))) {
-        width = std::max(width, metrics.horizontalAdvance(line) + metrics.averageCharWidth() * 6);
+    for (const QString& line :
+         (box.text() + QLatin1Char('\n') + box.informativeText()).split(QLatin1Char('\n'))) {
+        width = std::max(width, metrics.horizontalAdvance(line) + beside);
     }
     if (const QScreen* screen = box.screen()) {
-        width = std::min(width, screen->availableGeometry().width() / 2);
+        width = std::min(width, screen->availableGeometry().width() * 9 / 10);
     }
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(),
                   0, 1, grid->columnCount());
@@ -62,7 +64,7 @@ QMessageBox::StandardButton MessageBox::Show(QWidget* parent, const QString& cap
     }
     box.setInformativeText(informativeText);
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
-    KeepWideEnough(box, informativeText);
+    KeepWideEnough(box);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

@@ -3,7 +3,6 @@
 #include <QMainWindow>
 #include <chrono>
 #include <cstdint>
-
 #include <optional>
 
 #include "FileDialog.h"
@@ -89,7 +88,7 @@ private:
     // Asks whether to go on when the request's file system looks too small; true to go on.
     bool GoOnDespiteStorage(const padmill::OutputRequest& request);
     void EndRunBeforeClosing();
-    // A run goes: asks whether to stop it and quit; true for Yes.
+    // True when the window may close: no run goes, or the user chose to stop it and quit.
     bool StopRunToQuit();
     void ShowProgressDetail(int32_t total, int32_t done);
 

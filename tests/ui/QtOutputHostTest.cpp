@@ -10,6 +10,7 @@
 #include "MessageBox.h"
 #include "Messages.h"
 #include "QtOutputHost.h"
+#include "StorageCheck.h"
 
 Q_DECLARE_METATYPE(padmill::RunOutcome)
 Q_DECLARE_METATYPE(std::optional<padmill::WriteFailure>)
@@ -166,16 +167,24 @@ void QtOutputHostTest::closingMessageTellsWhatHappenedToTheFiles() {
 }
 
 void QtOutputHostTest::aBoxIsWideEnoughForItsCaptionButtonAndDetails_data() {
+    QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("details");
-    QTest::addRow("no details") << QString();
-    QTest::addRow("kept files") << QStringLiteral(
-        "Files kept:\nt[0].bin: 2 GiB (2,147,483,648 bytes)\nt[1].bin: 129 MiB (135,266,304 bytes), cut "
-        "short");
+    QTest::addRow("no details") << QStringLiteral("Cancelled.") << QString();
+    QTest::addRow("kept files")
+        << QStringLiteral("Cancelled.")
+        << QStringLiteral(
+               "Files kept:\nt[0].bin: 2 GiB (2,147,483,648 bytes)\nt[1].bin: 129 MiB "
+               "(135,266,304 bytes), cut short");
+    const padmill::StorageShortfall both{161061273600, 81089773568, 53687091200, 4294967295};
+    QTest::addRow("storage question") << QString::fromStdString(padmill::StorageShortfallText(both)) +
+                                             QStringLiteral("\nこのまま作成を始めますか？")
+                                      << QString();
 }
 
 // The English "Cancelled." alone would make a box too narrow for its title bar, and the details
-// below it would break inside their figures.
+// below it would break inside their figures; the storage question's lines never break either.
 void QtOutputHostTest::aBoxIsWideEnoughForItsCaptionButtonAndDetails() {
+    QFETCH(QString, text);
     QFETCH(QString, details);
     MessageBox::clearShownBoxes();
     int width = 0;
@@ -189,14 +198,15 @@ void QtOutputHostTest::aBoxIsWideEnoughForItsCaptionButtonAndDetails() {
         width = box->width();
         const QAbstractButton* ok = box->button(QMessageBox::Ok);
         buttonInside = ok && box->rect().contains(QRect(ok->mapTo(box, QPoint(0, 0)), ok->size()));
-        if (const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
-            // As tall as with room to spare: no line wraps.
+        // Each label as tall as with room to spare: no line wraps.
+        for (const auto* label : box->findChildren<QLabel*>()) {
             detailsUnbroken =
-                label->heightForWidth(label->width()) <= label->heightForWidth(4 * label->width());
+                detailsUnbroken && (!label->wordWrap() || label->heightForWidth(label->width()) <=
+                                                              label->heightForWidth(4 * label->width()));
         }
         box->accept();
     });
-    MessageBox::ShowNotice(nullptr, QStringLiteral("Cancelled."), details);
+    MessageBox::ShowNotice(nullptr, text, details);
     QVERIFY2(width >= 30 * QFontMetrics(QApplication::font()).averageCharWidth(),
              qPrintable(QString::number(width)));
     QVERIFY(buttonInside);
