@@ -2,7 +2,8 @@
 ;   makensis -DVERSION=<version> -DSTAGE=<folder with the programs> -DOUTFILE=<setup.exe> padmill.nsi
 ; Installs everything in STAGE into Program Files\Padmill, adds a Start-menu entry and an uninstaller
 ; that removes exactly what was put down. /S installs and uninstalls without a word.
-Unicode true
+; A 64-bit installer: it runs wherever the 64-bit program does, Wine's wine64 included.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 
