@@ -12,6 +12,7 @@
 #include "Messages.h"
 #include "ObservedFiles.h"
 #include "OutputTarget.h"
+#include "PathSyntax.h"
 #include "SizeWithUnit.h"
 #include "StandardOutputFiles.h"
 #include "StartCommand.h"
@@ -113,7 +114,7 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
         err << UnreadableSizeMessage(options.input.sizeText) << std::endl;
         return kExitRefused;
     }
-    const OutputTarget target(options.input.pathText, std::filesystem::current_path().string());
+    const OutputTarget target(options.input.pathText, Utf8Text(std::filesystem::current_path()));
     const StartDecision decision = CheckInput(info, options, target);
     if (!decision.request) {
         err << StartRefusalText(*decision.refusal) << std::endl;

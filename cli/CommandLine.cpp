@@ -231,6 +231,8 @@ std::string TakeSizeUnit(CliOptions& options, bool unitGiven, bool kiloGiven) {
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     CliOptions options;
     CLI::App app(kDescription, "padmill-cli");
+    // Options are "-x" and "--name" everywhere: on Windows, "/work/out.txt" is a path, not an option.
+    app.allow_windows_style_options(false);
     app.set_version_flag("-V,--version", "padmill-cli " PADMILL_VERSION);
     app.footer(kFooter);
     app.formatter(std::make_shared<UsageFormatter>());

@@ -1,12 +1,12 @@
 #include "ConsoleHost.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
 #include <utility>
 
+#include "ConsolePlatform.h"
 #include "ExitCode.h"
 #include "Messages.h"
 #include "OutputTarget.h"
@@ -24,11 +24,7 @@ bool ReaderGone(std::error_code error) {
 ConsoleHost::ConsoleHost(std::ostream& out, std::ostream& err, ConsoleStyle style,
                          std::unique_ptr<ProgressLine> progress)
     : out(out), err(err), style(std::move(style)), progress(std::move(progress)), exitCode(kExitWriteFailed) {
-    if (::pipe2(wakePipe, O_CLOEXEC) != 0) {
-        throw std::system_error(errno, std::generic_category(), "cannot create the wake pipe");
-    }
-    // Neither the worker nor a signal handler may block on a full pipe: a full one wakes Serve anyway.
-    (void)::fcntl(wakePipe[1], F_SETFL, O_NONBLOCK);
+    OpenWakePipe(wakePipe);
 }
 
 ConsoleHost::~ConsoleHost() {

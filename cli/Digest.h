@@ -10,7 +10,7 @@ namespace padmill {
 // The checksums padmill-cli can print.
 enum class ChecksumKind { kNone, kMd5, kSha1, kSha256 };
 
-// The checksum of one file, fed with its bytes in order as they are written (OpenSSL's libcrypto).
+// The checksum of one file, fed with its bytes in order as they are written (the platform's library).
 // Used by one thread at a time.
 class Digest {
 public:

@@ -1,5 +1,6 @@
 #include "OutputTarget.h"
 
+#include "PathSyntax.h"
 #include "StartCommand.h"
 
 namespace padmill {
@@ -9,9 +10,9 @@ OutputTarget::OutputTarget(const std::string& pathText, const std::string& curre
     standardOutput = trimmed == kStandardOutputPath;
     path = pathText;
     // An empty path and "0" keep the window's refusal (no file name); an absolute one is taken as it stands.
-    if (!standardOutput && !trimmed.empty() && trimmed != "0" && trimmed.front() != kPathSeparator) {
+    if (!standardOutput && !trimmed.empty() && trimmed != "0" && !IsAbsolutePath(trimmed)) {
         addedDirectory = currentDirectory;
-        if (addedDirectory.empty() || addedDirectory.back() != kPathSeparator) {
+        if (addedDirectory.empty() || !IsPathSeparator(addedDirectory.back())) {
             addedDirectory += kPathSeparator;
         }
         path = addedDirectory + trimmed;

@@ -1,5 +1,6 @@
 #include "StopSignals.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,6 +13,9 @@ namespace {
 std::atomic<bool> stopRequested{false};
 std::atomic<int> signalWakeFd{-1};
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+
+struct sigaction previousInterrupt {};
+struct sigaction previousTerminate {};
 
 extern "C" void OnStopSignal(int) {
     const int savedErrno = errno;

@@ -1,18 +1,16 @@
+#include <algorithm>
 #include <string>
 
-#include "Velloxcommoninfo.h"
+#include "PathSyntax.h"
 #include "Velloxinfo.h"
 
 namespace padmill {
 
 void VelloxCommonInfo::SetOutputPath(const std::string& path, int32_t count) {
-    const std::vector<std::string> pieces = SplitText(path, kPathSeparator);
-    outputDirectory.clear();
-    for (size_t i = 0; i + 1 < pieces.size(); ++i) {
-        outputDirectory += pieces[i];
-        outputDirectory += kPathSeparator;
-    }
-    const std::string& fileName = pieces.back();
+    // The directory keeps everything up to and including the last separator.
+    const auto lastSeparator = std::find_if(path.rbegin(), path.rend(), IsPathSeparator).base();
+    outputDirectory.assign(path.begin(), lastSeparator);
+    const std::string fileName(lastSeparator, path.end());
     if (count == 1) {
         outputFileNames.push_back(fileName);
         return;

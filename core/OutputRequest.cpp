@@ -14,6 +14,29 @@ bool IsDigit(char c) {
 // Far beyond the range of a double either way, yet small enough to add the digit count to.
 constexpr long kExponentLimit = 1'000'000;
 
+// Enough digits to round any decimal to the nearest double, given a last digit that stands for
+// whatever nonzero digits were cut.
+constexpr size_t kDecidingDigits = 800;
+
+// The digits without leading zeros and with trailing ones moved into the exponent, and at most
+// kDecidingDigits + 1 of them: the same number for strtod, which not every C library rounds
+// correctly from millions of digits.
+std::string SignificantDigits(const std::string& digits, long& exponent) {
+    const size_t first = digits.find_first_not_of('0');
+    if (first == std::string::npos) {
+        return "0";
+    }
+    const size_t last = digits.find_last_not_of('0');
+    exponent += static_cast<long>(digits.size() - 1 - last);
+    std::string kept = digits.substr(first, last + 1 - first);
+    if (kept.size() > kDecidingDigits) {
+        exponent += static_cast<long>(kept.size() - kDecidingDigits - 1);
+        kept.resize(kDecidingDigits);
+        kept += '1';  // the cut digits, all zero ones being gone already, were not all zero
+    }
+    return kept;
+}
+
 }  // namespace
 
 SizeReading ReadSizeText(const std::string& text) {
@@ -61,7 +84,8 @@ SizeReading ReadSizeText(const std::string& text) {
         return {};
     }
     // strtod rounds the decimal correctly and saturates to infinity or underflows to 0.
-    const std::string decimal = digits + "e" + std::to_string(exponent);
+    const std::string significant = SignificantDigits(digits, exponent);
+    const std::string decimal = significant + "e" + std::to_string(exponent);
     const double magnitude = std::strtod(decimal.c_str(), nullptr);
     return {true, negative ? -magnitude : magnitude};
 }

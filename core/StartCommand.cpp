@@ -1,8 +1,11 @@
 #include "StartCommand.h"
 
+#include <algorithm>
 #include <cassert>
 #include <filesystem>
 #include <system_error>
+
+#include "PathSyntax.h"
 
 namespace padmill {
 
@@ -84,7 +87,12 @@ uint32_t LargestSize(SizeUnit sizeUnit) {
 }
 
 bool HasEmptyFileName(const std::string& path) {
-    return path.empty() || path.back() == kPathSeparator;
+    return path.empty() || IsPathSeparator(path.back());
+}
+
+bool HasCreatableFileNames(const VelloxCommonInfo& info) {
+    const std::vector<std::string> names = info.GetOutputFileNames();
+    return std::all_of(names.begin(), names.end(), IsCreatableFileName);
 }
 
 bool PrepareOutputFiles(VelloxCommonInfo& info, const std::string& path, int32_t fileCount) {
@@ -93,12 +101,12 @@ bool PrepareOutputFiles(VelloxCommonInfo& info, const std::string& path, int32_t
     const std::vector<std::string> names = info.GetOutputFileNames();
     const std::string directory = info.GetOutputDirectory();
     std::error_code error;
-    if (directory.empty() || !fs::is_directory(fs::path(directory), error)) {
+    if (directory.empty() || !fs::is_directory(Utf8Path(directory), error)) {
         return false;
     }
     for (int32_t i = 0; i < fileCount && i < static_cast<int32_t>(names.size()); ++i) {
         // A link counts as the entry it is, not as what it points to: the worker never follows one.
-        const fs::file_status entry = fs::symlink_status(fs::path(directory + names[i]), error);
+        const fs::file_status entry = fs::symlink_status(Utf8Path(directory + names[i]), error);
         if (fs::exists(entry) && !fs::is_directory(entry)) {
             return false;
         }
@@ -124,6 +132,11 @@ StartDecision CheckStartInput(VelloxCommonInfo& info, const StartInput& input) {
     }
     if (!PrepareOutputFiles(info, path, fileCount)) {
         decision.refusal = StartRefusal{StartRefusalReason::kFilesUnavailable};
+        info.ClearOutputFileNames();
+        return decision;
+    }
+    if (!HasCreatableFileNames(info)) {
+        decision.refusal = StartRefusal{StartRefusalReason::kNameNotCreatable};
         info.ClearOutputFileNames();
         return decision;
     }

@@ -31,6 +31,7 @@ enum class StartRefusalReason {
     kBadSize,             // not a whole size from 1 to the unit's largest
     kFilesUnavailable,    // the directory is missing or an output file exists
     kStreamTakesOneFile,  // more than one file asked of a stream
+    kNameNotCreatable,    // a file name the platform would take for something else (IsCreatableFileName)
 };
 
 struct StartRefusal {
@@ -62,6 +63,9 @@ StartDecision CheckStreamStartInput(VelloxCommonInfo& info, const StartInput& in
 // the directory exists and no entry other than a directory stands at any output path. The names
 // stay in the record either way.
 bool PrepareOutputFiles(VelloxCommonInfo& info, const std::string& path, int32_t fileCount);
+
+// True when every file name in the record can be created as typed (IsCreatableFileName).
+bool HasCreatableFileNames(const VelloxCommonInfo& info);
 
 // Accepts a checked request: rebuilds the character pool, locks the host's inputs and starts the
 // worker. Call on the host's thread, and only while no run of the record is in progress: the worker

@@ -20,7 +20,7 @@ struct StorageShortfall {
     bool operator==(const StorageShortfall&) const = default;
 };
 
-// Asks directory's file system (statvfs: blocks available to the user; pathconf _PC_FILESIZEBITS)
+// Asks directory's file system (the room available to the user, the largest file it holds)
 // whether fileCount files of fileBytes fit. nullopt when they fit, or when the file system cannot
 // be asked: the run then goes ahead, and a write that fails says why.
 std::optional<StorageShortfall> CheckStorage(const std::string& directory, uint64_t fileBytes,

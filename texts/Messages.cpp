@@ -75,6 +75,11 @@ std::string StartRefusalText(const StartRefusal& refusal) {
         case StartRefusalReason::kStreamTakesOneFile:
             return Translate("Messages",
                              "標準出力に書き出せるファイルは1つだけです。出力ファイル数は1にして下さい。");
+        case StartRefusalReason::kNameNotCreatable:
+            return Translate(
+                "Messages",
+                "このファイル名は使えません。CON、NUL、COM1などの予約名、末尾が「.」か空白の名前、"
+                "「:」を含む名前は指定できません。");
         case StartRefusalReason::kFilesUnavailable:
             break;
     }

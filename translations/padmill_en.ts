@@ -32,6 +32,10 @@
         <translation>Please enter a file size from 1 to %1.</translation>
     </message>
     <message>
+        <source>このファイル名は使えません。CON、NUL、COM1などの予約名、末尾が「.」か空白の名前、「:」を含む名前は指定できません。</source>
+        <translation>This file name cannot be used: names reserved for devices such as CON, NUL or COM1, names ending in a dot or a space, and names containing a colon are not allowed.</translation>
+    </message>
+    <message>
         <source>ファイル名が既に存在するか、ディレクトリの指定が不正です。</source>
         <translation>A file of that name already exists, or the directory is not valid.</translation>
     </message>

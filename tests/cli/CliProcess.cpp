@@ -111,25 +111,4 @@ CliResult CliProcess::Wait() {
     return {exitCode, ReadBytes(captures.File("out")), ReadBytes(captures.File("err"))};
 }
 
-CliResult RunCli(const std::vector<std::string>& arguments) {
-    return CliProcess(arguments).Wait();
-}
-
-CliResult RunCli(const std::vector<std::string>& arguments, const ChildSetup& setup) {
-    return CliProcess(arguments, setup).Wait();
-}
-
-std::string Line(const std::string& text) {
-    return text + "\n";
-}
-
-std::vector<std::string> EntriesIn(const std::string& directory) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 }  // namespace padmill::test

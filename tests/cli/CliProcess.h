@@ -47,6 +47,7 @@ public:
 private:
     TempDir captures;
     pid_t pid = -1;
+    void* process = nullptr;  // Windows: the child's handle, for its exit status
 };
 
 // Runs padmill-cli to its end.

@@ -108,7 +108,7 @@ TEST(ContentTable, EveryRunWritesTheStoredDigests) {
     const std::map<std::string, std::string> stored = ReadTable(PADMILL_CONTENT_TABLE_STORED);
     const std::string writtenPath = std::string(PADMILL_CONTENT_TABLE_WRITTEN_DIR) + "/content-table-" +
                                     std::string(IsaLevelName(ActiveIsaLevel())) + ".txt";
-    std::ofstream written(writtenPath, std::ios::trunc);
+    std::ofstream written(writtenPath, std::ios::trunc | std::ios::binary);
     for (const TableRun& run : TableOfRuns()) {
         const std::string line = TableLine(run);
         written << line << "\n";

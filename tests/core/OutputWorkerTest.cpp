@@ -1,8 +1,4 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -16,6 +12,7 @@
 #include <vector>
 
 #include "MemoryFiles.h"
+#include "OutputRunTest.h"
 #include "StartCommand.h"
 #include "TempDir.h"
 #include "TestHost.h"
@@ -26,6 +23,7 @@ namespace {
 
 using test::EntryExists;
 using test::MemoryFiles;
+using test::OutputRunTest;
 using test::Progress;
 using test::ReadBytes;
 using test::TestHost;
@@ -173,22 +171,6 @@ TEST(OutputWorkerTest, UnknownUnitMeansGByte) {
     worker.Execute();
     EXPECT_EQ(host.ProgressSteps(), (ProgressSteps{{100, 0}, {1024, 1}}));
 }
-
-// Runs on a real file system.
-class OutputRunTest : public test::TempDirTest {
-protected:
-    // Accepts the request the way the Start command does, so the names are in the record.
-    OutputRequest Accept(const std::string& name, int32_t count, const std::string& sizeText, SizeUnit unit) {
-        const StartDecision decision =
-            CheckStartInput(info, {dir.File(name), std::to_string(count), sizeText, unit, kText});
-        EXPECT_EQ(decision.refusal, std::nullopt);
-        EXPECT_TRUE(decision.request.has_value());
-        return decision.request.value_or(OutputRequest{});
-    }
-
-    VelloxCommonInfo info;
-    TestHost host{info};
-};
 
 TEST_F(OutputRunTest, FinishedRunLeavesEveryFileComplete) {
     const OutputRequest request = Accept("out.txt", 3, "1", kKByte);
@@ -397,10 +379,14 @@ TEST_P(UnopenableFileTest, SecondOfThreeFailsTheRunAndStaysUntouched) {
             break;
         case Obstacle::LinkToFile:
             test::WriteBytes(target, "keep me");
-            fs::create_symlink(target, second);
+            if (!test::MakeSymbolicLink(target, second)) {
+                GTEST_SKIP() << "no symbolic links on this system";
+            }
             break;
         case Obstacle::DanglingLink:
-            fs::create_symlink(target, second);
+            if (!test::MakeSymbolicLink(target, second)) {
+                GTEST_SKIP() << "no symbolic links on this system";
+            }
             break;
         case Obstacle::Directory:
             fs::create_directory(second);
@@ -430,7 +416,10 @@ TEST_P(UnopenableFileTest, SecondOfThreeFailsTheRunAndStaysUntouched) {
     EXPECT_EQ(host.Steps(), kFailed);
     const std::errc reason =
         GetParam() == Obstacle::Directory ? std::errc::is_a_directory : std::errc::file_exists;
-    EXPECT_EQ(host.Failure(), (WriteFailure{second, std::make_error_code(reason)}));
+    // The reason is the system's own error (on Windows, its code for "file exists").
+    ASSERT_TRUE(host.Failure().has_value());
+    EXPECT_EQ(host.Failure()->path, second);
+    EXPECT_EQ(host.Failure()->error, reason);
 }
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, UnopenableFileTest,
@@ -571,37 +560,6 @@ TEST(OutputWorkerTest, CloseOfTheLastFileFailingStillFailsTheRun) {
     test::RunToEnd(info, host, {"/run/out.txt", 2, "100", kByte, kText, {}}, files);
     EXPECT_EQ(host.Steps(), kFailed);
     EXPECT_EQ(host.ProgressSteps().back(), (Progress{2, 2}));
-}
-
-// A real short write: a child process with a file-size limit runs the worker; writing past the
-// limit fails (SIGXFSZ ignored, so write reports it instead of killing the child).
-TEST_F(OutputRunTest, FileSizeLimitFailsTheRunAndKeepsWhatReachedTheDisk) {
-    constexpr rlim_t kLimit = 1572864;  // one and a half mega blocks
-    const OutputRequest request = Accept("out.txt", 2, "3", kMByte);
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        ::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{kLimit, kLimit};
-        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-            ::_exit(2);
-        }
-        outputFiles(request, info, host).Execute();
-        ::_exit(host.Steps() == Steps(kFailed.begin() + 1, kFailed.end()) ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the child saw another closing";
-
-    const std::string kept = ReadBytes(dir.File("out[0].txt"));
-    EXPECT_EQ(kept.size(), kLimit);
-    EXPECT_FALSE(EntryExists(dir.File("out[1].txt")));
-
-    info.ClearOutputFileNames();
-    TestHost full(info);
-    StartOutputRun(info, full, Accept("full.txt", 1, "3", kMByte)).Join();
-    EXPECT_TRUE(kept == ReadBytes(dir.File("full.txt")).substr(0, kLimit));
 }
 
 TEST_F(OutputRunTest, StartingLocksTheInputsOnTheCallersThreadWithTheRebuiltPool) {

@@ -237,10 +237,14 @@ TEST_P(ExistingEntryTest, BlocksTheRunUnlessItIsADirectory) {
             break;
         case Entry::LinkToDirectory:
             fs::create_directory(dir.File("elsewhere"));
-            fs::create_directory_symlink(dir.File("elsewhere"), name);
+            if (!test::MakeSymbolicLink(dir.File("elsewhere"), name, true)) {
+                GTEST_SKIP() << "no symbolic links on this system";
+            }
             break;
         case Entry::DanglingLink:
-            fs::create_symlink(dir.File("nowhere"), name);
+            if (!test::MakeSymbolicLink(dir.File("nowhere"), name)) {
+                GTEST_SKIP() << "no symbolic links on this system";
+            }
             break;
     }
     const StartDecision decision = Check("@/out.txt", "1", "1", kMByte);

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/statvfs.h>
+#include <filesystem>
 
+#include "PathSyntax.h"
 #include "TempDir.h"
 
 namespace padmill {
@@ -17,9 +18,7 @@ TEST(StorageCheck, ARunThatFitsOrADirectoryThatCannotBeAskedGoesAhead) {
 
 TEST(StorageCheck, MoreThanTheFreeBlocksFallsShort) {
     const test::TempDir dir;
-    struct statvfs fileSystem {};
-    ASSERT_EQ(::statvfs(dir.Path().c_str(), &fileSystem), 0);
-    const uint64_t available = uint64_t{fileSystem.f_bavail} * fileSystem.f_frsize;
+    const uint64_t available = std::filesystem::space(Utf8Path(dir.Path())).available;
     const std::optional<StorageShortfall> shortfall = CheckStorage(dir.Path(), available / 2 + 1, 2);
     ASSERT_TRUE(shortfall.has_value());
     EXPECT_TRUE(shortfall->SpaceShort());

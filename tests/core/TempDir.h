@@ -34,6 +34,9 @@ protected:
 std::string ReadBytes(const std::string& path);
 // Creates (or replaces) a plain file holding content.
 void WriteBytes(const std::string& path, const std::string& content);
+// Makes a symbolic link at link to target (a directory link when directory); false where the system
+// or the standard library makes none (Windows), for the tests to skip their link cases.
+bool MakeSymbolicLink(const std::string& target, const std::string& link, bool directory = false);
 // True when anything, a dangling link included, stands at path.
 bool EntryExists(const std::string& path);
 

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace padmill {
+
+// What padmill-cli needs of the platform's processes and consoles.
+
+// Readies the standard streams before anything is written: on Linux a closed standard descriptor is
+// held by /dev/null and SIGPIPE and SIGXFSZ turn into failed writes; on Windows the console shows
+// UTF-8 and nothing turns LF into CR LF.
+void PrepareStandardStreams();
+
+// The program's arguments in UTF-8 (on Windows from the UTF-16 command line, not main's code page).
+std::vector<std::string> Utf8Arguments(int argc, char** argv);
+
+// True when the descriptor is a terminal (a console) that a progress line can redraw.
+bool IsTerminal(int fd);
+
+// Opens the pipe that wakes the console host: ends[0] to read, ends[1] to write, neither inherited
+// by child processes. A write to a full pipe does not block where the platform allows that (Linux);
+// the host reads everything on each wake, so it never fills. Throws std::system_error on failure.
+void OpenWakePipe(int (&ends)[2]);
+
+}  // namespace padmill

@@ -1,0 +1,42 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <system_error>
+
+#include "ConsolePlatform.h"
+
+namespace padmill {
+
+void PrepareStandardStreams() {
+    // A standard descriptor the caller closed gets /dev/null opened read-only in its place: an output
+    // file or pipe of the run can never take its number, and a message written there fails with EBADF.
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) < 0 && ::open("/dev/null", O_RDONLY) < 0) {
+            break;
+        }
+    }
+    // A file-size limit must end the run as a failed write that keeps the partial file, not kill it;
+    // a reader of standard output that goes away likewise (EPIPE).
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+std::vector<std::string> Utf8Arguments(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+bool IsTerminal(int fd) {
+    return ::isatty(fd) == 1;
+}
+
+void OpenWakePipe(int (&ends)[2]) {
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        throw std::system_error(errno, std::generic_category(), "cannot create the wake pipe");
+    }
+    // Neither the worker nor a signal handler may block on a full pipe: a full one wakes Serve anyway.
+    (void)::fcntl(ends[1], F_SETFL, O_NONBLOCK);
+}
+
+}  // namespace padmill

@@ -1,0 +1,64 @@
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+// shellapi.h needs windows.h first.
+#include <shellapi.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <system_error>
+
+#include "ConsolePlatform.h"
+#include "WindowsText.h"
+
+namespace padmill {
+
+namespace {
+
+UINT consoleOutputCodePage = 0;
+
+void RestoreConsoleCodePage() {
+    ::SetConsoleOutputCP(consoleOutputCodePage);
+}
+
+}  // namespace
+
+void PrepareStandardStreams() {
+    // Texts are UTF-8; the console shows them so while padmill-cli runs, and as before afterwards.
+    consoleOutputCodePage = ::GetConsoleOutputCP();
+    if (consoleOutputCodePage != 0 && consoleOutputCodePage != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8)) {
+        std::atexit(RestoreConsoleCodePage);
+    }
+    // Content written to "-" and every message keep their bytes: no LF becomes CR LF.
+    (void)::_setmode(_fileno(stdout), _O_BINARY);
+    (void)::_setmode(_fileno(stderr), _O_BINARY);
+}
+
+std::vector<std::string> Utf8Arguments(int argc, char** argv) {
+    int count = 0;
+    LPWSTR* arguments = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+    if (arguments == nullptr) {
+        return std::vector<std::string>(argv, argv + argc);
+    }
+    std::vector<std::string> utf8;
+    for (int i = 0; i < count; ++i) {
+        utf8.push_back(Narrowed(arguments[i]));
+    }
+    ::LocalFree(arguments);
+    return utf8;
+}
+
+bool IsTerminal(int fd) {
+    // _isatty also says yes for NUL; a console is what has a console mode.
+    DWORD mode = 0;
+    return ::GetConsoleMode(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)), &mode) != 0;
+}
+
+void OpenWakePipe(int (&ends)[2]) {
+    if (::_pipe(ends, 4096, _O_BINARY | _O_NOINHERIT) != 0) {
+        throw std::system_error(errno, std::generic_category(), "cannot create the wake pipe");
+    }
+}
+
+}  // namespace padmill

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <system_error>
+
+namespace padmill {
+
+// UTF-8 inside, UTF-16 at the Win32 API.
+std::wstring Widened(const std::string& utf8);
+std::string Narrowed(const std::wstring& utf16);
+
+// The path as CreateFileW and friends take it: absolute, '\' between its parts, in the \\?\ form
+// that lifts the MAX_PATH limit.
+std::wstring ApiPath(const std::string& path);
+
+// A Win32 error code (GetLastError) as an error_code whose message the system words, in the
+// user's language (FormatMessageW).
+std::error_code WindowsError(unsigned long code);
+// The latest error of the calling thread.
+std::error_code LastWindowsError();
+
+}  // namespace padmill
