@@ -18,6 +18,7 @@
 #include "StopSignals.h"
 #include "StorageCheck.h"
 #include "Translate.h"
+#include "VerifyRun.h"
 
 namespace padmill {
 
@@ -108,6 +109,9 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
         return kExitRefused;
     }
     const OutputTarget target(options.input.pathText, std::filesystem::current_path().string());
+    if (options.verify) {
+        return VerifyFiles(info, options, target, out, err, progressBar);
+    }
     const StartDecision decision = CheckInput(info, options, target);
     if (!decision.request) {
         err << StartRefusalText(*decision.refusal) << std::endl;

@@ -10,6 +10,9 @@ enum ExitCode : int {
     kExitWriteFailed = 1,
     kExitRefused = 2,  // a refused input or a bad option
     kExitCancelled = 130,
+    // --verify
+    kExitAllMatch = 0,
+    kExitMismatch = 1,  // a file differs or cannot be read
 };
 
 // The exit status of a run that ended so.
