@@ -156,7 +156,7 @@ std::string FileCheckLine(const FileCheck& check, const std::string& name) {
 }
 
 std::string VerifyNeedsSeedMessage() {
-    return Translate("padmill-cli", "ランダムな内容を確かめるには、作成したときの--seedを指定してください。");
+    return Translate("padmill-cli", "ランダムな内容を確かめるには、作成したときの--seedを指定して下さい。");
 }
 
 int VerifyFiles(VelloxCommonInfo& info, const CliOptions& options, const OutputTarget& target,

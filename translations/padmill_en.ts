@@ -259,5 +259,21 @@
         <source>KiB、MiB、GiBは1KByteを1024バイトとする単位です。--kilo 1000と一緒には指定できません。</source>
         <translation>KiB, MiB and GiB count 1 KByte as 1024 bytes. They cannot be given with --kilo 1000.</translation>
     </message>
+    <message>
+        <source>%1: OK</source>
+        <translation>%1: OK</translation>
+    </message>
+    <message>
+        <source>%1: %2バイト目が違います（期待値 0x%3、実際 0x%4）</source>
+        <translation>%1: differs at byte %2 (expected 0x%3, found 0x%4)</translation>
+    </message>
+    <message>
+        <source>%1: %2バイトあります（期待値 %3バイト）</source>
+        <translation>%1: %2 bytes, expected %3</translation>
+    </message>
+    <message>
+        <source>ランダムな内容を確かめるには、作成したときの--seedを指定して下さい。</source>
+        <translation>To verify random content, give the --seed of the run that made it.</translation>
+    </message>
 </context>
 </TS>
