@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "ConsoleHost.h"
+#include "CryptoLibrary.h"
 #include "ExitCode.h"
 #include "FunctionSettings.h"
 #include "Messages.h"
@@ -101,6 +102,11 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
     info.SeedRandom(seed);
     if (const std::optional<SettingsRefusal> refusal = StoreFunctionSettings(info, options.settings)) {
         err << SettingsRefusalText(*refusal) << std::endl;
+        return kExitRefused;
+    }
+    // A checksum the program cannot compute refuses the run before any file is touched.
+    if (options.checksum != ChecksumKind::kNone && Crypto() == nullptr) {
+        err << "padmill-cli: " << CryptoLoadError() << std::endl;
         return kExitRefused;
     }
     // The window's own size message names the range; a size that is no number at all is told so.
