@@ -1,6 +1,7 @@
 #include "ContentCheck.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 #include <thread>
 
@@ -87,8 +88,9 @@ public:
         size_t at = 0;
         while (!differs && at < n && expected.Available()) {
             const size_t take = std::min(n - at, expected.Remaining());
-            const auto [ours, theirs] = std::mismatch(expected.Data(), expected.Data() + take, data + at);
-            if (ours != expected.Data() + take) {
+            // memcmp tells equal blocks fastest; only a block that differs is searched byte by byte.
+            if (std::memcmp(expected.Data(), data + at, take) != 0) {
+                const auto [ours, theirs] = std::mismatch(expected.Data(), expected.Data() + take, data + at);
                 differs = true;
                 check.verdict = FileVerdict::kDiffers;
                 check.offset = read + at + static_cast<size_t>(ours - expected.Data());
