@@ -98,13 +98,19 @@ void outputFiles::WriteFiles(const BlockPlan& plan, bool direct) {
 
     randomReached = info.GetRandomSource();
     std::thread generator;
-    try {
-        generator = std::thread(GenerateRunBlocks, std::ref(info), std::cref(content), std::cref(plan), n,
-                                std::ref(ring));
-    } catch (const std::system_error& error) {
-        Fail(error.code());
-        Finish();
-        return;
+    if (uint64_t{BlocksPerFile(plan)} * n <= BlockRing::kSlots) {
+        // A run the ring holds whole is made here before it is written: a second thread would cost
+        // more to start than it could save.
+        GenerateRunBlocks(info, content, plan, n, ring);
+    } else {
+        try {
+            generator = std::thread(GenerateRunBlocks, std::ref(info), std::cref(content), std::cref(plan), n,
+                                    std::ref(ring));
+        } catch (const std::system_error& error) {
+            Fail(error.code());
+            Finish();
+            return;
+        }
     }
     for (uint32_t i = 0; i < n && !Terminated(); ++i) {
         currentPath = directory + names[i];
@@ -125,7 +131,9 @@ void outputFiles::WriteFiles(const BlockPlan& plan, bool direct) {
         }
     }
     ring.Stop();
-    generator.join();
+    if (generator.joinable()) {
+        generator.join();
+    }
     // The generator may have run ahead of a cancel or a failure: the next run draws on from where
     // the blocks this one wrote (or tried to) left the random source, and every file starts afresh.
     info.SetRandomSource(randomReached);

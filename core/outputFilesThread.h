@@ -21,7 +21,8 @@ namespace padmill {
 // run with one closing message, the clearing of the names and the unlock of the inputs. A second
 // thread of the run generates the next block while one is written (BlockRing), so that the disk never waits
 // for the content; the generator's thread touches only the record's generators, and ends before the worker's
-// closing message.
+// closing message. A run of no more blocks than the ring holds is generated on the worker's thread
+// before it is written.
 //
 // It uses the one settings record of the program (never a copy); the host must keep the record and
 // itself alive until the run has ended. The worker owns itself once started: see WorkerHandle.
