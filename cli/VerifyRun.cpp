@@ -159,11 +159,18 @@ std::string VerifyNeedsSeedMessage() {
     return Translate("padmill-cli", "ランダムな内容を確かめるには、作成したときの--seedを指定して下さい。");
 }
 
+std::string OneFileFromInputMessage() {
+    return Translate("padmill-cli",
+                     "標準入力から確かめられるファイルは1つだけです。出力ファイル数は1にして下さい。");
+}
+
 int VerifyFiles(VelloxCommonInfo& info, const CliOptions& options, const OutputTarget& target,
                 std::ostream& out, std::ostream& err, bool progressBar) {
     const StartDecision decision = CheckVerifyInput(info, options, target);
     if (!decision.request) {
-        err << StartRefusalText(*decision.refusal) << std::endl;
+        const bool severalFromInput = decision.refusal->reason == StartRefusalReason::kStreamTakesOneFile;
+        err << (severalFromInput ? OneFileFromInputMessage() : StartRefusalText(*decision.refusal))
+            << std::endl;
         return kExitRefused;
     }
     if (options.settings.randomWrite && options.input.mode != ContentMode::ByteFormat && !options.seed) {

@@ -13,6 +13,8 @@ namespace padmill {
 // The line of one file's verdict on standard output: "NAME: OK", "NAME: differs at byte N
 // (expected 0xAB, found 0xCD)", "NAME: N bytes, expected M", or the reason a file cannot be read.
 std::string FileCheckLine(const FileCheck& check, const std::string& name);
+// Standard input holds one file: --count above 1 with PATH - is refused.
+std::string OneFileFromInputMessage();
 // A random run is made again only from its seed.
 std::string VerifyNeedsSeedMessage();
 

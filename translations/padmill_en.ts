@@ -275,5 +275,9 @@
         <source>ランダムな内容を確かめるには、作成したときの--seedを指定して下さい。</source>
         <translation>To verify random content, give the --seed of the run that made it.</translation>
     </message>
+    <message>
+        <source>標準入力から確かめられるファイルは1つだけです。出力ファイル数は1にして下さい。</source>
+        <translation>Standard input holds only one file to verify. Please give 1 as the number of output files.</translation>
+    </message>
 </context>
 </TS>

@@ -188,7 +188,8 @@ TEST_F(VerifyUse, ReadsStandardInputAndTellsTheChecksumOfWhatWasRead) {
     EXPECT_EQ(out, Line(FileCheckLine(check, "-")) + Line(std::string(digest) + "  -"));
 }
 
-// --quiet prints only what failed; a random run without its seed cannot be made again.
+// --quiet prints only what failed; a random run without its seed cannot be made again, nor several
+// files read from standard input.
 TEST_F(VerifyUse, QuietTellsOnlyFailuresAndRandomContentNeedsTheSeed) {
     ASSERT_EQ(Run({"f.bin", "-q", "-n", "2", "-s", "100"}).exitCode, 0);
     fs::remove(dir.File("f[1].bin"));
@@ -204,6 +205,10 @@ TEST_F(VerifyUse, QuietTellsOnlyFailuresAndRandomContentNeedsTheSeed) {
     EXPECT_EQ(noSeed.exitCode, 2);
     EXPECT_EQ(noSeed.out, "");
     EXPECT_EQ(noSeed.err, Line(VerifyNeedsSeedMessage()));
+
+    const CliResult severalFromInput = Run({"--verify", "-n", "2", "-"});
+    EXPECT_EQ(severalFromInput.exitCode, 2);
+    EXPECT_EQ(severalFromInput.err, Line(OneFileFromInputMessage()));
 }
 
 }  // namespace
