@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "ConsoleHost.h"
+#include "Digest.h"
 #include "ExitCode.h"
 #include "FunctionSettings.h"
 #include "Messages.h"
@@ -19,6 +20,7 @@
 #include "StopSignals.h"
 #include "StorageCheck.h"
 #include "Translate.h"
+#include "VerifyRun.h"
 
 namespace padmill {
 
@@ -109,12 +111,22 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
         err << SettingsRefusalText(*refusal) << std::endl;
         return kExitRefused;
     }
+    // A checksum the program cannot compute refuses the run before any file is touched.
+    if (options.checksum != ChecksumKind::kNone) {
+        if (const std::string reason = ChecksumsUnavailableReason(); !reason.empty()) {
+            err << "padmill-cli: " << reason << std::endl;
+            return kExitRefused;
+        }
+    }
     // The window's own size message names the range; a size that is no number at all is told so.
     if (!IsReadableSizeNumber(options.input.sizeText)) {
         err << UnreadableSizeMessage(options.input.sizeText) << std::endl;
         return kExitRefused;
     }
     const OutputTarget target(options.input.pathText, Utf8Text(std::filesystem::current_path()));
+    if (options.verify) {
+        return VerifyFiles(info, options, target, out, err, progressBar);
+    }
     const StartDecision decision = CheckInput(info, options, target);
     if (!decision.request) {
         err << StartRefusalText(*decision.refusal) << std::endl;

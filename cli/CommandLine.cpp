@@ -67,7 +67,8 @@ const char* const kFooter =
     "  1    a write failed (the file being written is kept as far as it got)\n"
     "  2    the input was refused, an option is bad, or the file system looks too small (see --force)\n"
     "  130  cancelled by Ctrl-C (SIGINT) or SIGTERM\n"
-    "  141  the reader of standard output went away (as for SIGPIPE; no message)\n";
+    "  141  the reader of standard output went away (as for SIGPIPE; no message)\n"
+    "With --verify: 0 every file matches, 1 a file differs or cannot be read, 2 and 130 as above.\n";
 
 std::string Lowered(std::string text) {
     for (char& c : text) {
@@ -245,7 +246,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         "on standard error: the seed of random content, and each file with its size as it is finished");
     AddChoice(app, "--checksum", options.checksum, kChecksums, "ALGO", "sha256, md5 or sha1",
               "print each file's checksum as sha256sum does (\"<hex>  <path>\") on standard output after the "
-              "run, computed while writing: sha256, md5 or sha1");
+              "run, computed while writing (with --verify, of the bytes read): sha256, md5 or sha1");
+    app.add_flag("--verify", options.verify,
+                 "read the files the same options made (PATH - reads standard input) and compare them with "
+                 "the content made again, one line a file: \"NAME: OK\" or where they differ; random "
+                 "content needs the --seed of the run that made it");
     app.add_flag("--force", options.force,
                  "write even when the file system has too little free space or too small a file-size limit");
     AddWriteOptions(app, options.write);

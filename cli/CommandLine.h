@@ -21,7 +21,8 @@ struct CliOptions {
     bool quiet = false;
     bool verbose = false;
     ChecksumKind checksum = ChecksumKind::kNone;
-    bool force = false;  // go ahead when the file system looks too small
+    bool verify = false;  // read the files the run would make and compare them
+    bool force = false;   // go ahead when the file system looks too small
     WriteOptions write;
 
     bool operator==(const CliOptions&) const = default;

@@ -1,46 +1,59 @@
 #include "Digest.h"
 
-#include <openssl/evp.h>
+#include "CryptoLibrary.h"
 
 namespace padmill {
 
 namespace {
 
-const EVP_MD* AlgorithmOf(ChecksumKind kind) {
+const EVP_MD* AlgorithmOf(const CryptoFunctions& crypto, ChecksumKind kind) {
     switch (kind) {
         case ChecksumKind::kMd5:
-            return EVP_md5();
+            return crypto.md5();
         case ChecksumKind::kSha1:
-            return EVP_sha1();
+            return crypto.sha1();
         case ChecksumKind::kSha256:
         case ChecksumKind::kNone:
             break;
     }
-    return EVP_sha256();
+    return crypto.sha256();
 }
 
 }  // namespace
 
+std::string ChecksumsUnavailableReason() {
+    return Crypto() == nullptr ? CryptoLoadError() : std::string();
+}
+
 struct Digest::Context {
-    EVP_MD_CTX* state = EVP_MD_CTX_new();
-    ~Context() { EVP_MD_CTX_free(state); }
+    explicit Context(const CryptoFunctions& crypto) : crypto(crypto), state(crypto.newContext()) {}
+    ~Context() { crypto.freeContext(state); }
+
+    const CryptoFunctions& crypto;
+    EVP_MD_CTX* state;
 };
 
-Digest::Digest(ChecksumKind kind) : context(std::make_unique<Context>()) {
-    ready = context->state != nullptr && EVP_DigestInit_ex(context->state, AlgorithmOf(kind), nullptr) == 1;
+Digest::Digest(ChecksumKind kind) {
+    const CryptoFunctions* crypto = Crypto();
+    if (crypto == nullptr) {
+        return;
+    }
+    context = std::make_unique<Context>(*crypto);
+    ready =
+        context->state != nullptr && crypto->init(context->state, AlgorithmOf(*crypto, kind), nullptr) == 1;
 }
 
 Digest::~Digest() = default;
 
 void Digest::Add(const uint8_t* data, size_t size) {
     // EVP_DigestUpdate fails only on a context that was never set up, which Ready rules out.
-    (void)EVP_DigestUpdate(context->state, data, size);
+    (void)context->crypto.update(context->state, data, size);
 }
 
 std::string Digest::Hex() {
     unsigned char value[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    (void)EVP_DigestFinal_ex(context->state, value, &length);
+    (void)context->crypto.final(context->state, value, &length);
     static const char kDigits[] = "0123456789abcdef";
     std::string hex;
     for (unsigned int i = 0; i < length; ++i) {

@@ -26,6 +26,11 @@ LPCWSTR AlgorithmOf(ChecksumKind kind) {
 
 }  // namespace
 
+// CNG is part of every Windows the program runs on.
+std::string ChecksumsUnavailableReason() {
+    return {};
+}
+
 // Windows' own hashes (CNG).
 struct Digest::Context {
     BCRYPT_ALG_HANDLE algorithm = nullptr;

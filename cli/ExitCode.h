@@ -13,6 +13,9 @@ enum ExitCode : int {
     // The reader of standard output went away: the status of a generator that SIGPIPE ended, as a
     // pipeline expects, with no message.
     kExitReaderGone = 141,
+    // --verify
+    kExitAllMatch = 0,
+    kExitMismatch = 1,  // a file differs or cannot be read
 };
 
 // The exit status of a run that ended so.

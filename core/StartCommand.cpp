@@ -35,6 +35,21 @@ bool CountAndSizeAccepted(const StartInput& input, int32_t fileCount, StartDecis
     return true;
 }
 
+// The path, count and size checks, in their order; false with the refusal set.
+bool PathCountAndSizeAccepted(const StartInput& input, StartDecision& decision) {
+    decision.trimmedPath = TrimPath(input.pathText);
+    const std::string& path = decision.trimmedPath;
+    if (HasEmptyFileName(path) || path == "0") {
+        decision.refusal = StartRefusal{StartRefusalReason::kNoFileName};
+        return false;
+    }
+    if (path.size() > static_cast<size_t>(kMaxPathBytes)) {
+        decision.refusal = StartRefusal{StartRefusalReason::kPathTooLong};
+        return false;
+    }
+    return CountAndSizeAccepted(input, ReadFileCount(input.fileCountText), decision);
+}
+
 }  // namespace
 
 std::string TrimPath(const std::string& text) {
@@ -116,20 +131,11 @@ bool PrepareOutputFiles(VelloxCommonInfo& info, const std::string& path, int32_t
 
 StartDecision CheckStartInput(VelloxCommonInfo& info, const StartInput& input) {
     StartDecision decision;
-    decision.trimmedPath = TrimPath(input.pathText);
+    if (!PathCountAndSizeAccepted(input, decision)) {
+        return decision;
+    }
     const std::string& path = decision.trimmedPath;
-    if (HasEmptyFileName(path) || path == "0") {
-        decision.refusal = StartRefusal{StartRefusalReason::kNoFileName};
-        return decision;
-    }
-    if (path.size() > static_cast<size_t>(kMaxPathBytes)) {
-        decision.refusal = StartRefusal{StartRefusalReason::kPathTooLong};
-        return decision;
-    }
     const int32_t fileCount = ReadFileCount(input.fileCountText);
-    if (!CountAndSizeAccepted(input, fileCount, decision)) {
-        return decision;
-    }
     if (!PrepareOutputFiles(info, path, fileCount)) {
         decision.refusal = StartRefusal{StartRefusalReason::kFilesUnavailable};
         info.ClearOutputFileNames();
@@ -141,6 +147,18 @@ StartDecision CheckStartInput(VelloxCommonInfo& info, const StartInput& input) {
         return decision;
     }
     decision.request = OutputRequest{path, fileCount, input.sizeText, input.sizeUnit, input.mode, {}};
+    return decision;
+}
+
+StartDecision CheckExistingFilesInput(VelloxCommonInfo& info, const StartInput& input) {
+    StartDecision decision;
+    if (!PathCountAndSizeAccepted(input, decision)) {
+        return decision;
+    }
+    const int32_t fileCount = ReadFileCount(input.fileCountText);
+    info.SetOutputPath(decision.trimmedPath, fileCount);
+    decision.request =
+        OutputRequest{decision.trimmedPath, fileCount, input.sizeText, input.sizeUnit, input.mode, {}};
     return decision;
 }
 

@@ -53,6 +53,11 @@ struct StartDecision {
 // Runs the Start command's checks in their order. On a refusal the record holds no output names.
 StartDecision CheckStartInput(VelloxCommonInfo& info, const StartInput& input);
 
+// The Start command's checks for the files a run made, to be read again: those of the path, count
+// and size, but none that concern creating them (the directory and the files may be missing, or
+// there). An accepted request has left the names of its files in the record.
+StartDecision CheckExistingFilesInput(VelloxCommonInfo& info, const StartInput& input);
+
 // The Start command's checks for a run written to a stream (the command line's standard output)
 // in place of files: the file count (above 1 is refused with kStreamTakesOneFile) and the size. No path is
 // checked; the record names the one file streamName, in no directory.

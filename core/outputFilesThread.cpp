@@ -8,64 +8,6 @@
 
 namespace padmill {
 
-namespace {
-
-using ContentChoice = outputFiles::ContentChoice;
-
-constexpr ContentChoice kSequentialText{
-    [](VelloxCommonInfo& info, uint8_t* buffer, bool lastBlock) {
-        return info.FillSequentialTextMega(buffer, lastBlock);
-    },
-    [](VelloxCommonInfo& info, uint8_t* buffer, bool lastBlock) {
-        return info.FillSequentialTextKilo(buffer, lastBlock);
-    },
-    [](VelloxCommonInfo& info, uint8_t* buffer, uint32_t n, bool lastBlock) {
-        return info.FillSequentialText(buffer, n, lastBlock);
-    }};
-
-constexpr ContentChoice kRandomText{[](VelloxCommonInfo& info, uint8_t* buffer, bool lastBlock) {
-                                        return info.FillRandomTextMega(buffer, lastBlock);
-                                    },
-                                    [](VelloxCommonInfo& info, uint8_t* buffer, bool lastBlock) {
-                                        return info.FillRandomTextKilo(buffer, lastBlock);
-                                    },
-                                    [](VelloxCommonInfo& info, uint8_t* buffer, uint32_t n, bool lastBlock) {
-                                        return info.FillRandomText(buffer, n, lastBlock);
-                                    }};
-
-constexpr ContentChoice kCountingBytes{
-    [](VelloxCommonInfo& info, uint8_t* buffer, bool) { return info.FillCountingBytesMega(buffer); },
-    [](VelloxCommonInfo& info, uint8_t* buffer, bool) { return info.FillCountingBytesKilo(buffer); },
-    [](VelloxCommonInfo& info, uint8_t* buffer, uint32_t n, bool) {
-        return info.FillCountingBytes(buffer, n);
-    }};
-
-constexpr ContentChoice kRandomBytes{
-    [](VelloxCommonInfo& info, uint8_t* buffer, bool) { return info.FillRandomBytesMega(buffer); },
-    [](VelloxCommonInfo& info, uint8_t* buffer, bool) { return info.FillRandomBytesKilo(buffer); },
-    [](VelloxCommonInfo& info, uint8_t* buffer, uint32_t n, bool) {
-        return info.FillRandomBytes(buffer, n);
-    }};
-
-constexpr ContentChoice kByteFormat{
-    [](VelloxCommonInfo& info, uint8_t* buffer, bool) { return info.FillByteFormatMega(buffer); },
-    [](VelloxCommonInfo& info, uint8_t* buffer, bool) { return info.FillByteFormatKilo(buffer); },
-    [](VelloxCommonInfo& info, uint8_t* buffer, uint32_t n, bool) { return info.FillByteFormat(buffer, n); }};
-
-}  // namespace
-
-outputFiles::ContentChoice outputFiles::ChooseContent(ContentMode mode, bool random) {
-    switch (mode) {
-        case ContentMode::Text:
-            break;
-        case ContentMode::Binary:
-            return random ? kRandomBytes : kCountingBytes;
-        case ContentMode::ByteFormat:
-            return kByteFormat;
-    }
-    return random ? kRandomText : kSequentialText;
-}
-
 outputFiles::outputFiles(OutputRequest request, VelloxCommonInfo& info, OutputHost& host, FileCreator& files)
     : request(std::move(request)), info(info), host(host), files(files) {}
 
@@ -82,18 +24,6 @@ void outputFiles::Execute() {
     WriteFiles(plan, WritesDirect(size, fileCount));
 }
 
-uint32_t outputFiles::FillMegaBlock(uint8_t* buffer, bool lastBlock) {
-    return content.mega(info, buffer, lastBlock);
-}
-
-uint32_t outputFiles::FillKiloBlock(uint8_t* buffer, bool lastBlock) {
-    return content.kilo(info, buffer, lastBlock);
-}
-
-uint32_t outputFiles::FillRestBytes(uint8_t* buffer, uint32_t n, bool lastBlock) {
-    return content.rest(info, buffer, n, lastBlock);
-}
-
 void outputFiles::Fail(std::error_code error) {
     if (!writeFailed) {
         failure = {currentPath, error};
@@ -104,40 +34,8 @@ void outputFiles::Fail(std::error_code error) {
 }
 
 bool outputFiles::WritesDirect(uint32_t size, uint64_t fileCount) const {
-    switch (request.write.io) {
-        case IoMode::Buffered:
-            return false;
-        case IoMode::Direct:
-            return true;
-        case IoMode::Auto:
-            break;
-    }
-    return RunByteTotal(size, request.sizeUnit, info.GetKiloSize(), static_cast<int32_t>(fileCount)) >
-           kLargestBufferedRun;
-}
-
-void outputFiles::GenerateBlocks(BlockRing& ring, const BlockPlan& plan, uint32_t fileCount) {
-    const uint32_t kiloEnd = plan.megaBlockCount + plan.kiloBlockCount;
-    const uint32_t blocks = kiloEnd + (plan.restByteCount > 0 ? 1 : 0);
-    for (uint32_t i = 0; i < fileCount; ++i) {
-        for (uint32_t b = 0; b < blocks; ++b) {
-            uint8_t* buffer = ring.FreeBuffer();
-            if (buffer == nullptr) {
-                return;
-            }
-            const bool last = b + 1 == blocks;
-            uint32_t size = 0;
-            if (b < plan.megaBlockCount) {
-                size = FillMegaBlock(buffer, last);
-            } else if (b < kiloEnd) {
-                size = FillKiloBlock(buffer, last);
-            } else {
-                size = FillRestBytes(buffer, plan.restByteCount, last);
-            }
-            ring.Publish(size, info.GetRandomSource());
-        }
-        info.ResetGenerators();
-    }
+    return AroundPageCache(request.write.io, RunByteTotal(size, request.sizeUnit, info.GetKiloSize(),
+                                                          static_cast<int32_t>(fileCount)));
 }
 
 bool outputFiles::WriteNextBlock(BlockRing& ring, BlockWriter& writer, const WritableFile& file) {
@@ -202,12 +100,19 @@ void outputFiles::WriteFiles(const BlockPlan& plan, bool direct) {
 
     randomReached = info.GetRandomSource();
     std::thread generator;
-    try {
-        generator = std::thread(&outputFiles::GenerateBlocks, this, std::ref(ring), std::cref(plan), n);
-    } catch (const std::system_error& error) {
-        Fail(error.code());
-        Finish();
-        return;
+    if (uint64_t{BlocksPerFile(plan)} * n <= BlockRing::kSlots) {
+        // A run the ring holds whole is made here before it is written: a second thread would cost
+        // more to start than it could save.
+        GenerateRunBlocks(info, content, plan, n, ring);
+    } else {
+        try {
+            generator = std::thread(GenerateRunBlocks, std::ref(info), std::cref(content), std::cref(plan), n,
+                                    std::ref(ring));
+        } catch (const std::system_error& error) {
+            Fail(error.code());
+            Finish();
+            return;
+        }
     }
     for (uint32_t i = 0; i < n && !Terminated(); ++i) {
         currentPath = directory + names[i];
@@ -229,7 +134,9 @@ void outputFiles::WriteFiles(const BlockPlan& plan, bool direct) {
         keptFiles.push_back({currentPath, written, written == fileBytes && !writeFailed});
     }
     ring.Stop();
-    generator.join();
+    if (generator.joinable()) {
+        generator.join();
+    }
     // The generator may have run ahead of a cancel or a failure: the next run draws on from where
     // the blocks this one wrote (or tried to) left the random source, and every file starts afresh.
     info.SetRandomSource(randomReached);

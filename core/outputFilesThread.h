@@ -11,22 +11,19 @@
 #include "BlockWriter.h"
 #include "OutputHost.h"
 #include "OutputRequest.h"
+#include "RunContent.h"
 #include "Velloxinfo.h"
 #include "WritableFile.h"
 
 namespace padmill {
-
-// The most bytes a run writes through the page cache under IoMode::Auto: a run this size still
-// finishes at the cache's speed; a bigger one would only push out what the machine keeps there
-// and wait for the disk all the same.
-inline constexpr uint64_t kLargestBufferedRun = uint64_t{1} << 30;
 
 // The output worker: writes the files of one run on a thread of its own, block by block, reports
 // progress to its host, stops between blocks when cancelled or when a write fails, and ends every
 // run with one closing message, the clearing of the names and the unlock of the inputs. A second
 // thread of the run generates the next block while one is written (BlockRing), so that the disk never waits
 // for the content; the generator's thread touches only the record's generators, and ends before the worker's
-// closing message.
+// closing message. A run of no more blocks than the ring holds is generated on the worker's thread
+// before it is written.
 //
 // It uses the one settings record of the program (never a copy); the host must keep the record and
 // itself alive until the run has ended. The worker owns itself once started: see WorkerHandle.
@@ -45,27 +42,11 @@ public:
     void Terminate() { terminated = true; }
     bool Terminated() const { return terminated; }
 
-    // The generators of one content kind, one for each size of call. Binary and byte-format
-    // content ignore lastBlock.
-    struct ContentChoice {
-        uint32_t (*mega)(VelloxCommonInfo& info, uint8_t* buffer, bool lastBlock);
-        uint32_t (*kilo)(VelloxCommonInfo& info, uint8_t* buffer, bool lastBlock);
-        uint32_t (*rest)(VelloxCommonInfo& info, uint8_t* buffer, uint32_t n, bool lastBlock);
-    };
-    // The content of a run: the mode's kind, drawn at random when random is set (byte format is
-    // never drawn).
-    static ContentChoice ChooseContent(ContentMode mode, bool random);
-
 private:
     void WriteFiles(const BlockPlan& plan, bool direct);
     // Writes file i of the run from the ring's blocks; returns the bytes the file accepted.
     uint64_t WriteFile(WritableFile& file, uint32_t i, const BlockPlan& plan, BlockRing& ring, bool direct);
-    // The generator's thread: every block of the run in order, into the ring, until it stops.
-    void GenerateBlocks(BlockRing& ring, const BlockPlan& plan, uint32_t fileCount);
     bool WritesDirect(uint32_t size, uint64_t fileCount) const;
-    uint32_t FillMegaBlock(uint8_t* buffer, bool lastBlock);
-    uint32_t FillKiloBlock(uint8_t* buffer, bool lastBlock);
-    uint32_t FillRestBytes(uint8_t* buffer, uint32_t n, bool lastBlock);
     // Writes the ring's next block; on a short write marks the run failed and stops it.
     bool WriteNextBlock(BlockRing& ring, BlockWriter& writer, const WritableFile& file);
     // Marks the run failed for the file being written and stops it.

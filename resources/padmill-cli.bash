@@ -1,5 +1,5 @@
 # bash completion for padmill-cli: every option, the choices of those that take one, and file
-# names (or - for standard output) for PATH.
+# names (or - for standard output, or standard input with --verify) for PATH.
 _padmill_cli() {
     local cur prev
     cur=${COMP_WORDS[COMP_CWORD]}
@@ -17,7 +17,7 @@ _padmill_cli() {
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--count --size --unit --mode --random --newline --kilo --byte --chars
-            --seed --quiet --verbose --checksum --force --io --sync --help --version
+            --seed --quiet --verbose --checksum --verify --force --io --sync --help --version
             -n -s -u -m -r -l -k -b -c -S -q -v -h -V' -- "$cur"))
         return
     fi

@@ -301,5 +301,25 @@ What has been written so far stays.</translation>
         <source>KiB、MiB、GiBは1KByteを1024バイトとする単位です。--kilo 1000と一緒には指定できません。</source>
         <translation>KiB, MiB and GiB count 1 KByte as 1024 bytes. They cannot be given with --kilo 1000.</translation>
     </message>
+    <message>
+        <source>%1: OK</source>
+        <translation>%1: OK</translation>
+    </message>
+    <message>
+        <source>%1: %2バイト目が違います（期待値 0x%3、実際 0x%4）</source>
+        <translation>%1: differs at byte %2 (expected 0x%3, found 0x%4)</translation>
+    </message>
+    <message>
+        <source>%1: %2バイトあります（期待値 %3バイト）</source>
+        <translation>%1: %2 bytes, expected %3</translation>
+    </message>
+    <message>
+        <source>ランダムな内容を確かめるには、作成したときの--seedを指定して下さい。</source>
+        <translation>To verify random content, give the --seed of the run that made it.</translation>
+    </message>
+    <message>
+        <source>標準入力から確かめられるファイルは1つだけです。出力ファイル数は1にして下さい。</source>
+        <translation>Standard input holds only one file to verify. Please give 1 as the number of output files.</translation>
+    </message>
 </context>
 </TS>

@@ -31,6 +31,13 @@ message=$(padmill-cli /tmp/run/text.txt --size 100) || fail "padmill-cli text ru
 [ "$(stat -c %s /tmp/run/text.txt)" -eq 100 ] || fail "text.txt is not 100 bytes"
 pass "padmill-cli wrote 1 KByte of counting bytes and 100 bytes of text"
 
+# --verify with a checksum: libcrypto, loaded only then, must come with the package's dependencies.
+checked=$(padmill-cli --verify /tmp/run/count.bin --size 1 --unit KB --mode binary --checksum sha256) ||
+  fail "padmill-cli --verify --checksum exits with $?"
+[ "$checked" = "/tmp/run/count.bin: OK
+$(sha256sum /tmp/run/count.bin)" ] || fail "padmill-cli --verify --checksum says '$checked'"
+pass "padmill-cli --verify found count.bin intact and told its SHA-256"
+
 [ -n "$(fc-list :lang=ja family)" ] || fail "no font with Japanese glyphs is installed"
 pass "a Japanese font: $(fc-list :lang=ja family | head -1)"
 

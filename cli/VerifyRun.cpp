@@ -1,0 +1,198 @@
+#include "VerifyRun.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "ConsoleHost.h"
+#include "ConsolePlatform.h"
+#include "Digest.h"
+#include "ExitCode.h"
+#include "Messages.h"
+#include "ProgressLine.h"
+#include "StandardInputFiles.h"
+#include "StartCommand.h"
+#include "StopSignals.h"
+#include "Translate.h"
+
+namespace padmill {
+
+namespace {
+
+std::string HexByte(uint8_t value) {
+    char text[4];
+    std::snprintf(text, sizeof text, "%02X", value);
+    return text;
+}
+
+// The pipe a stop signal writes to, so that a read waiting on standard input wakes.
+class WakePipe {
+public:
+    WakePipe() { OpenWakePipe(ends); }
+    ~WakePipe() {
+        (void)::close(ends[0]);
+        (void)::close(ends[1]);
+    }
+    WakePipe(const WakePipe&) = delete;
+    WakePipe& operator=(const WakePipe&) = delete;
+
+    int ReadEnd() const { return ends[0]; }
+    int WriteEnd() const { return ends[1]; }
+
+private:
+    int ends[2] = {-1, -1};
+};
+
+// Shows a check on the console: a line a file, the progress line, the checksums of what was read.
+class ConsoleCheck : public CheckObserver {
+public:
+    ConsoleCheck(std::ostream& out, const CliOptions& options, const OutputTarget& target,
+                 std::unique_ptr<ProgressLine> progress)
+        : out(out), options(options), target(target), progress(std::move(progress)) {
+        StartDigest();
+    }
+
+    void BytesRead(const uint8_t* data, size_t size) override {
+        if (digest) {
+            digest->Add(data, size);
+        }
+    }
+
+    void FileChecked(const FileCheck& check) override {
+        const std::string name = target.NameOf(check.path);
+        allMatch = allMatch && check.verdict == FileVerdict::kMatches;
+        if (progress) {
+            progress->Finish();
+        }
+        if (!options.quiet || check.verdict != FileVerdict::kMatches) {
+            out << FileCheckLine(check, name) << std::endl;
+        }
+        if (digest && check.verdict != FileVerdict::kUnreadable) {
+            checksums.push_back(digest->Hex() + "  " + name);
+        }
+        StartDigest();
+    }
+
+    void ShowProgress(uint64_t total, uint64_t done) override {
+        if (progress && total > 0) {
+            constexpr int32_t kUnits = 1000000;
+            progress->Show(kUnits, static_cast<int32_t>(done * kUnits / total));
+        }
+    }
+
+    bool StopRequested() override {
+        stopped = stopped || StopSignals::TakeRequest();
+        return stopped;
+    }
+
+    bool AllMatch() const { return allMatch; }
+    void PrintChecksums() {
+        for (const std::string& line : checksums) {
+            out << line << '\n';
+        }
+        out.flush();
+    }
+    void EndProgress() {
+        if (progress) {
+            progress->Finish();
+        }
+    }
+
+private:
+    void StartDigest() {
+        if (options.checksum == ChecksumKind::kNone) {
+            return;
+        }
+        digest = std::make_unique<Digest>(options.checksum);
+        if (!digest->Ready()) {
+            throw std::bad_alloc();
+        }
+    }
+
+    std::ostream& out;
+    const CliOptions& options;
+    const OutputTarget& target;
+    const std::unique_ptr<ProgressLine> progress;
+    std::unique_ptr<Digest> digest;
+    std::vector<std::string> checksums;
+    bool allMatch = true;
+    bool stopped = false;
+};
+
+StartDecision CheckVerifyInput(VelloxCommonInfo& info, const CliOptions& options,
+                               const OutputTarget& target) {
+    StartInput input = options.input;
+    input.pathText = target.Path();
+    return target.IsStandardOutput() ? CheckStreamStartInput(info, input, kStandardOutputPath)
+                                     : CheckExistingFilesInput(info, input);
+}
+
+}  // namespace
+
+std::string FileCheckLine(const FileCheck& check, const std::string& name) {
+    switch (check.verdict) {
+        case FileVerdict::kMatches:
+            return WithArguments(Translate("padmill-cli", "%1: OK"), {name});
+        case FileVerdict::kDiffers:
+            return WithArguments(
+                Translate("padmill-cli", "%1: %2バイト目が違います（期待値 0x%3、実際 0x%4）"),
+                {name, std::to_string(check.offset), HexByte(check.expected), HexByte(check.found)});
+        case FileVerdict::kWrongSize:
+            return WithArguments(Translate("padmill-cli", "%1: %2バイトあります（期待値 %3バイト）"),
+                                 {name, std::to_string(check.bytes), std::to_string(check.expectedBytes)});
+        case FileVerdict::kUnreadable:
+            break;
+    }
+    return FailureReasonLine(name, check.error);
+}
+
+std::string VerifyNeedsSeedMessage() {
+    return Translate("padmill-cli", "ランダムな内容を確かめるには、作成したときの--seedを指定して下さい。");
+}
+
+std::string OneFileFromInputMessage() {
+    return Translate("padmill-cli",
+                     "標準入力から確かめられるファイルは1つだけです。出力ファイル数は1にして下さい。");
+}
+
+int VerifyFiles(VelloxCommonInfo& info, const CliOptions& options, const OutputTarget& target,
+                std::ostream& out, std::ostream& err, bool progressBar) {
+    const StartDecision decision = CheckVerifyInput(info, options, target);
+    if (!decision.request) {
+        const bool severalFromInput = decision.refusal->reason == StartRefusalReason::kStreamTakesOneFile;
+        err << (severalFromInput ? OneFileFromInputMessage() : StartRefusalText(*decision.refusal))
+            << std::endl;
+        return kExitRefused;
+    }
+    if (options.settings.randomWrite && options.input.mode != ContentMode::ByteFormat && !options.seed) {
+        err << VerifyNeedsSeedMessage() << std::endl;
+        return kExitRefused;
+    }
+    OutputRequest request = *decision.request;
+    request.write = options.write;
+    std::unique_ptr<ProgressLine> progress;
+    if (progressBar) {
+        progress =
+            std::make_unique<ProgressLine>(err, RunByteTotal(WholeSizeOf(request.sizeText), request.sizeUnit,
+                                                             info.GetKiloSize(), request.fileCount));
+    }
+    ConsoleCheck console(out, options, target, std::move(progress));
+    const WakePipe wake;
+    StandardInputFiles standardInput(STDIN_FILENO, wake.ReadEnd());
+    FileOpener& files =
+        target.IsStandardOutput() ? static_cast<FileOpener&>(standardInput) : DiskFilesToRead();
+    const StopSignals signals(wake.WriteEnd());
+    if (!CheckRunContent(info, request, files, console, options.checksum != ChecksumKind::kNone)) {
+        console.EndProgress();
+        err << ClosingMessageText(RunOutcome::kCancelled) << std::endl;
+        return kExitCancelled;
+    }
+    console.PrintChecksums();
+    return console.AllMatch() ? kExitAllMatch : kExitMismatch;
+}
+
+}  // namespace padmill

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+
+#include "BlockRing.h"
+#include "Choices.h"
+#include "OutputRequest.h"
+#include "Velloxinfo.h"
+
+namespace padmill {
+
+// The most bytes a run writes through the page cache under IoMode::Auto: a run this size still
+// finishes at the cache's speed; a bigger one would only push out what the machine keeps there
+// and wait for the disk all the same.
+inline constexpr uint64_t kLargestBufferedRun = uint64_t{1} << 30;
+
+// Whether a run of runBytes in all goes around the page cache under io.
+bool AroundPageCache(IoMode io, uint64_t runBytes);
+
+// The generators of one content kind, one for each size of call. Binary and byte-format content
+// ignore lastBlock.
+struct ContentChoice {
+    uint32_t (*mega)(VelloxCommonInfo& info, uint8_t* buffer, bool lastBlock);
+    uint32_t (*kilo)(VelloxCommonInfo& info, uint8_t* buffer, bool lastBlock);
+    uint32_t (*rest)(VelloxCommonInfo& info, uint8_t* buffer, uint32_t n, bool lastBlock);
+};
+
+// The content of a run: the mode's kind, drawn at random when random is set (byte format is never
+// drawn).
+ContentChoice ChooseContent(ContentMode mode, bool random);
+
+// The blocks of one file under plan: mega blocks, kilo blocks, then one block of the rest bytes.
+uint32_t BlocksPerFile(const BlockPlan& plan);
+
+// Makes every block of a run's fileCount files in order into the ring, as the record's generators
+// give them, until done or the ring stops. Every file starts its content afresh while the random
+// source runs on from one file into the next, so a later file of a random run is made again only by
+// making the files before it. Runs on the generating thread, which alone uses the record's
+// generators meanwhile.
+void GenerateRunBlocks(VelloxCommonInfo& info, const ContentChoice& content, const BlockPlan& plan,
+                       uint32_t fileCount, BlockRing& ring);
+
+}  // namespace padmill

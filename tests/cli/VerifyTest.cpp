@@ -1,0 +1,215 @@
+// padmill-cli --verify against files the program made and then changed, as a transfer may change them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "CliProcess.h"
+#include "Messages.h"
+#include "TempDir.h"
+#include "VerifyRun.h"
+
+namespace padmill::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What happens to the made files before they are verified.
+enum class Change { kNone, kFlipFirstByte, kFlipMiddleByte, kFlipLastByte, kTruncate, kExtend, kRemoveLast };
+
+struct VerifyCase {
+    const char* name;
+    std::vector<std::string> options;  // of the run that makes the files, and of --verify
+    std::string verifySeed;            // --verify's own seed, in place of the run's (a wrong seed)
+    Change change = Change::kNone;
+};
+
+void PrintTo(const VerifyCase& verifyCase, std::ostream* out) {
+    *out << verifyCase.name;
+}
+
+std::vector<std::string> Joined(std::vector<std::string> first, const std::vector<std::string>& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
+std::string NameOfFile(const std::string& base, int index, int count) {
+    return count == 1 ? base : "f[" + std::to_string(index) + "].bin";
+}
+
+class Verify : public TempDirTest, public ::testing::WithParamInterface<VerifyCase> {
+protected:
+    CliResult Run(const std::vector<std::string>& arguments) {
+        ChildSetup setup;
+        setup.workingDirectory = dir.Path();
+        return RunCli(arguments, setup);
+    }
+
+    // Applies the change to the file; returns the check the file should get.
+    FileCheck Apply(Change change, const std::string& name, FileCheck check) {
+        const std::string path = dir.File(name);
+        std::string bytes = ReadBytes(path);
+        check.expectedBytes = bytes.size();
+        const auto flip = [&](size_t at) {
+            check.verdict = FileVerdict::kDiffers;
+            check.offset = at;
+            check.expected = static_cast<uint8_t>(bytes[at]);
+            check.found = static_cast<uint8_t>(~bytes[at]);
+            bytes[at] = static_cast<char>(check.found);
+        };
+        switch (change) {
+            case Change::kNone:
+                return check;
+            case Change::kFlipFirstByte:
+                flip(0);
+                break;
+            case Change::kFlipMiddleByte:
+                flip(bytes.size() / 2 + 3);
+                break;
+            case Change::kFlipLastByte:
+                flip(bytes.size() - 1);
+                break;
+            case Change::kTruncate:
+                bytes.resize(bytes.size() - 1000);
+                check.verdict = FileVerdict::kWrongSize;
+                check.bytes = bytes.size();
+                break;
+            case Change::kExtend:
+                bytes += "tail";
+                check.verdict = FileVerdict::kWrongSize;
+                check.bytes = bytes.size();
+                break;
+            case Change::kRemoveLast:
+                fs::remove(path);
+                check.verdict = FileVerdict::kUnreadable;
+                check.error = std::make_error_code(std::errc::no_such_file_or_directory);
+                return check;
+        }
+        WriteBytes(path, bytes);
+        return check;
+    }
+};
+
+TEST_P(Verify, TellsEachFileAsItIs) {
+    const VerifyCase& param = GetParam();
+    std::vector<std::string> makeArguments = Joined({"f.bin", "-q"}, param.options);
+    ASSERT_EQ(Run(makeArguments).exitCode, 0);
+    int count = 1;
+    for (size_t i = 0; i + 1 < param.options.size(); ++i) {
+        if (param.options[i] == "-n") {
+            count = std::stoi(param.options[i + 1]);
+        }
+    }
+    std::string expectedOut;
+    bool allMatch = true;
+    for (int i = 0; i < count; ++i) {
+        const std::string name = NameOfFile("f.bin", i, count);
+        // The first file of several, or the one file, takes the change; a removal takes the last.
+        const bool changed = param.change == Change::kRemoveLast ? i + 1 == count : i == 0;
+        FileCheck check;
+        check.path = dir.File(name);
+        check = Apply(changed ? param.change : Change::kNone, name, check);
+        if (!param.verifySeed.empty()) {
+            continue;  // a wrong seed: every random file differs somewhere
+        }
+        allMatch = allMatch && check.verdict == FileVerdict::kMatches;
+        expectedOut += Line(FileCheckLine(check, name));
+    }
+    std::vector<std::string> verifyOptions = param.options;
+    if (!param.verifySeed.empty()) {
+        *(std::find(verifyOptions.begin(), verifyOptions.end(), "-S") + 1) = param.verifySeed;
+    }
+    const CliResult verified = Run(Joined({"--verify", "f.bin"}, verifyOptions));
+    EXPECT_EQ(verified.err, "");
+    if (!param.verifySeed.empty()) {
+        EXPECT_EQ(verified.exitCode, 1);
+        EXPECT_NE(verified.out.find(" 0x"), std::string::npos) << verified.out;
+        return;
+    }
+    EXPECT_EQ(verified.exitCode, allMatch ? 0 : 1);
+    EXPECT_EQ(verified.out, expectedOut);
+}
+
+const std::vector<std::string> kRandomBinary{"-m", "binary", "-r", "-S", "4242", "-s", "3", "-u", "mbyte"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Verify,
+    ::testing::Values(
+        VerifyCase{"SequentialText", {"-s", "5000"}, {}},
+        VerifyCase{"RandomTextCrLf", {"-r", "-S", "7", "-l", "crlf", "-c", "a-c,newline", "-s", "70000"}, {}},
+        VerifyCase{"CountingKilo1024", {"-m", "binary", "-s", "1500", "-u", "kbyte"}, {}},
+        VerifyCase{"CountingKilo1000", {"-m", "binary", "-k", "1000", "-s", "2500", "-u", "kbyte"}, {}},
+        VerifyCase{"RandomTextKilo1000", {"-r", "-S", "3", "-k", "1000", "-s", "1003", "-u", "kbyte"}, {}},
+        VerifyCase{"ByteFormat", {"-m", "byte", "-b", "7F", "-s", "3", "-u", "mbyte"}, {}},
+        VerifyCase{"SeveralFilesOfARandomRun", Joined(kRandomBinary, {"-n", "3"}), {}},
+        VerifyCase{"FlippedByteInTheFirstBlock", kRandomBinary, {}, Change::kFlipFirstByte},
+        VerifyCase{"FlippedByteInTheMiddleBlock", kRandomBinary, {}, Change::kFlipMiddleByte},
+        VerifyCase{"FlippedByteInTheLastBlock", kRandomBinary, {}, Change::kFlipLastByte},
+        VerifyCase{"TruncatedFile", {"-s", "1", "-u", "mbyte", "-l", "crlf"}, {}, Change::kTruncate},
+        VerifyCase{"LongerFile", {"-s", "1", "-u", "mbyte"}, {}, Change::kExtend},
+        VerifyCase{"MissingFileAfterOthers", Joined(kRandomBinary, {"-n", "3"}), {}, Change::kRemoveLast},
+        VerifyCase{"WrongSeed", Joined(kRandomBinary, {"-n", "2"}), "4243"}),
+    [](const ::testing::TestParamInfo<VerifyCase>& info) { return std::string(info.param.name); });
+
+class VerifyUse : public TempDirTest {
+protected:
+    CliResult Run(const std::vector<std::string>& arguments) {
+        ChildSetup setup;
+        setup.workingDirectory = dir.Path();
+        return RunCli(arguments, setup);
+    }
+};
+
+// Standard input is read as the one file, and --checksum tells the digest of what was read.
+TEST_F(VerifyUse, ReadsStandardInputAndTellsTheChecksumOfWhatWasRead) {
+    ASSERT_EQ(Run({"f.txt", "-q", "-r", "-S", "11", "-s", "300000"}).exitCode, 0);
+    const std::string sum = "cd '" + dir.Path() + "' && sha256sum f.txt | cut -c1-64";
+    FILE* pipe = ::popen(sum.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char digest[65] = {};
+    ASSERT_EQ(std::fread(digest, 1, 64, pipe), 64u);
+    ::pclose(pipe);
+    const std::string command = "cd '" + dir.Path() +
+                                "' && " PADMILL_CLI_EMULATOR " '" PADMILL_CLI_PATH
+                                "' --verify -r -S 11 -s 300000 --checksum sha256 - < f.txt";
+    pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        out.append(buffer, n);
+    }
+    EXPECT_EQ(::pclose(pipe), 0);
+    FileCheck check;
+    check.path = "-";
+    EXPECT_EQ(out, Line(FileCheckLine(check, "-")) + Line(std::string(digest) + "  -"));
+}
+
+// --quiet prints only what failed; a random run without its seed cannot be made again, nor several
+// files read from standard input.
+TEST_F(VerifyUse, QuietTellsOnlyFailuresAndRandomContentNeedsTheSeed) {
+    ASSERT_EQ(Run({"f.bin", "-q", "-n", "2", "-s", "100"}).exitCode, 0);
+    fs::remove(dir.File("f[1].bin"));
+    const CliResult quiet = Run({"--verify", "-q", "-n", "2", "-s", "100", "f.bin"});
+    EXPECT_EQ(quiet.exitCode, 1);
+    FileCheck missing;
+    missing.path = dir.File("f[1].bin");
+    missing.verdict = FileVerdict::kUnreadable;
+    missing.error = std::make_error_code(std::errc::no_such_file_or_directory);
+    EXPECT_EQ(quiet.out, Line(FileCheckLine(missing, "f[1].bin")));
+
+    const CliResult noSeed = Run({"--verify", "-r", "-s", "100", "f[0].bin"});
+    EXPECT_EQ(noSeed.exitCode, 2);
+    EXPECT_EQ(noSeed.out, "");
+    EXPECT_EQ(noSeed.err, Line(VerifyNeedsSeedMessage()));
+
+    const CliResult severalFromInput = Run({"--verify", "-n", "2", "-"});
+    EXPECT_EQ(severalFromInput.exitCode, 2);
+    EXPECT_EQ(severalFromInput.err, Line(OneFileFromInputMessage()));
+}
+
+}  // namespace
+}  // namespace padmill::test
