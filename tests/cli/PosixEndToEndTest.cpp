@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "CliProcess.h"
 #include "Messages.h"
 #include "TempDir.h"
+#include "VerifyRun.h"
 
 namespace padmill::test {
 namespace {
@@ -73,6 +75,40 @@ TEST_P(StopSignal, CancelsBetweenBlocksAndKeepsWhatWasWritten) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InterruptAndTerminate, StopSignal, ::testing::Values(SIGINT, SIGTERM));
+
+class VerifyStandardInput : public TempDirTest {
+protected:
+    CliResult Run(const std::vector<std::string>& arguments) {
+        ChildSetup setup;
+        setup.workingDirectory = dir.Path();
+        return RunCli(arguments, setup);
+    }
+};
+
+// Standard input is read as the one file, and --checksum tells the digest of what was read.
+TEST_F(VerifyStandardInput, ReadsStandardInputAndTellsTheChecksumOfWhatWasRead) {
+    ASSERT_EQ(Run({"f.txt", "-q", "-r", "-S", "11", "-s", "300000"}).exitCode, 0);
+    const std::string sum = "cd '" + dir.Path() + "' && sha256sum f.txt | cut -c1-64";
+    FILE* pipe = ::popen(sum.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char digest[65] = {};
+    ASSERT_EQ(std::fread(digest, 1, 64, pipe), 64u);
+    ::pclose(pipe);
+    const std::string command = "cd '" + dir.Path() +
+                                "' && " PADMILL_CLI_EMULATOR " '" PADMILL_CLI_PATH
+                                "' --verify -r -S 11 -s 300000 --checksum sha256 - < f.txt";
+    pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        out.append(buffer, n);
+    }
+    EXPECT_EQ(::pclose(pipe), 0);
+    FileCheck check;
+    check.path = "-";
+    EXPECT_EQ(out, Line(FileCheckLine(check, "-")) + Line(std::string(digest) + "  -"));
+}
 
 }  // namespace
 }  // namespace padmill::test

@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "CliProcess.h"
 #include "Messages.h"
+#include "ReadableFile.h"
 #include "TempDir.h"
 #include "VerifyRun.h"
 
@@ -38,6 +38,13 @@ std::vector<std::string> Joined(std::vector<std::string> first, const std::vecto
 
 std::string NameOfFile(const std::string& base, int index, int count) {
     return count == 1 ? base : "f[" + std::to_string(index) + "].bin";
+}
+
+// Why the file at path cannot be read, as the platform words it.
+std::error_code ReasonUnreadable(const std::string& path) {
+    std::error_code error;
+    (void)DiskFilesToRead().Open(path, error);
+    return error;
 }
 
 class Verify : public TempDirTest, public ::testing::WithParamInterface<VerifyCase> {
@@ -85,7 +92,7 @@ protected:
             case Change::kRemoveLast:
                 fs::remove(path);
                 check.verdict = FileVerdict::kUnreadable;
-                check.error = std::make_error_code(std::errc::no_such_file_or_directory);
+                check.error = ReasonUnreadable(path);
                 return check;
         }
         WriteBytes(path, bytes);
@@ -163,31 +170,6 @@ protected:
     }
 };
 
-// Standard input is read as the one file, and --checksum tells the digest of what was read.
-TEST_F(VerifyUse, ReadsStandardInputAndTellsTheChecksumOfWhatWasRead) {
-    ASSERT_EQ(Run({"f.txt", "-q", "-r", "-S", "11", "-s", "300000"}).exitCode, 0);
-    const std::string sum = "cd '" + dir.Path() + "' && sha256sum f.txt | cut -c1-64";
-    FILE* pipe = ::popen(sum.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    char digest[65] = {};
-    ASSERT_EQ(std::fread(digest, 1, 64, pipe), 64u);
-    ::pclose(pipe);
-    const std::string command = "cd '" + dir.Path() +
-                                "' && " PADMILL_CLI_EMULATOR " '" PADMILL_CLI_PATH
-                                "' --verify -r -S 11 -s 300000 --checksum sha256 - < f.txt";
-    pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string out;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
-        out.append(buffer, n);
-    }
-    EXPECT_EQ(::pclose(pipe), 0);
-    FileCheck check;
-    check.path = "-";
-    EXPECT_EQ(out, Line(FileCheckLine(check, "-")) + Line(std::string(digest) + "  -"));
-}
-
 // --quiet prints only what failed; a random run without its seed cannot be made again, nor several
 // files read from standard input.
 TEST_F(VerifyUse, QuietTellsOnlyFailuresAndRandomContentNeedsTheSeed) {
@@ -198,7 +180,7 @@ TEST_F(VerifyUse, QuietTellsOnlyFailuresAndRandomContentNeedsTheSeed) {
     FileCheck missing;
     missing.path = dir.File("f[1].bin");
     missing.verdict = FileVerdict::kUnreadable;
-    missing.error = std::make_error_code(std::errc::no_such_file_or_directory);
+    missing.error = ReasonUnreadable(missing.path);
     EXPECT_EQ(quiet.out, Line(FileCheckLine(missing, "f[1].bin")));
 
     const CliResult noSeed = Run({"--verify", "-r", "-s", "100", "f[0].bin"});
