@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <cwchar>
 #include <string>
 
 #include "CliProcess.h"
@@ -45,12 +46,39 @@ HANDLE GoneReaderPipe() {
     return writer;
 }
 
+bool ChoosesLanguage(const std::wstring& variable) {
+    for (const wchar_t* name : {L"LANG=", L"LANGUAGE=", L"LC_ALL=", L"LC_MESSAGES="}) {
+        if (variable.starts_with(name)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// The test's environment without its language variables, then the child's own: an environment
+// block of NUL-ended variables, ended by one more NUL.
+std::wstring ChildEnvironment(const std::vector<std::string>& locale) {
+    std::wstring block;
+    wchar_t* const inherited = ::GetEnvironmentStringsW();
+    for (const wchar_t* variable = inherited; *variable != L'\0'; variable += std::wcslen(variable) + 1) {
+        if (!ChoosesLanguage(variable)) {
+            block.append(variable).push_back(L'\0');
+        }
+    }
+    ::FreeEnvironmentStringsW(inherited);
+    for (const std::string& variable : locale) {
+        block.append(Widened(variable)).push_back(L'\0');
+    }
+    block.push_back(L'\0');
+    return block;
+}
+
 }  // namespace
 
 CliProcess::CliProcess(const std::vector<std::string>& arguments, std::optional<unsigned long> fileSizeLimit)
     : CliProcess(arguments, ChildSetup{fileSizeLimit}) {}
 
-// Windows has no file-size limit and no language variables; those parts of the setup are Linux's.
+// Windows has no file-size limit; that part of the setup is Linux's.
 CliProcess::CliProcess(const std::vector<std::string>& arguments, const ChildSetup& setup) {
     std::wstring commandLine = Quoted(Widened(PADMILL_CLI_PATH));
     for (const std::string& argument : arguments) {
@@ -70,9 +98,11 @@ CliProcess::CliProcess(const std::vector<std::string>& arguments, const ChildSet
     startup.hStdOutput = out;
     startup.hStdError = err;
     const std::wstring directory = Widened(setup.workingDirectory);
+    std::wstring environment = ChildEnvironment(setup.locale);
     PROCESS_INFORMATION started{};
-    if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                         directory.empty() ? nullptr : directory.c_str(), &startup, &started)) {
+    if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                         environment.data(), directory.empty() ? nullptr : directory.c_str(), &startup,
+                         &started)) {
         process = started.hProcess;
         pid = static_cast<pid_t>(started.dwProcessId);
         ::CloseHandle(started.hThread);
