@@ -60,9 +60,7 @@ int HostRun(VelloxCommonInfo& info, const OutputRequest& request, const CliOptio
             const OutputTarget& target, std::ostream& out, std::ostream& err, bool progressBar) {
     std::unique_ptr<ProgressLine> progress;
     if (progressBar) {
-        progress =
-            std::make_unique<ProgressLine>(err, RunByteTotal(WholeSizeOf(request.sizeText), request.sizeUnit,
-                                                             info.GetKiloSize(), request.fileCount));
+        progress = std::make_unique<ProgressLine>(err, ProgressRunBytes(request, info.GetKiloSize()));
     }
     ConsoleStyle style;
     style.quiet = options.quiet;

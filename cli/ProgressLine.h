@@ -5,6 +5,9 @@
 #include <ostream>
 #include <string>
 
+#include "OutputRequest.h"
+#include "Velloxinfo.h"
+
 namespace padmill {
 
 // One line of progress on a terminal: a bar with the worker's percentage, the throughput and the
@@ -32,5 +35,8 @@ private:
 // The text of the line: percentage cut toward zero, as the window shows it; throughput and time
 // left once time has passed and something has been written.
 std::string FormatProgress(int32_t total, int32_t done, double seconds, uint64_t runBytes);
+
+// The bytes the line's throughput counts for an accepted request: every file of the run.
+uint64_t ProgressRunBytes(const OutputRequest& request, KiloSize kiloSize);
 
 }  // namespace padmill

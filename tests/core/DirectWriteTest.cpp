@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <future>
 #include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "MemoryFiles.h"
+#include "StartCommand.h"
 #include "TempDir.h"
 #include "TestHost.h"
 #include "outputFilesThread.h"
@@ -156,6 +158,63 @@ TEST_P(DirectThroughTheSeam, WritesTheSameBytesWithoutAWord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(DirectWrite, DirectThroughTheSeam, ::testing::ValuesIn(kSeamCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Where --io auto leaves the page cache: a run whose files together pass 1 GiB. Each run is
+// cancelled during its first write, so only that block is kept.
+struct AutoCase {
+    const char* name;
+    int32_t fileCount;
+    const char* sizeText;
+    SizeUnit unit;
+    bool direct;
+};
+
+void PrintTo(const AutoCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const AutoCase kAutoCases[] = {
+    {"OneGibibyteStaysInTheCache", 1, "1", SizeUnit::GByte, false},
+    {"OneKibibyteMoreGoesAround", 1, "1048577", SizeUnit::KByte, true},
+    {"TwoFilesOfHalfAGibibyteStayInTheCache", 2, "512", SizeUnit::MByte, false},
+    {"TwoFilesTogetherPastAGibibyteGoAround", 2, "524289", SizeUnit::KByte, true},
+};
+
+class AutoIo : public ::testing::TestWithParam<AutoCase> {};
+
+TEST_P(AutoIo, GoesAroundTheCacheOnlyPastAGibibyte) {
+    const AutoCase& c = GetParam();
+    VelloxCommonInfo info;
+    TestHost host(info);
+    MemoryFiles files(DirectSupport::Taken);
+    std::promise<void> writing;
+    std::promise<void> cancelled;
+    std::shared_future<void> cancelledSeen = cancelled.get_future().share();
+    files.beforeWrite = [&writing, cancelledSeen](size_t writeNumber) {
+        if (writeNumber == 0) {
+            writing.set_value();
+            cancelledSeen.wait();
+        }
+    };
+    const OutputRequest request{"/out/out.dat", c.fileCount,         c.sizeText,
+                                c.unit,         ContentMode::Binary, {IoMode::Auto, false}};
+    info.SetOutputPath(request.path, request.fileCount);
+    WorkerHandle run = StartOutputRun(info, host, request, files);
+    writing.get_future().wait();
+    run.Cancel();
+    cancelled.set_value();
+    run.Join();
+
+    EXPECT_EQ(host.Steps(),
+              std::vector<std::string>({"inputs off", "message cancelled", "names cleared", "inputs on"}));
+    ASSERT_EQ(files.Files().size(), 1u);
+    const test::MemoryFile& first = *files.Files()[0];
+    ASSERT_EQ(first.writes, std::vector<size_t>{kMega});
+    EXPECT_EQ(first.direct, std::vector<bool>{c.direct});
+}
+
+INSTANTIATE_TEST_SUITE_P(DirectWrite, AutoIo, ::testing::ValuesIn(kAutoCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A failing fsync fails the run like a failing write: the file stays, no later file is made.

@@ -1,6 +1,11 @@
 #include "FaultRun.h"
 
+#include <sched.h>
+#include <sys/mount.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include <gtest/gtest.h>
@@ -36,6 +41,31 @@ std::string IoName(IoMode io) {
 
 std::string OutputPathIn(const std::string& directory) {
     return directory + "/dummy.dat";
+}
+
+namespace {
+
+bool OwnMountNamespace() {
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
+}  // namespace
+
+bool MountTmpfs(const std::string& directory, uint64_t bytes) {
+    const std::string options = "size=" + std::to_string(bytes);
+    return OwnMountNamespace() && ::mount("tmpfs", directory.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+// mount(8) sets up the loop device and frees it again when the namespace goes.
+bool MountFat(const std::string& image, const std::string& directory, uint64_t bytes) {
+    std::ofstream(image, std::ios::binary).close();
+    std::error_code error;
+    std::filesystem::resize_file(image, bytes, error);
+    const std::string quiet = " >/dev/null 2>&1";
+    return !error && OwnMountNamespace() &&
+           std::system(("PATH=\"$PATH:/usr/sbin:/sbin\" mkfs.fat -F 32 '" + image + "'" + quiet).c_str()) ==
+               0 &&
+           std::system(("mount -t vfat -o loop '" + image + "' '" + directory + "'" + quiet).c_str()) == 0;
 }
 
 std::vector<std::string> RunChecked(const std::string& directory, const RunRequest& request,

@@ -47,6 +47,12 @@ std::vector<std::string> RunChecked(const std::string& directory, const RunReque
                                     FileCreator& files = DiskFiles(),
                                     const std::function<void()>& beforeRun = {});
 
+// In a forked child only: a private mount namespace, so that what is mounted vanishes with the
+// child, then a file system of bytes on directory. False without the right to mount.
+bool MountTmpfs(const std::string& directory, uint64_t bytes);
+// A FAT file system made with dosfstools in image, a sparse file of bytes.
+bool MountFat(const std::string& image, const std::string& directory, uint64_t bytes);
+
 // The bytes of every file of a faultless run of the request through the page cache, in list order.
 std::vector<std::string> ReferenceContents(const RunRequest& request);
 

@@ -1,8 +1,6 @@
 // A disk that fills up during a run, on a real file system: a small tmpfs (needs the right to
 // mount) or, without it, a file size limit. The failed write leaves exactly what reached the disk.
-#include <sched.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,13 +76,6 @@ bool ReadText(FILE* in, std::string& text) {
     }
     text.resize(size);
     return size == 0 || std::fread(text.data(), 1, size, in) == size;
-}
-
-// Private mount namespace, so the tmpfs vanishes with the child and nothing is left mounted.
-bool MountTmpfs(const std::string& directory, uint64_t bytes) {
-    const std::string options = "size=" + std::to_string(bytes);
-    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-           ::mount("tmpfs", directory.c_str(), "tmpfs", 0, options.c_str()) == 0;
 }
 
 bool LimitFileSize(uint64_t bytes) {
