@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <sstream>
 
 namespace padmill {
@@ -46,6 +47,11 @@ struct RunBytesCase {
     KiloSize kiloSize;
     uint64_t expected;
 };
+
+void PrintTo(const RunBytesCase& run, std::ostream* out) {
+    *out << run.fileCount << " x " << run.sizeText << " unit " << static_cast<int>(run.unit) << " kilo "
+         << static_cast<int>(run.kiloSize);
+}
 
 class ProgressRunBytesOf : public ::testing::TestWithParam<RunBytesCase> {};
 
