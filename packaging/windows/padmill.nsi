@@ -1,7 +1,10 @@
 ; The Windows installer, made by scripts/windows with makensis:
-;   makensis -DVERSION=<version> -DSTAGE=<folder with the programs> -DOUTFILE=<setup.exe> padmill.nsi
+;   makensis -DVERSION=<version> -DSTAGE=<folder with the programs> -DOUTFILE=<setup.exe>
+;            -DICON=<padmill.ico> -DUNINSTALL_LIST=<file.nsh> padmill.nsi
 ; Installs everything in STAGE into Program Files\Padmill, adds a Start-menu entry and an uninstaller
-; that removes exactly what was put down. /S installs and uninstalls without a word.
+; that removes exactly what was put down. UNINSTALL_LIST holds a Delete line for every file of STAGE
+; and an RMDir line for every folder, deepest first (scripts/windows writes it). /S installs and
+; uninstalls without a word.
 ; A 64-bit installer: it runs wherever the 64-bit program does, Wine's wine64 included.
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -11,6 +14,8 @@ Name "Padmill ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\Padmill"
 
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
 !include "MUI2.nsh"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
@@ -38,8 +43,10 @@ SectionEnd
 Section "Uninstall"
   SetShellVarContext all
   Delete "$SMPROGRAMS\Padmill.lnk"
-  ; The program's folder holds only what the installer put there (Padmill writes its files where
-  ; the user says, never beside itself).
-  RMDir /r "$INSTDIR"
+  ; Only the files the installer put down: the folder may be one the user chose and also keeps
+  ; other things in, Padmill's own dummy files among them. A folder that still holds something stays.
+  !include "${UNINSTALL_LIST}"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd
