@@ -66,7 +66,8 @@ std::wstring ChildEnvironment(const std::vector<std::string>& locale) {
         }
     }
     ::FreeEnvironmentStringsW(inherited);
-    for (const std::string& variable : locale) {
+    // None given means the C locale, as on Linux, whatever language Windows (or Wine) shows.
+    for (const std::string& variable : locale.empty() ? std::vector<std::string>{"LANG=C"} : locale) {
         block.append(Widened(variable)).push_back(L'\0');
     }
     block.push_back(L'\0');
