@@ -60,7 +60,7 @@ int HostRun(VelloxCommonInfo& info, const OutputRequest& request, const CliOptio
             const OutputTarget& target, std::ostream& out, std::ostream& err, bool progressBar) {
     std::unique_ptr<ProgressLine> progress;
     if (progressBar) {
-        progress = std::make_unique<ProgressLine>(err, ProgressRunBytes(request, info.GetKiloSize()));
+        progress = std::make_unique<ProgressLine>(err, request.runBytes);
     }
     ConsoleStyle style;
     style.quiet = options.quiet;
@@ -104,7 +104,10 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
     VelloxCommonInfo info;
     // The clock seeds as the program does at start-up; knowing the seed lets --verbose tell it.
     const uint32_t seed = options.seed.value_or(static_cast<uint32_t>(std::time(nullptr)));
-    info.SeedRandom(seed);
+    {
+        const RoleHeld role(info.RunRole());
+        info.SeedRandom(seed);
+    }
     if (const std::optional<SettingsRefusal> refusal = StoreFunctionSettings(info, options.settings)) {
         err << SettingsRefusalText(*refusal) << std::endl;
         return kExitRefused;
@@ -116,16 +119,17 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
             return kExitRefused;
         }
     }
-    // The window's own size message names the range; a size that is no number at all is told so.
-    if (!IsReadableSizeNumber(options.input.sizeText)) {
-        err << UnreadableSizeMessage(options.input.sizeText) << std::endl;
-        return kExitRefused;
-    }
     const OutputTarget target(options.input.pathText, Utf8Text(std::filesystem::current_path()));
     if (options.verify) {
         return VerifyFiles(info, options, target, out, err, progressBar);
     }
     const StartDecision decision = CheckInput(info, options, target);
+    // The window's own size message names the range; a size that is no number at all is told so,
+    // whatever else the check refused.
+    if (!decision.size.readable) {
+        err << UnreadableSizeMessage(options.input.sizeText) << std::endl;
+        return kExitRefused;
+    }
     if (!decision.request) {
         err << StartRefusalText(*decision.refusal) << std::endl;
         if (options.input.pathText.empty()) {
@@ -136,7 +140,7 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
     if (!target.IsStandardOutput() && !options.force) {
         if (const std::optional<StorageShortfall> shortfall = CheckStorageFor(info, *decision.request)) {
             err << StorageShortfallText(*shortfall) << '\n' << ForceHintMessage() << std::endl;
-            info.ClearOutputFileNames();
+            RefuseNamedRun(info);
             return kExitRefused;
         }
     }

@@ -70,18 +70,9 @@ const char* const kFooter =
     "  141  the reader of standard output went away (as for SIGPIPE; no message)\n"
     "With --verify: 0 every file matches, 1 a file differs or cannot be read, 2 and 130 as above.\n";
 
-std::string Lowered(std::string text) {
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z') {
-            c = static_cast<char>(c - 'A' + 'a');
-        }
-    }
-    return text;
-}
-
 template <typename Value>
 std::optional<Value> LookUpChoice(const std::vector<Choice<Value>>& choices, const std::string& text) {
-    const std::string key = Lowered(text);
+    const std::string key = LowerCase(text);
     for (const Choice<Value>& choice : choices) {
         if (key == choice.text) {
             return choice.value;

@@ -15,8 +15,7 @@ namespace padmill {
 // each starting at the program's start-up default. Texts stay as typed; the core checks them.
 struct CliOptions {
     StartInput input{"", "1", "1024", SizeUnit::Byte, ContentMode::Text};
-    FunctionSettings settings{CharBoxesOf(*ParseCharacterSet("all")), NewlineStyle::Lf, KiloSize::Bytes1024,
-                              false, "00"};
+    FunctionSettings settings = DefaultFunctionSettings();
     std::optional<uint32_t> seed;  // none: seeded from the clock
     bool quiet = false;
     bool verbose = false;

@@ -63,7 +63,7 @@ void ConsoleHost::ShowNote(const std::string& text) {
 void ConsoleHost::Post(Request request) {
     bool wasEmpty = false;
     {
-        const std::lock_guard<std::mutex> lock(queueMutex);
+        const MutexLock lock(queueMutex);
         wasEmpty = queue.empty();
         // Only the newest progress matters; a merged one keeps its place before later requests.
         if (!wasEmpty && request.kind == Request::Kind::kProgress &&
@@ -87,7 +87,7 @@ void ConsoleHost::WaitForWake() {
 }
 
 std::deque<ConsoleHost::Request> ConsoleHost::TakeRequests() {
-    const std::lock_guard<std::mutex> lock(queueMutex);
+    const MutexLock lock(queueMutex);
     return std::exchange(queue, {});
 }
 
@@ -151,42 +151,43 @@ void ConsoleHost::PrintNote(const std::string& text) {
     err << text << std::endl;
 }
 
-bool ConsoleHost::CarryOut(const Request& request) {
+void ConsoleHost::CarryOut(const Request& request) {
     switch (request.kind) {
         case Request::Kind::kProgress:
             if (progress) {
                 progress->Show(request.total, request.done);
             }
-            return false;
+            return;
         case Request::Kind::kClosingMessage:
             PrintClosingMessage(request.outcome);
-            return false;
+            return;
         case Request::Kind::kInputEnabled:
-            return request.enabled;
+            InputsApplied(request.enabled);
+            return;
         case Request::Kind::kWriteFailure:
             failure = {request.text, request.error};
-            return false;
+            return;
         case Request::Kind::kKeptFiles:
             keptFiles = request.files;
-            return false;
+            return;
         case Request::Kind::kNote:
             PrintNote(request.text);
-            return false;
+            return;
     }
-    return false;
 }
 
 int ConsoleHost::Serve(WorkerHandle& worker, const std::function<bool()>& stopRequested) {
-    bool unlocked = false;
-    while (!unlocked) {
+    // The lock that starts the run is queued before Serve is called, so the first wake carries it
+    // out: from then on the run is in progress until the unlock has been carried out.
+    do {
         WaitForWake();
         if (stopRequested()) {
             worker.Cancel();
         }
         for (const Request& request : TakeRequests()) {
-            unlocked = CarryOut(request) || unlocked;
+            CarryOut(request);
         }
-    }
+    } while (RunInProgress());
     worker.Join();
     return exitCode;
 }

@@ -3,7 +3,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <ostream>
 #include <string>
 #include <system_error>
@@ -11,6 +10,7 @@
 
 #include "OutputHost.h"
 #include "ProgressLine.h"
+#include "ThreadAnnotations.h"
 #include "outputFilesThread.h"
 
 namespace padmill {
@@ -78,8 +78,7 @@ private:
     void Post(Request request);
     void WaitForWake();
     std::deque<Request> TakeRequests();
-    // Returns true for the unlock, the worker's last request.
-    bool CarryOut(const Request& request);
+    void CarryOut(const Request& request);
     void PrintClosingMessage(RunOutcome outcome);
     void PrintFinished(const std::string& text);
     void PrintNote(const std::string& text);
@@ -90,8 +89,8 @@ private:
     const ConsoleStyle style;
     const std::unique_ptr<ProgressLine> progress;
     int wakePipe[2] = {-1, -1};
-    std::mutex queueMutex;
-    std::deque<Request> queue;
+    Mutex queueMutex;
+    std::deque<Request> queue PADMILL_GUARDED_BY(queueMutex);
     int exitCode;
     WriteFailure failure;
     std::vector<KeptFile> keptFiles;

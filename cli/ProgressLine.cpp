@@ -62,8 +62,4 @@ void ProgressLine::Finish() {
     }
 }
 
-uint64_t ProgressRunBytes(const OutputRequest& request, KiloSize kiloSize) {
-    return RunByteTotal(WholeSizeOf(request.sizeText), request.sizeUnit, kiloSize, request.fileCount);
-}
-
 }  // namespace padmill

@@ -36,7 +36,4 @@ private:
 // left once time has passed and something has been written.
 std::string FormatProgress(int32_t total, int32_t done, double seconds, uint64_t runBytes);
 
-// The bytes the line's throughput counts for an accepted request: every file of the run.
-uint64_t ProgressRunBytes(const OutputRequest& request, KiloSize kiloSize);
-
 }  // namespace padmill

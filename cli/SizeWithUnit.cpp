@@ -3,7 +3,6 @@
 #include <array>
 #include <string_view>
 
-#include "OutputRequest.h"
 #include "Translate.h"
 
 namespace padmill {
@@ -31,7 +30,9 @@ bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-std::string Lowered(std::string_view text) {
+}  // namespace
+
+std::string LowerCase(std::string_view text) {
     std::string lowered(text);
     for (char& c : lowered) {
         if (c >= 'A' && c <= 'Z') {
@@ -40,8 +41,6 @@ std::string Lowered(std::string_view text) {
     }
     return lowered;
 }
-
-}  // namespace
 
 std::string UnreadableSizeMessage(const std::string& sizeText) {
     return WithArguments(Translate("padmill-cli",
@@ -62,10 +61,6 @@ std::string BinaryUnitWithKilo1000Message() {
         "KiB、MiB、GiBは1KByteを1024バイトとする単位です。--kilo 1000と一緒には指定できません。");
 }
 
-bool IsReadableSizeNumber(const std::string& text) {
-    return text.find('.') == std::string::npos && ReadSizeText(text).readable;
-}
-
 SizeWithUnit SplitSizeUnit(const std::string& text) {
     size_t end = text.size();
     while (end > 0 && text[end - 1] == ' ') {
@@ -83,7 +78,7 @@ SizeWithUnit SplitSizeUnit(const std::string& text) {
     if (numberEnd == 0 || text[numberEnd - 1] < '0' || text[numberEnd - 1] > '9') {
         return {text, std::nullopt, false};
     }
-    const std::string spelling = Lowered(std::string_view(text).substr(begin, end - begin));
+    const std::string spelling = LowerCase(std::string_view(text).substr(begin, end - begin));
     for (const UnitSpelling& unit : kUnitSpellings) {
         if (!spelling.empty() && spelling == unit.text) {
             return {text.substr(0, begin), unit.unit, unit.binaryKilo};

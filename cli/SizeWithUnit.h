@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Choices.h"
 
@@ -16,8 +17,8 @@ std::string BinaryUnitWithKilo1000Message();
 // "サイズ「TEXT」を読み取れません。…": a size text that is no number, or has an unknown unit.
 std::string UnreadableSizeMessage(const std::string& sizeText);
 
-// True for a number the size check can read: no '.', digits with an optional sign and exponent.
-bool IsReadableSizeNumber(const std::string& text);
+// The text with A to Z in lower case: the command line takes its words in any case.
+std::string LowerCase(std::string_view text);
 
 // A size as the command line takes it: the number, and the unit written right after it.
 struct SizeWithUnit {

@@ -14,6 +14,7 @@
 #include "ExitCode.h"
 #include "Messages.h"
 #include "ProgressLine.h"
+#include "SizeWithUnit.h"
 #include "StandardInputFiles.h"
 #include "StartCommand.h"
 #include "StopSignals.h"
@@ -162,6 +163,10 @@ std::string OneFileFromInputMessage() {
 int VerifyFiles(VelloxCommonInfo& info, const CliOptions& options, const OutputTarget& target,
                 std::ostream& out, std::ostream& err, bool progressBar) {
     const StartDecision decision = CheckVerifyInput(info, options, target);
+    if (!decision.size.readable) {
+        err << UnreadableSizeMessage(options.input.sizeText) << std::endl;
+        return kExitRefused;
+    }
     if (!decision.request) {
         const bool severalFromInput = decision.refusal->reason == StartRefusalReason::kStreamTakesOneFile;
         err << (severalFromInput ? OneFileFromInputMessage() : StartRefusalText(*decision.refusal))
@@ -176,9 +181,7 @@ int VerifyFiles(VelloxCommonInfo& info, const CliOptions& options, const OutputT
     request.write = options.write;
     std::unique_ptr<ProgressLine> progress;
     if (progressBar) {
-        progress =
-            std::make_unique<ProgressLine>(err, RunByteTotal(WholeSizeOf(request.sizeText), request.sizeUnit,
-                                                             info.GetKiloSize(), request.fileCount));
+        progress = std::make_unique<ProgressLine>(err, request.runBytes);
     }
     ConsoleCheck console(out, options, target, std::move(progress));
     const WakePipe wake;

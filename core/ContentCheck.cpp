@@ -156,12 +156,10 @@ bool CheckRunContent(VelloxCommonInfo& info, const OutputRequest& request, FileO
                      CheckObserver& observer, bool readWholeFiles) {
     const std::vector<std::string> names = info.GetOutputFileNames();
     const std::string directory = info.GetOutputDirectory();
-    const uint32_t size = WholeSizeOf(request.sizeText);
     info.RebuildCharPool();
-    info.PlanSize(size, request.sizeUnit);
-    const BlockPlan plan = info.GetBlockPlan();
-    const uint64_t fileBytes = RunByteTotal(size, request.sizeUnit, info.GetKiloSize(), 1);
-    RunProgress progress{fileBytes * names.size(), 0};
+    const BlockPlan& plan = request.plan;
+    const uint64_t fileBytes = request.fileBytes;
+    RunProgress progress{request.runBytes, 0};
     const bool direct = AroundPageCache(request.write.io, progress.total);
 
     BlockRing ring;

@@ -149,6 +149,19 @@ void VelloxCommonInfo::BuildTextTables() {
     SetPoolBytes(tables.poolBytes, drawnBytes.data(), static_cast<uint32_t>(charCount));
 }
 
+uint32_t VelloxCommonInfo::PutNewline(uint8_t* buffer, uint32_t i, uint32_t n, bool lastBlock) {
+    uint8_t newline[2];
+    if (NewlineBytes(newline) == 1) {
+        buffer[i++] = newline[0];
+    } else if (i + 2 <= n) {
+        buffer[i++] = kCr;
+        buffer[i++] = kLf;
+    } else if (FillFinalNewlineSlot(&buffer[i], lastBlock)) {
+        ++i;
+    }
+    return i;
+}
+
 void VelloxCommonInfo::FillSequentialTextSlots(uint8_t* buffer, uint32_t from, uint32_t n, bool lastBlock) {
     uint32_t i = from;
     while (i < n) {
@@ -163,15 +176,7 @@ void VelloxCommonInfo::FillSequentialTextSlots(uint8_t* buffer, uint32_t from, u
             AdvanceTextPosition();
             continue;
         }
-        uint8_t newline[2];
-        if (NewlineBytes(newline) == 1) {
-            buffer[i++] = newline[0];
-        } else if (i + 2 <= n) {
-            buffer[i++] = kCr;
-            buffer[i++] = kLf;
-        } else if (FillFinalNewlineSlot(&buffer[i], lastBlock)) {
-            ++i;
-        }
+        i = PutNewline(buffer, i, n, lastBlock);
         AdvanceTextPosition();
     }
 }
@@ -215,15 +220,7 @@ void VelloxCommonInfo::FillRandomTextSlots(uint8_t* buffer, uint32_t from, uint3
             buffer[i++] = c;
             continue;
         }
-        uint8_t newline[2];
-        if (NewlineBytes(newline) == 1) {
-            buffer[i++] = newline[0];
-        } else if (i + 2 <= n) {
-            buffer[i++] = kCr;
-            buffer[i++] = kLf;
-        } else if (FillFinalNewlineSlot(&buffer[i], lastBlock)) {
-            ++i;
-        }
+        i = PutNewline(buffer, i, n, lastBlock);
     }
 }
 

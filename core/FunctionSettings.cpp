@@ -6,6 +6,10 @@
 
 namespace padmill {
 
+FunctionSettings DefaultFunctionSettings() {
+    return LoadFunctionSettings(VelloxCommonInfo());
+}
+
 FunctionSettings LoadFunctionSettings(const VelloxCommonInfo& info) {
     FunctionSettings settings;
     const CharTable& table = info.GetCharTable();

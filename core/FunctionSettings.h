@@ -26,6 +26,8 @@ struct FunctionSettings {
 
 // What the controls show for the stored options; the byte code as two upper-case hex digits.
 FunctionSettings LoadFunctionSettings(const VelloxCommonInfo& info);
+// The options as the program starts with them (VelloxCommonInfo::SetDefaults).
+FunctionSettings DefaultFunctionSettings();
 
 // Why the OK command refused the settings; the front ends put it into words.
 enum class SettingsRefusal {

@@ -91,7 +91,11 @@ SizeReading ReadSizeText(const std::string& text) {
 }
 
 uint32_t WholeSizeOf(const std::string& sizeText) {
-    const double value = ReadSizeText(sizeText).value;
+    return WholeSizeOf(ReadSizeText(sizeText));
+}
+
+uint32_t WholeSizeOf(const SizeReading& reading) {
+    const double value = reading.value;
     if (!(value >= 1.0)) {
         return 0;
     }

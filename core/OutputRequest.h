@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "BlockPlan.h"
 #include "Choices.h"
 
 namespace padmill {
@@ -21,7 +22,8 @@ struct WriteOptions {
 };
 
 // The values of one run as they stood when the Start command accepted them. path and fileCount
-// reach the worker through the settings record (SetOutputPath); the rest travel here.
+// reach the worker through the settings record (SetOutputPath); the rest travel here. The worker
+// reads sizeText again itself; the front ends take the size from plan, fileBytes and runBytes.
 struct OutputRequest {
     std::string path;
     int32_t fileCount = 1;
@@ -29,6 +31,11 @@ struct OutputRequest {
     SizeUnit sizeUnit = SizeUnit::Byte;
     ContentMode mode = ContentMode::Text;
     WriteOptions write;  // not a window input: the desktop program keeps the defaults
+    // Worked out by the Start check from its own reading of sizeText, the record's kilo size and the
+    // files named in the record.
+    BlockPlan plan{0, 0, 0};  // one file's blocks
+    uint64_t fileBytes = 0;   // one file
+    uint64_t runBytes = 0;    // every file of the run
 };
 
 struct SizeReading {
@@ -45,5 +52,7 @@ SizeReading ReadSizeText(const std::string& text);
 // The size the worker writes for a size text: the whole part of its reading, 0 for a value below 1
 // (an exponent can give 5e-1) or an unreadable text, at most the largest uint32_t.
 uint32_t WholeSizeOf(const std::string& sizeText);
+// The same for a reading already made.
+uint32_t WholeSizeOf(const SizeReading& reading);
 
 }  // namespace padmill

@@ -4,45 +4,60 @@ namespace padmill {
 
 namespace {
 
-constexpr ContentChoice kSequentialText{
-    [](VelloxCommonInfo& info, uint8_t* buffer, bool lastBlock) {
-        return info.FillSequentialTextMega(buffer, lastBlock);
-    },
-    [](VelloxCommonInfo& info, uint8_t* buffer, bool lastBlock) {
-        return info.FillSequentialTextKilo(buffer, lastBlock);
-    },
-    [](VelloxCommonInfo& info, uint8_t* buffer, uint32_t n, bool lastBlock) {
-        return info.FillSequentialText(buffer, n, lastBlock);
-    }};
+using Info = VelloxCommonInfo;
 
-constexpr ContentChoice kRandomText{[](VelloxCommonInfo& info, uint8_t* buffer, bool lastBlock) {
-                                        return info.FillRandomTextMega(buffer, lastBlock);
-                                    },
-                                    [](VelloxCommonInfo& info, uint8_t* buffer, bool lastBlock) {
-                                        return info.FillRandomTextKilo(buffer, lastBlock);
-                                    },
-                                    [](VelloxCommonInfo& info, uint8_t* buffer, uint32_t n, bool lastBlock) {
-                                        return info.FillRandomText(buffer, n, lastBlock);
-                                    }};
+constexpr TextOperations kSequentialText{&Info::FillSequentialTextMega, &Info::FillSequentialTextKilo,
+                                         &Info::FillSequentialText};
+constexpr TextOperations kRandomText{&Info::FillRandomTextMega, &Info::FillRandomTextKilo,
+                                     &Info::FillRandomText};
+constexpr ByteOperations kCountingBytes{&Info::FillCountingBytesMega, &Info::FillCountingBytesKilo,
+                                        &Info::FillCountingBytes};
+constexpr ByteOperations kRandomBytes{&Info::FillRandomBytesMega, &Info::FillRandomBytesKilo,
+                                      &Info::FillRandomBytes};
+constexpr ByteOperations kByteFormat{&Info::FillByteFormatMega, &Info::FillByteFormatKilo,
+                                     &Info::FillByteFormat};
 
-constexpr ContentChoice kCountingBytes{
-    [](VelloxCommonInfo& info, uint8_t* buffer, bool) { return info.FillCountingBytesMega(buffer); },
-    [](VelloxCommonInfo& info, uint8_t* buffer, bool) { return info.FillCountingBytesKilo(buffer); },
-    [](VelloxCommonInfo& info, uint8_t* buffer, uint32_t n, bool) {
-        return info.FillCountingBytes(buffer, n);
-    }};
+// Which of a file's blocks: block b of blocks, under plan.
+enum class BlockKind { kMega, kKilo, kRest };
 
-constexpr ContentChoice kRandomBytes{
-    [](VelloxCommonInfo& info, uint8_t* buffer, bool) { return info.FillRandomBytesMega(buffer); },
-    [](VelloxCommonInfo& info, uint8_t* buffer, bool) { return info.FillRandomBytesKilo(buffer); },
-    [](VelloxCommonInfo& info, uint8_t* buffer, uint32_t n, bool) {
-        return info.FillRandomBytes(buffer, n);
-    }};
+BlockKind KindOfBlock(uint32_t b, const BlockPlan& plan) {
+    if (b < plan.megaBlockCount) {
+        return BlockKind::kMega;
+    }
+    return b < plan.megaBlockCount + plan.kiloBlockCount ? BlockKind::kKilo : BlockKind::kRest;
+}
 
-constexpr ContentChoice kByteFormat{
-    [](VelloxCommonInfo& info, uint8_t* buffer, bool) { return info.FillByteFormatMega(buffer); },
-    [](VelloxCommonInfo& info, uint8_t* buffer, bool) { return info.FillByteFormatKilo(buffer); },
-    [](VelloxCommonInfo& info, uint8_t* buffer, uint32_t n, bool) { return info.FillByteFormat(buffer, n); }};
+// One block of content into buffer, the caller holding the record's run role.
+struct BlockMaker {
+    VelloxCommonInfo& info;
+    uint8_t* buffer;
+    BlockKind kind;
+    uint32_t restBytes;
+    bool lastBlock;
+
+    uint32_t operator()(const TextOperations& text) const {
+        switch (kind) {
+            case BlockKind::kMega:
+                return (info.*text.mega)(buffer, lastBlock);
+            case BlockKind::kKilo:
+                return (info.*text.kilo)(buffer, lastBlock);
+            case BlockKind::kRest:
+                break;
+        }
+        return (info.*text.rest)(buffer, restBytes, lastBlock);
+    }
+    uint32_t operator()(const ByteOperations& bytes) const {
+        switch (kind) {
+            case BlockKind::kMega:
+                return (info.*bytes.mega)(buffer);
+            case BlockKind::kKilo:
+                return (info.*bytes.kilo)(buffer);
+            case BlockKind::kRest:
+                break;
+        }
+        return (info.*bytes.rest)(buffer, restBytes);
+    }
+};
 
 }  // namespace
 
@@ -76,7 +91,7 @@ uint32_t BlocksPerFile(const BlockPlan& plan) {
 
 void GenerateRunBlocks(VelloxCommonInfo& info, const ContentChoice& content, const BlockPlan& plan,
                        uint32_t fileCount, BlockRing& ring) {
-    const uint32_t kiloEnd = plan.megaBlockCount + plan.kiloBlockCount;
+    const RoleHeld role(info.RunRole());
     const uint32_t blocks = BlocksPerFile(plan);
     for (uint32_t i = 0; i < fileCount; ++i) {
         for (uint32_t b = 0; b < blocks; ++b) {
@@ -84,15 +99,8 @@ void GenerateRunBlocks(VelloxCommonInfo& info, const ContentChoice& content, con
             if (buffer == nullptr) {
                 return;
             }
-            const bool last = b + 1 == blocks;
-            uint32_t size = 0;
-            if (b < plan.megaBlockCount) {
-                size = content.mega(info, buffer, last);
-            } else if (b < kiloEnd) {
-                size = content.kilo(info, buffer, last);
-            } else {
-                size = content.rest(info, buffer, plan.restByteCount, last);
-            }
+            const BlockMaker make{info, buffer, KindOfBlock(b, plan), plan.restByteCount, b + 1 == blocks};
+            const uint32_t size = std::visit(make, content);
             ring.Publish(size, info.GetRandomSource());
         }
         info.ResetGenerators();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <variant>
 
 #include "BlockRing.h"
 #include "Choices.h"
@@ -17,13 +18,19 @@ inline constexpr uint64_t kLargestBufferedRun = uint64_t{1} << 30;
 // Whether a run of runBytes in all goes around the page cache under io.
 bool AroundPageCache(IoMode io, uint64_t runBytes);
 
-// The generators of one content kind, one for each size of call. Binary and byte-format content
-// ignore lastBlock.
-struct ContentChoice {
-    uint32_t (*mega)(VelloxCommonInfo& info, uint8_t* buffer, bool lastBlock);
-    uint32_t (*kilo)(VelloxCommonInfo& info, uint8_t* buffer, bool lastBlock);
-    uint32_t (*rest)(VelloxCommonInfo& info, uint8_t* buffer, uint32_t n, bool lastBlock);
+// The content of a run, chosen once: the named block operations of one kind. Text takes lastBlock,
+// so that a CR LF is not cut at the end of a file; the byte kinds have no use for it.
+struct TextOperations {
+    uint32_t (VelloxCommonInfo::*mega)(uint8_t* buffer, bool lastBlock);
+    uint32_t (VelloxCommonInfo::*kilo)(uint8_t* buffer, bool lastBlock);
+    uint32_t (VelloxCommonInfo::*rest)(uint8_t* buffer, uint32_t n, bool lastBlock);
 };
+struct ByteOperations {
+    uint32_t (VelloxCommonInfo::*mega)(uint8_t* buffer);
+    uint32_t (VelloxCommonInfo::*kilo)(uint8_t* buffer);
+    uint32_t (VelloxCommonInfo::*rest)(uint8_t* buffer, uint32_t n);
+};
+using ContentChoice = std::variant<TextOperations, ByteOperations>;
 
 // The content of a run: the mode's kind, drawn at random when random is set (byte format is never
 // drawn).
@@ -35,8 +42,7 @@ uint32_t BlocksPerFile(const BlockPlan& plan);
 // Makes every block of a run's fileCount files in order into the ring, as the record's generators
 // give them, until done or the ring stops. Every file starts its content afresh while the random
 // source runs on from one file into the next, so a later file of a random run is made again only by
-// making the files before it. Runs on the generating thread, which alone uses the record's
-// generators meanwhile.
+// making the files before it. Holds the record's run role throughout: the caller must not.
 void GenerateRunBlocks(VelloxCommonInfo& info, const ContentChoice& content, const BlockPlan& plan,
                        uint32_t fileCount, BlockRing& ring);
 

@@ -6,19 +6,24 @@
 #include <system_error>
 
 #include "PathSyntax.h"
+#include "Velloxcommoninfo.h"
 
 namespace padmill {
 
 namespace {
 
-// The size text as typed: no '.', readable, above 0 and at most the unit's largest size. The
-// comparison is made on the value as read, before the worker cuts it to a whole number.
-bool IsAcceptableSize(const std::string& sizeText, uint32_t largest) {
+// The size text as the Start command reads it: a text with a '.' does not read as a number.
+SizeReading ReadStartSize(const std::string& sizeText) {
     if (sizeText.find('.') != std::string::npos) {
-        return false;
+        return {};
     }
-    const SizeReading reading = ReadSizeText(sizeText);
-    return reading.readable && reading.value > 0 && reading.value <= largest;
+    return ReadSizeText(sizeText);
+}
+
+// A readable size above 0 and at most the unit's largest size. The comparison is made on the value
+// as read, before it is cut to a whole number.
+bool IsAcceptableSize(const SizeReading& size, uint32_t largest) {
+    return size.readable && size.value > 0 && size.value <= largest;
 }
 
 // The file count and size checks, in their order; false with the refusal set.
@@ -28,7 +33,7 @@ bool CountAndSizeAccepted(const StartInput& input, int32_t fileCount, StartDecis
         return false;
     }
     const uint32_t largest = LargestSize(input.sizeUnit);
-    if (!IsAcceptableSize(input.sizeText, largest)) {
+    if (!IsAcceptableSize(decision.size, largest)) {
         decision.refusal = StartRefusal{StartRefusalReason::kBadSize, largest};
         return false;
     }
@@ -50,18 +55,37 @@ bool PathCountAndSizeAccepted(const StartInput& input, StartDecision& decision) 
     return CountAndSizeAccepted(input, ReadFileCount(input.fileCountText), decision);
 }
 
+// A decision whose size text has been read, before any check.
+StartDecision SizeRead(const StartInput& input) {
+    StartDecision decision;
+    decision.size = ReadStartSize(input.sizeText);
+    return decision;
+}
+
+// The accepted request of the files the record names, with the size worked out once for the front
+// ends.
+StartDecision& Accept(const VelloxCommonInfo& info, StartDecision& decision, const StartInput& input,
+                      int32_t fileCount) {
+    OutputRequest request{decision.trimmedPath, fileCount, input.sizeText, input.sizeUnit, input.mode, {}};
+    const KiloSize kiloSize = info.GetKiloSize();
+    request.plan =
+        PlanBlocks(WholeSizeOf(decision.size), input.sizeUnit, kiloSize).value_or(BlockPlan{0, 0, 0});
+    request.fileBytes = FileByteCount(request.plan, kiloSize);
+    request.runBytes = request.fileBytes * info.GetOutputFileNames().size();
+    decision.request = std::move(request);
+    return decision;
+}
+
+StartDecision& Refuse(VelloxCommonInfo& info, StartDecision& decision, StartRefusalReason reason) {
+    decision.refusal = StartRefusal{reason};
+    RefuseNamedRun(info);
+    return decision;
+}
+
 }  // namespace
 
 std::string TrimPath(const std::string& text) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) {
-        ++begin;
-    }
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) {
-        --end;
-    }
-    return text.substr(begin, end - begin);
+    return TrimBlanks(text);
 }
 
 int32_t ReadFileCount(const std::string& text) {
@@ -129,42 +153,38 @@ bool PrepareOutputFiles(VelloxCommonInfo& info, const std::string& path, int32_t
     return true;
 }
 
+void RefuseNamedRun(VelloxCommonInfo& info) {
+    info.ClearOutputFileNames();
+}
+
 StartDecision CheckStartInput(VelloxCommonInfo& info, const StartInput& input) {
-    StartDecision decision;
+    StartDecision decision = SizeRead(input);
     if (!PathCountAndSizeAccepted(input, decision)) {
         return decision;
     }
-    const std::string& path = decision.trimmedPath;
     const int32_t fileCount = ReadFileCount(input.fileCountText);
-    if (!PrepareOutputFiles(info, path, fileCount)) {
-        decision.refusal = StartRefusal{StartRefusalReason::kFilesUnavailable};
-        info.ClearOutputFileNames();
-        return decision;
+    if (!PrepareOutputFiles(info, decision.trimmedPath, fileCount)) {
+        return Refuse(info, decision, StartRefusalReason::kFilesUnavailable);
     }
     if (!HasCreatableFileNames(info)) {
-        decision.refusal = StartRefusal{StartRefusalReason::kNameNotCreatable};
-        info.ClearOutputFileNames();
-        return decision;
+        return Refuse(info, decision, StartRefusalReason::kNameNotCreatable);
     }
-    decision.request = OutputRequest{path, fileCount, input.sizeText, input.sizeUnit, input.mode, {}};
-    return decision;
+    return Accept(info, decision, input, fileCount);
 }
 
 StartDecision CheckExistingFilesInput(VelloxCommonInfo& info, const StartInput& input) {
-    StartDecision decision;
+    StartDecision decision = SizeRead(input);
     if (!PathCountAndSizeAccepted(input, decision)) {
         return decision;
     }
     const int32_t fileCount = ReadFileCount(input.fileCountText);
     info.SetOutputPath(decision.trimmedPath, fileCount);
-    decision.request =
-        OutputRequest{decision.trimmedPath, fileCount, input.sizeText, input.sizeUnit, input.mode, {}};
-    return decision;
+    return Accept(info, decision, input, fileCount);
 }
 
 StartDecision CheckStreamStartInput(VelloxCommonInfo& info, const StartInput& input,
                                     const std::string& streamName) {
-    StartDecision decision;
+    StartDecision decision = SizeRead(input);
     decision.trimmedPath = streamName;
     const int32_t fileCount = ReadFileCount(input.fileCountText);
     if (fileCount > 1 && fileCount <= 10) {
@@ -175,14 +195,12 @@ StartDecision CheckStreamStartInput(VelloxCommonInfo& info, const StartInput& in
         return decision;
     }
     info.SetOutputPath(streamName, 1);
-    decision.request = OutputRequest{streamName, 1, input.sizeText, input.sizeUnit, input.mode, {}};
-    return decision;
+    return Accept(info, decision, input, 1);
 }
 
 WorkerHandle StartOutputRun(VelloxCommonInfo& info, OutputHost& host, const OutputRequest& request,
                             FileCreator& files) {
-    assert(!info.RunInProgress());
-    info.SetRunInProgress(true);
+    assert(!host.RunInProgress());
     info.RebuildCharPool();
     host.SetInputEnabled(false);
     return WorkerHandle(std::make_unique<outputFiles>(request, info, host, files));

@@ -43,9 +43,12 @@ struct StartRefusal {
 
 // The Start command's verdict: a request or a refusal. trimmedPath is always written back to the
 // path field, whatever the verdict. An accepted request has left the path and the names of its
-// files in the record.
+// files in the record, and carries its block plan and byte counts.
 struct StartDecision {
     std::string trimmedPath;
+    // The size text as the check read it, before any check and whatever the verdict: a text with a
+    // '.' does not read. padmill-cli words an unreadable size itself.
+    SizeReading size;
     std::optional<OutputRequest> request;
     std::optional<StartRefusal> refusal;
 };
@@ -64,6 +67,11 @@ StartDecision CheckExistingFilesInput(VelloxCommonInfo& info, const StartInput& 
 StartDecision CheckStreamStartInput(VelloxCommonInfo& info, const StartInput& input,
                                     const std::string& streamName);
 
+// Refuses a run whose files the record already names: the Start command's own refusals after
+// SetOutputPath, and a front end's after an accepted request (a file system too small, left
+// unforced). Clears the names and words nothing: the caller tells the user why.
+void RefuseNamedRun(VelloxCommonInfo& info);
+
 // Stores the path and count in the record (SetOutputPath) and tells whether the run may go ahead:
 // the directory exists and no entry other than a directory stands at any output path. The names
 // stay in the record either way.
@@ -73,8 +81,8 @@ bool PrepareOutputFiles(VelloxCommonInfo& info, const std::string& path, int32_t
 bool HasCreatableFileNames(const VelloxCommonInfo& info);
 
 // Accepts a checked request: rebuilds the character pool, locks the host's inputs and starts the
-// worker. Call on the host's thread, and only while no run of the record is in progress: the worker
-// has the record to itself until its run ends (asserted).
+// worker. Call on the host's thread, and only while the host has no run in progress (asserted):
+// the record is the run's until the host has carried out its unlock.
 WorkerHandle StartOutputRun(VelloxCommonInfo& info, OutputHost& host, const OutputRequest& request,
                             FileCreator& files = DiskFiles());
 

@@ -32,9 +32,7 @@ std::optional<StorageShortfall> CheckStorage(const std::string& directory, uint6
 }
 
 std::optional<StorageShortfall> CheckStorageFor(const VelloxCommonInfo& info, const OutputRequest& request) {
-    const uint64_t fileBytes =
-        RunByteTotal(WholeSizeOf(request.sizeText), request.sizeUnit, info.GetKiloSize(), 1);
-    return CheckStorage(info.GetOutputDirectory(), fileBytes, info.GetOutputFileNames().size());
+    return CheckStorage(info.GetOutputDirectory(), request.fileBytes, info.GetOutputFileNames().size());
 }
 
 }  // namespace padmill

@@ -14,6 +14,18 @@ std::vector<std::string> SplitText(const std::string& text, char delimiter) {
     return pieces;
 }
 
+std::string TrimBlanks(const std::string& text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) {
+        ++begin;
+    }
+    while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) {
+        --end;
+    }
+    return text.substr(begin, end - begin);
+}
+
 bool IsHexText(const std::string& text) {
     if (text.empty()) {
         return false;
@@ -27,15 +39,7 @@ bool IsHexText(const std::string& text) {
 }
 
 uint8_t HexTextToByte(const std::string& text, uint8_t fallback) {
-    size_t begin = 0;
-    size_t end = text.size();
-    while (begin < end && static_cast<unsigned char>(text[begin]) < 33) {
-        ++begin;
-    }
-    while (end > begin && static_cast<unsigned char>(text[end - 1]) < 33) {
-        --end;
-    }
-    std::string digits = text.substr(begin, end - begin);
+    std::string digits = TrimBlanks(text);
     if (digits.size() % 2 == 1) {
         digits.insert(digits.begin(), '0');
     }

@@ -12,6 +12,9 @@ namespace padmill {
 // piece more than there are delimiters (an empty text gives one empty piece).
 std::vector<std::string> SplitText(const std::string& text, char delimiter);
 
+// The text without the bytes of code 32 or less (blanks and control bytes) at either end.
+std::string TrimBlanks(const std::string& text);
+
 // True for a non-empty text made only of the digits 0-9, A-F and a-f.
 bool IsHexText(const std::string& text);
 

@@ -5,6 +5,7 @@
 namespace padmill {
 
 VelloxCommonInfo::VelloxCommonInfo() {
+    const RoleHeld role(runRole);
     SetDefaults();
 }
 

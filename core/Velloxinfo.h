@@ -1,19 +1,23 @@
 #pragma once
 
 #include <array>
-#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "BlockPlan.h"
 #include "Choices.h"
 #include "RandomSource.h"
+#include "ThreadAnnotations.h"
 
 namespace padmill {
 
 inline constexpr int kCharTableSize = 97;
-// The one buffer of a run; a mega block of either kilo size fits.
+// The worker's progress modes, as the record keeps them.
+inline constexpr uint8_t kFineProgress = 1;    // 1024 steps a mega block, one a kilo block
+inline constexpr uint8_t kCoarseProgress = 2;  // one step a block
+// The bytes of a mega block of a 1024-byte KByte, the largest block a generator writes.
 inline constexpr uint32_t kBufferSize = 1048576;
 // The directory separator of output paths.
 inline constexpr char kPathSeparator = '/';
@@ -28,22 +32,6 @@ using CharTable = std::array<CharTableEntry, kCharTableSize>;
 // The character table as the program starts with it: codes 9, 10, 32, then 33 to 126, all enabled.
 CharTable DefaultCharTable();
 
-struct BlockPlan {
-    uint32_t megaBlockCount;
-    uint32_t kiloBlockCount;
-    uint32_t restByteCount;
-};
-
-// The plan of one file of size in unit: mega blocks of kiloSize * kiloSize bytes, kilo blocks of
-// kiloSize bytes and rest bytes. nullopt for a value outside the four units (only a cast makes one).
-std::optional<BlockPlan> PlanBlocks(uint32_t size, SizeUnit unit, KiloSize kiloSize);
-
-// Every byte one file of the plan holds.
-uint64_t FileByteCount(const BlockPlan& plan, KiloSize kiloSize);
-
-// Every byte a run of fileCount files of size in unit writes.
-uint64_t RunByteTotal(uint32_t size, SizeUnit unit, KiloSize kiloSize, int32_t fileCount);
-
 // The settings and run-state record. The program holds exactly one, owned by the main window (or the
 // command-line front end), which the function settings dialog and the worker reach by reference.
 //
@@ -53,9 +41,17 @@ uint64_t RunByteTotal(uint32_t size, SizeUnit unit, KiloSize kiloSize, int32_t f
 //   SizePlan.cpp           PlanSize (with the free PlanBlocks and RunByteTotal)
 //   ContentGenerators.cpp  the Fill generators, NewlineBytes, RandomPoolIndex, ResetGenerators
 //
-// Threads: no lock. The user-interface thread changes options and names only while no run is in
-// progress; during a run the worker alone uses the record, including its random source. Only the
-// run-in-progress flag is read on one thread while the other sets it, and it is atomic.
+// Threads: no lock; the order of a run decides who touches what.
+//   The settings (character table and pool, newline type, kilo size, random write, byte format):
+//     the host's thread while no run is in progress; during a run the worker and the generating
+//     thread read them, and nobody writes them.
+//   The output directory and names: the host's thread (the Start command's SetOutputPath) until
+//     StartOutputRun; during a run the worker, which clears them before its unlock.
+//   The run role's parts (the block plan, the progress mode, the generators with their random
+//     source): whoever holds RunRole(), checked by clang's thread-safety analysis. The host's
+//     thread takes it between runs; during a run the worker takes it to plan the run and, once the
+//     generating thread has ended, to put the random source back; the generating thread holds it
+//     while it makes blocks (outputFiles, GenerateRunBlocks).
 class VelloxCommonInfo {
 public:
     VelloxCommonInfo();
@@ -63,7 +59,7 @@ public:
     VelloxCommonInfo& operator=(const VelloxCommonInfo&) = delete;
 
     // Every option and the run state to its default; seeds the random source from the clock.
-    void SetDefaults();
+    void SetDefaults() PADMILL_REQUIRES(runRole);
     void SetDefaultCharTable();
     // Packs the codes of the enabled table entries, in table order, at the front of the pool.
     void RebuildCharPool();
@@ -79,20 +75,20 @@ public:
     bool GetRandomWrite() const { return randomWrite; }
     void SetByteFormatCode(uint8_t code) { byteFormatCode = code; }
     uint8_t GetByteFormatCode() const { return byteFormatCode; }
-    void SetProgressMode(uint8_t mode) { progressMode = mode; }
-    uint8_t GetProgressMode() const { return progressMode; }
+    // The worker's choice of progress steps for the run (kFineProgress or kCoarseProgress; 0 before
+    // the first run). The worker reads it back; otherwise only the tests look at it.
+    void SetProgressMode(uint8_t mode) PADMILL_REQUIRES(runRole) { progressMode = mode; }
+    uint8_t GetProgressMode() const PADMILL_REQUIRES(runRole) { return progressMode; }
 
-    // From StartOutputRun until the worker ends the run. The user-interface thread reads it while
-    // the worker may clear it.
-    bool RunInProgress() const { return runInProgress; }
-    void SetRunInProgress(bool inProgress) { runInProgress = inProgress; }
+    // The capability of the record's run parts: see "Threads" above.
+    Role& RunRole() const PADMILL_RETURN_CAPABILITY(runRole) { return runRole; }
 
-    // Read-only views of the pool and the run state.
+    // Read-only views of the pool and the run state. The generator views are for the tests.
     int32_t GetCharCount() const { return charCount; }
     const std::array<uint8_t, kCharTableSize>& GetCharPool() const { return charPool; }
-    int32_t GetTextPosition() const { return generators.textPosition; }
-    uint8_t GetPendingLf() const { return generators.pendingLf; }
-    uint8_t GetBinaryCounter() const { return generators.binaryCounter; }
+    int32_t GetTextPosition() const PADMILL_REQUIRES(runRole) { return generators.textPosition; }
+    uint8_t GetPendingLf() const PADMILL_REQUIRES(runRole) { return generators.pendingLf; }
+    uint8_t GetBinaryCounter() const PADMILL_REQUIRES(runRole) { return generators.binaryCounter; }
 
     // Output naming. SetOutputPath sets the directory afresh (the path up to and including its last
     // separator) and appends the names of count files: the file name itself for one file, otherwise the
@@ -104,40 +100,44 @@ public:
 
     // Size plan: stores PlanBlocks of size in unit with the record's kiloSize; a value outside the
     // four units leaves the plan unchanged.
-    void PlanSize(uint32_t size, SizeUnit unit);
-    BlockPlan GetBlockPlan() const { return {megaBlockCount, kiloBlockCount, restByteCount}; }
+    void PlanSize(uint32_t size, SizeUnit unit) PADMILL_REQUIRES(runRole);
+    BlockPlan GetBlockPlan() const PADMILL_REQUIRES(runRole) {
+        return {megaBlockCount, kiloBlockCount, restByteCount};
+    }
 
     // Content generators. Each fills the caller's buffer in place and returns the bytes written:
     // exactly n, one kilo block (kiloSize bytes) or one mega block (kiloSize * kiloSize bytes).
     // lastBlock is true only for the call that writes the last bytes of a file. Text needs
     // GetCharCount() >= 1.
-    uint32_t FillSequentialText(uint8_t* buffer, uint32_t n, bool lastBlock);
-    uint32_t FillSequentialTextKilo(uint8_t* buffer, bool lastBlock);
-    uint32_t FillSequentialTextMega(uint8_t* buffer, bool lastBlock);
-    uint32_t FillRandomText(uint8_t* buffer, uint32_t n, bool lastBlock);
-    uint32_t FillRandomTextKilo(uint8_t* buffer, bool lastBlock);
-    uint32_t FillRandomTextMega(uint8_t* buffer, bool lastBlock);
-    uint32_t FillCountingBytes(uint8_t* buffer, uint32_t n);
-    uint32_t FillCountingBytesKilo(uint8_t* buffer);
-    uint32_t FillCountingBytesMega(uint8_t* buffer);
-    uint32_t FillRandomBytes(uint8_t* buffer, uint32_t n);
-    uint32_t FillRandomBytesKilo(uint8_t* buffer);
-    uint32_t FillRandomBytesMega(uint8_t* buffer);
-    uint32_t FillByteFormat(uint8_t* buffer, uint32_t n);
-    uint32_t FillByteFormatKilo(uint8_t* buffer);
-    uint32_t FillByteFormatMega(uint8_t* buffer);
+    uint32_t FillSequentialText(uint8_t* buffer, uint32_t n, bool lastBlock) PADMILL_REQUIRES(runRole);
+    uint32_t FillSequentialTextKilo(uint8_t* buffer, bool lastBlock) PADMILL_REQUIRES(runRole);
+    uint32_t FillSequentialTextMega(uint8_t* buffer, bool lastBlock) PADMILL_REQUIRES(runRole);
+    uint32_t FillRandomText(uint8_t* buffer, uint32_t n, bool lastBlock) PADMILL_REQUIRES(runRole);
+    uint32_t FillRandomTextKilo(uint8_t* buffer, bool lastBlock) PADMILL_REQUIRES(runRole);
+    uint32_t FillRandomTextMega(uint8_t* buffer, bool lastBlock) PADMILL_REQUIRES(runRole);
+    uint32_t FillCountingBytes(uint8_t* buffer, uint32_t n) PADMILL_REQUIRES(runRole);
+    uint32_t FillCountingBytesKilo(uint8_t* buffer) PADMILL_REQUIRES(runRole);
+    uint32_t FillCountingBytesMega(uint8_t* buffer) PADMILL_REQUIRES(runRole);
+    uint32_t FillRandomBytes(uint8_t* buffer, uint32_t n) PADMILL_REQUIRES(runRole);
+    uint32_t FillRandomBytesKilo(uint8_t* buffer) PADMILL_REQUIRES(runRole);
+    uint32_t FillRandomBytesMega(uint8_t* buffer) PADMILL_REQUIRES(runRole);
+    uint32_t FillByteFormat(uint8_t* buffer, uint32_t n) PADMILL_REQUIRES(runRole);
+    uint32_t FillByteFormatKilo(uint8_t* buffer) PADMILL_REQUIRES(runRole);
+    uint32_t FillByteFormatMega(uint8_t* buffer) PADMILL_REQUIRES(runRole);
 
     // Writes the bytes one newline entry of the pool stands for; returns 1 (LF or CR) or 2 (CR LF).
     int NewlineBytes(uint8_t bytes[2]) const;
     // A random index below charCount; draws nothing when the pool holds one character.
-    int32_t RandomPoolIndex();
+    int32_t RandomPoolIndex() PADMILL_REQUIRES(runRole);
     // Every file starts its content afresh: position, owed LF and counter back to 0.
-    void ResetGenerators();
-    void SeedRandom(uint32_t seed) { generators.randomSource.Seed(seed); }
-    int32_t NextRandom() { return generators.randomSource.Next(); }
+    void ResetGenerators() PADMILL_REQUIRES(runRole);
+    void SeedRandom(uint32_t seed) PADMILL_REQUIRES(runRole) { generators.randomSource.Seed(seed); }
+    int32_t NextRandom() PADMILL_REQUIRES(runRole) { return generators.randomSource.Next(); }
     // The random source as a value, so that a run can put it back where the blocks it wrote left it.
-    RandomSource GetRandomSource() const { return generators.randomSource; }
-    void SetRandomSource(const RandomSource& source) { generators.randomSource = source; }
+    RandomSource GetRandomSource() const PADMILL_REQUIRES(runRole) { return generators.randomSource; }
+    void SetRandomSource(const RandomSource& source) PADMILL_REQUIRES(runRole) {
+        generators.randomSource = source;
+    }
 
 private:
     // Bytes of text ready to copy, derived from the pool and the newline type. Built when a text
@@ -174,18 +174,23 @@ private:
     };
 
     uint32_t KiloBytes() const { return BytesIn(kiloSize); }
-    void AdvanceTextPosition();
+    void AdvanceTextPosition() PADMILL_REQUIRES(runRole);
     // Fills the final slot of a text call when a CR LF does not fit; returns true when it wrote
     // a byte there, false when the slot must be filled again with another character.
-    bool FillFinalNewlineSlot(uint8_t* slot, bool lastBlock);
+    bool FillFinalNewlineSlot(uint8_t* slot, bool lastBlock) PADMILL_REQUIRES(runRole);
+    // Writes the newline of a pool entry at slot i of n: its one byte, a CR LF where two slots are
+    // left, or what the final slot takes; returns the next slot.
+    uint32_t PutNewline(uint8_t* buffer, uint32_t i, uint32_t n, bool lastBlock) PADMILL_REQUIRES(runRole);
     // The plain slot-by-slot forms, for slots from..n-1: they settle the final slot of a call.
-    void FillSequentialTextSlots(uint8_t* buffer, uint32_t from, uint32_t n, bool lastBlock);
-    void FillRandomTextSlots(uint8_t* buffer, uint32_t from, uint32_t n, bool lastBlock);
-    const TextTables& CurrentTextTables();
-    void BuildTextTables();
+    void FillSequentialTextSlots(uint8_t* buffer, uint32_t from, uint32_t n, bool lastBlock)
+        PADMILL_REQUIRES(runRole);
+    void FillRandomTextSlots(uint8_t* buffer, uint32_t from, uint32_t n, bool lastBlock)
+        PADMILL_REQUIRES(runRole);
+    const TextTables& CurrentTextTables() PADMILL_REQUIRES(runRole);
+    void BuildTextTables() PADMILL_REQUIRES(runRole);
     // Random text of CR LF style into room bytes (at least 2), as far as every draw still has two
     // slots left; returns the bytes written.
-    uint32_t DrawPairedText(uint8_t* out, uint32_t room, const TextTables& tables);
+    uint32_t DrawPairedText(uint8_t* out, uint32_t room, const TextTables& tables) PADMILL_REQUIRES(runRole);
 
     // The settings.
     int32_t charCount = 0;
@@ -198,13 +203,13 @@ private:
     std::vector<std::string> outputFileNames;
     uint8_t byteFormatCode = 0;
 
-    // The state of a run.
-    uint32_t megaBlockCount = 0;
-    uint32_t kiloBlockCount = 0;
-    uint32_t restByteCount = 0;
-    uint8_t progressMode = 0;
-    std::atomic<bool> runInProgress{false};
-    GeneratorState generators;
+    // The run role's parts.
+    mutable Role runRole;
+    uint32_t megaBlockCount PADMILL_GUARDED_BY(runRole) = 0;
+    uint32_t kiloBlockCount PADMILL_GUARDED_BY(runRole) = 0;
+    uint32_t restByteCount PADMILL_GUARDED_BY(runRole) = 0;
+    uint8_t progressMode PADMILL_GUARDED_BY(runRole) = 0;
+    GeneratorState generators PADMILL_GUARDED_BY(runRole);
 };
 
 }  // namespace padmill

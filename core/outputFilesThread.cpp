@@ -1,6 +1,5 @@
 #include "outputFilesThread.h"
 
-#include <cmath>
 #include <functional>
 #include <optional>
 #include <system_error>
@@ -15,13 +14,46 @@ outputFiles::outputFiles(OutputRequest request, VelloxCommonInfo& info, OutputHo
 // before the thread gets going must still stop the run and report it as cancelled.
 void outputFiles::Execute() {
     host.ShowProgress(100, 0);
-    const uint64_t fileCount = info.GetOutputFileNames().size();
+    PlanRun();
+    BlockRing ring;
+    if (!ring.Ready()) {
+        Fail(std::make_error_code(std::errc::not_enough_memory));
+        Finish();
+        return;
+    }
+    std::thread generator;
+    if (StartGenerating(ring, generator)) {
+        WriteAllFiles(ring);
+    }
+    StopGenerating(ring, generator);
+    Finish();
+}
+
+void outputFiles::PlanRun() {
+    const RoleHeld role(info.RunRole());
+    directory = info.GetOutputDirectory();
+    names = info.GetOutputFileNames();
     const uint32_t size = WholeSizeOf(request.sizeText);
     content = ChooseContent(request.mode, info.GetRandomWrite());
     info.PlanSize(size, request.sizeUnit);
-    const BlockPlan plan = info.GetBlockPlan();
-    info.SetProgressMode(fileCount * plan.megaBlockCount <= 10 ? 1 : 2);
-    WriteFiles(plan, WritesDirect(size, fileCount));
+    plan = info.GetBlockPlan();
+    info.SetProgressMode(names.size() * plan.megaBlockCount <= 10 ? kFineProgress : kCoarseProgress);
+    fineProgress = info.GetProgressMode() == kFineProgress;
+    PlanProgress();
+    fileBytes = FileByteCount(plan, info.GetKiloSize());
+    direct = AroundPageCache(request.write.io, fileBytes * names.size());
+    randomReached = info.GetRandomSource();
+}
+
+// Fine progress counts 1024 units a mega block and 1 a kilo block; coarse progress one unit a
+// block. A plan with no blocks counts one unit a file.
+void outputFiles::PlanProgress() {
+    unitsPerFile = fineProgress ? 1024 * plan.megaBlockCount + plan.kiloBlockCount
+                                : plan.megaBlockCount + plan.kiloBlockCount;
+    if (unitsPerFile == 0) {
+        unitsPerFile = 1;
+    }
+    progressTotal = static_cast<uint32_t>(names.size()) * unitsPerFile;
 }
 
 void outputFiles::Fail(std::error_code error) {
@@ -33,9 +65,22 @@ void outputFiles::Fail(std::error_code error) {
     Terminate();
 }
 
-bool outputFiles::WritesDirect(uint32_t size, uint64_t fileCount) const {
-    return AroundPageCache(request.write.io, RunByteTotal(size, request.sizeUnit, info.GetKiloSize(),
-                                                          static_cast<int32_t>(fileCount)));
+bool outputFiles::StartGenerating(BlockRing& ring, std::thread& generator) {
+    const uint32_t n = static_cast<uint32_t>(names.size());
+    if (uint64_t{BlocksPerFile(plan)} * n <= BlockRing::kSlots) {
+        // A run the ring holds whole is made here before it is written: a second thread would cost
+        // more to start than it could save.
+        GenerateRunBlocks(info, content, plan, n, ring);
+        return true;
+    }
+    try {
+        generator = std::thread(GenerateRunBlocks, std::ref(info), std::cref(content), std::cref(plan), n,
+                                std::ref(ring));
+    } catch (const std::system_error& error) {
+        Fail(error.code());
+        return false;
+    }
+    return true;
 }
 
 bool outputFiles::WriteNextBlock(BlockRing& ring, BlockWriter& writer, const WritableFile& file) {
@@ -51,8 +96,7 @@ bool outputFiles::WriteNextBlock(BlockRing& ring, BlockWriter& writer, const Wri
     return written;
 }
 
-uint64_t outputFiles::WriteFile(WritableFile& file, uint32_t i, const BlockPlan& plan, BlockRing& ring,
-                                bool direct) {
+uint64_t outputFiles::WriteFile(WritableFile& file, uint32_t i, BlockRing& ring) {
     BlockWriter writer(file, direct);
     const uint32_t fileBase = unitsPerFile * i;
     const uint32_t megaBlocks = plan.megaBlockCount;
@@ -76,45 +120,19 @@ uint64_t outputFiles::WriteFile(WritableFile& file, uint32_t i, const BlockPlan&
     return writer.Written();
 }
 
-void outputFiles::WriteFiles(const BlockPlan& plan, bool direct) {
-    BlockRing ring;
-    if (!ring.Ready()) {
-        Fail(std::make_error_code(std::errc::not_enough_memory));
-        Finish();
-        return;
+void outputFiles::SyncAndClose(WritableFile& file) {
+    // A file counts as created once its bytes are on the disk, where the run asks for that.
+    if (request.write.sync && !writeFailed && !file.Sync()) {
+        Fail(file.Error());
     }
-    const std::string directory = info.GetOutputDirectory();
-    const std::vector<std::string> names = info.GetOutputFileNames();
-    const uint32_t n = static_cast<uint32_t>(names.size());
-    fineProgress = info.GetProgressMode() == 1;
+    // A close that fails means written data was lost: the run has failed.
+    if (!file.Close()) {
+        Fail(file.Error());
+    }
+}
 
-    // Fine progress counts 1024 units a mega block and 1 a kilo block; coarse progress one unit a
-    // block. A plan with no blocks counts one unit a file.
-    unitsPerFile = fineProgress ? 1024 * plan.megaBlockCount + plan.kiloBlockCount
-                                : plan.megaBlockCount + plan.kiloBlockCount;
-    if (unitsPerFile == 0) {
-        unitsPerFile = 1;
-    }
-    progressTotal = n * unitsPerFile;
-    const uint64_t fileBytes = FileByteCount(plan, info.GetKiloSize());
-
-    randomReached = info.GetRandomSource();
-    std::thread generator;
-    if (uint64_t{BlocksPerFile(plan)} * n <= BlockRing::kSlots) {
-        // A run the ring holds whole is made here before it is written: a second thread would cost
-        // more to start than it could save.
-        GenerateRunBlocks(info, content, plan, n, ring);
-    } else {
-        try {
-            generator = std::thread(GenerateRunBlocks, std::ref(info), std::cref(content), std::cref(plan), n,
-                                    std::ref(ring));
-        } catch (const std::system_error& error) {
-            Fail(error.code());
-            Finish();
-            return;
-        }
-    }
-    for (uint32_t i = 0; i < n && !Terminated(); ++i) {
+void outputFiles::WriteAllFiles(BlockRing& ring) {
+    for (uint32_t i = 0; i < names.size() && !Terminated(); ++i) {
         currentPath = directory + names[i];
         std::error_code createError;
         std::unique_ptr<WritableFile> file = files.CreateNew(currentPath, createError);
@@ -122,26 +140,22 @@ void outputFiles::WriteFiles(const BlockPlan& plan, bool direct) {
             Fail(createError);
             break;
         }
-        const uint64_t written = WriteFile(*file, i, plan, ring, direct);
-        // A file counts as created once its bytes are on the disk, where the run asks for that.
-        if (request.write.sync && !writeFailed && !file->Sync()) {
-            Fail(file->Error());
-        }
-        // A close that fails means written data was lost: the run has failed.
-        if (!file->Close()) {
-            Fail(file->Error());
-        }
+        const uint64_t written = WriteFile(*file, i, ring);
+        SyncAndClose(*file);
         keptFiles.push_back({currentPath, written, written == fileBytes && !writeFailed});
     }
+}
+
+// The generator may have run ahead of a cancel or a failure: the next run draws on from where the
+// blocks this one wrote (or tried to) left the random source, and every file starts afresh.
+void outputFiles::StopGenerating(BlockRing& ring, std::thread& generator) {
     ring.Stop();
     if (generator.joinable()) {
         generator.join();
     }
-    // The generator may have run ahead of a cancel or a failure: the next run draws on from where
-    // the blocks this one wrote (or tried to) left the random source, and every file starts afresh.
+    const RoleHeld role(info.RunRole());
     info.SetRandomSource(randomReached);
     info.ResetGenerators();
-    Finish();
 }
 
 void outputFiles::Finish() {
@@ -158,7 +172,6 @@ void outputFiles::Finish() {
     }
     host.ShowClosingMessage(outcome);
     info.ClearOutputFileNames();
-    info.SetRunInProgress(false);
     host.SetInputEnabled(true);
 }
 

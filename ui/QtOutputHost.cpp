@@ -30,7 +30,7 @@ void QtOutputHost::ShowProgress(int32_t total, int32_t done) {
         showProgress(total, done);
         return;
     }
-    std::lock_guard lock(progressMutex);
+    const MutexLock lock(progressMutex);
     latestTotal = total;
     latestDone = done;
     if (!progressPosted) {
@@ -43,7 +43,7 @@ void QtOutputHost::ShowLatestProgress() {
     int32_t total = 0;
     int32_t done = 0;
     {
-        std::lock_guard lock(progressMutex);
+        const MutexLock lock(progressMutex);
         total = latestTotal;
         done = latestDone;
         progressPosted = false;
@@ -109,7 +109,7 @@ void QtOutputHost::SetInputEnabled(bool enabled) {
 }
 
 void QtOutputHost::ApplyInputEnabled(bool enabled) {
-    runInProgress = !enabled;
+    InputsApplied(enabled);
     setInputEnabled(enabled);
 }
 

@@ -4,16 +4,17 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <vector>
 
 #include "OutputHost.h"
+#include "ThreadAnnotations.h"
 
 namespace padmill {
 
 // Hosts the output worker in a window: carries out the worker's requests on the window's (the UI)
-// thread, in the order they were made. Progress requests are merged so that a fast run cannot flood
+// thread, in the order they were made. The closing message is a box captioned "Vellox" with one OK
+// button and no icon. Progress requests are merged so that a fast run cannot flood
 // the event queue; the last one is always shown, and before any later request. The closing message
 // is a box modal to the window, with what happened to the files below it (why a run failed, the
 // files a cancelled or failed run leaves), and the worker waits until it is closed.
@@ -30,8 +31,6 @@ public:
     void ShowWriteFailure(const WriteFailure& failure) override;
     void ShowKeptFiles(const std::vector<KeptFile>& files) override;
 
-    // From the lock at the start of a run until its closing unlock has been carried out. UI thread.
-    bool RunInProgress() const { return runInProgress; }
     // The window is closing: closing messages are answered at once, without a box.
     void AnswerClosingMessagesSilently() { closingSilently = true; }
 
@@ -49,17 +48,17 @@ private:
     const std::function<void(int32_t, int32_t)> showProgress;
     const std::function<void(bool)> setInputEnabled;
 
-    std::mutex progressMutex;
-    int32_t latestTotal = 1;
-    int32_t latestDone = 0;
-    bool progressPosted = false;  // a ShowLatestProgress is queued and has not run yet
+    Mutex progressMutex;
+    int32_t latestTotal PADMILL_GUARDED_BY(progressMutex) = 1;
+    int32_t latestDone PADMILL_GUARDED_BY(progressMutex) = 0;
+    // A ShowLatestProgress is queued and has not run yet.
+    bool progressPosted PADMILL_GUARDED_BY(progressMutex) = false;
 
     // Reported by the worker just before its closing message, on its thread, and used only there.
     std::optional<WriteFailure> failure;
     std::vector<KeptFile> keptFiles;
 
     std::atomic<bool> closingSilently{false};
-    bool runInProgress = false;
 };
 
 }  // namespace padmill

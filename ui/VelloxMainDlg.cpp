@@ -282,15 +282,12 @@ void TMainDialog::Button_STARTClick() {
     }
     if (decision.request) {
         if (!GoOnDespiteStorage(*decision.request)) {
-            info.ClearOutputFileNames();
+            padmill::RefuseNamedRun(info);
             return;
         }
         const auto now = std::chrono::steady_clock::now();
-        runShown = RunShown{now, now - kDetailInterval,
-                            padmill::RunByteTotal(padmill::WholeSizeOf(decision.request->sizeText),
-                                                  decision.request->sizeUnit, info.GetKiloSize(),
-                                                  decision.request->fileCount),
-                            decision.request->fileCount};
+        runShown =
+            RunShown{now, now - kDetailInterval, decision.request->runBytes, decision.request->fileCount};
         worker = padmill::StartOutputRun(info, host, *decision.request);
     }
 }

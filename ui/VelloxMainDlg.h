@@ -108,4 +108,6 @@ private:
     padmill::HelpWindow* helpWindow = nullptr;  // made when the manual is first shown
 };
 
+// The main window while it lives, set and cleared with the other windows' globals (AboutBox,
+// FunctionDlg). Nothing reads it today; the program's design names the instance, so it stays.
 extern TMainDialog* MainDialog;

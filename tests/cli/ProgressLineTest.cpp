@@ -40,38 +40,6 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{100, 1, 60.0, 6000 * kMiB,
                  "[------------------------------]   1%  1.0 MiB/s  1:39:00 left"}));
 
-struct RunBytesCase {
-    int32_t fileCount;
-    const char* sizeText;
-    SizeUnit unit;
-    KiloSize kiloSize;
-    uint64_t expected;
-};
-
-void PrintTo(const RunBytesCase& run, std::ostream* out) {
-    *out << run.fileCount << " x " << run.sizeText << " unit " << static_cast<int>(run.unit) << " kilo "
-         << static_cast<int>(run.kiloSize);
-}
-
-class ProgressRunBytesOf : public ::testing::TestWithParam<RunBytesCase> {};
-
-// The throughput counts the whole run, so every file of it.
-TEST_P(ProgressRunBytesOf, CountsEveryFileOfTheRun) {
-    const RunBytesCase& run = GetParam();
-    OutputRequest request;
-    request.fileCount = run.fileCount;
-    request.sizeText = run.sizeText;
-    request.sizeUnit = run.unit;
-    EXPECT_EQ(ProgressRunBytes(request, run.kiloSize), run.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Runs, ProgressRunBytesOf,
-    ::testing::Values(RunBytesCase{1, "3", SizeUnit::MByte, KiloSize::Bytes1024, 3 * kMiB},
-                      RunBytesCase{3, "3", SizeUnit::MByte, KiloSize::Bytes1024, 9 * kMiB},
-                      RunBytesCase{10, "1", SizeUnit::KByte, KiloSize::Bytes1000, 10000},
-                      RunBytesCase{2, "50", SizeUnit::GByte, KiloSize::Bytes1024, 100ull * 1024 * kMiB}));
-
 TEST(ProgressLineOutput, RedrawsInPlaceAndEndsItsLineOnce) {
     std::ostringstream terminal;
     ProgressLine line(terminal, 100);

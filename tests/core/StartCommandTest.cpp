@@ -209,6 +209,48 @@ TEST_F(StartCommandTest, LimitsStayWhenAKiloByteIs1000) {
     EXPECT_EQ(Check("@/out.txt", "1", "52428801", kKByte).refusal, SizeUpTo(52428800));
 }
 
+constexpr uint64_t kMiB = 1024 * 1024;
+
+struct AcceptedSizeCase {
+    int32_t fileCount;
+    const char* sizeText;
+    SizeUnit unit;
+    KiloSize kiloSize;
+    BlockPlan plan;
+    uint64_t fileBytes;
+    uint64_t runBytes;
+};
+
+void PrintTo(const AcceptedSizeCase& c, std::ostream* out) {
+    *out << c.fileCount << " x '" << c.sizeText << "' unit " << static_cast<int>(c.unit) << " kilo "
+         << static_cast<int>(c.kiloSize);
+}
+
+class AcceptedSizeTest : public StartCommandTest, public ::testing::WithParamInterface<AcceptedSizeCase> {};
+
+// The front ends take the size of a run from the accepted request: the byte total counts every file.
+TEST_P(AcceptedSizeTest, CarriesThePlanAndTheBytesOfEveryFile) {
+    const AcceptedSizeCase& c = GetParam();
+    info.SetKiloSize(c.kiloSize);
+    const StartDecision decision = Check("@/out.txt", std::to_string(c.fileCount), c.sizeText, c.unit);
+    ASSERT_TRUE(decision.request.has_value());
+    EXPECT_EQ(decision.request->plan, c.plan);
+    EXPECT_EQ(decision.request->fileBytes, c.fileBytes);
+    EXPECT_EQ(decision.request->runBytes, c.runBytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, AcceptedSizeTest,
+    ::testing::Values(
+        AcceptedSizeCase{1, "3", kMByte, KiloSize::Bytes1024, {3, 0, 0}, 3 * kMiB, 3 * kMiB},
+        AcceptedSizeCase{3, "3", kMByte, KiloSize::Bytes1024, {3, 0, 0}, 3 * kMiB, 9 * kMiB},
+        AcceptedSizeCase{10, "1", kKByte, KiloSize::Bytes1000, {0, 1, 0}, 1000, 10000},
+        AcceptedSizeCase{2, "1500", kByte, KiloSize::Bytes1024, {0, 1, 476}, 1500, 3000},
+        AcceptedSizeCase{
+            2, "50", kGByte, KiloSize::Bytes1024, {51200, 0, 0}, 50 * 1024 * kMiB, 100ull * 1024 * kMiB},
+        // Above 0 as read, yet no whole byte: the worker writes empty files.
+        AcceptedSizeCase{2, "5e-1", kByte, KiloSize::Bytes1024, {0, 0, 0}, 0, 0}));
+
 enum class Entry { File, Directory, LinkToDirectory, DanglingLink };
 
 struct ExistingCase {
