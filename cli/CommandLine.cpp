@@ -6,6 +6,7 @@
 #include <charconv>
 #include <memory>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "ExitCode.h"
@@ -27,14 +28,18 @@ public:
 // One accepted spelling of a choice option and the value it selects.
 template <typename Value>
 struct Choice {
-    const char* text;
+    std::string_view text;
     Value value;
 };
 
-const std::vector<Choice<SizeUnit>> kUnits{{"byte", SizeUnit::Byte},   {"kbyte", SizeUnit::KByte},
-                                           {"mbyte", SizeUnit::MByte}, {"gbyte", SizeUnit::GByte},
-                                           {"b", SizeUnit::Byte},      {"kb", SizeUnit::KByte},
-                                           {"mb", SizeUnit::MByte},    {"gb", SizeUnit::GByte}};
+// --unit takes the unit spellings of the size text that name a unit on their own.
+const std::vector<Choice<SizeUnit>> kUnits = [] {
+    std::vector<Choice<SizeUnit>> choices;
+    for (const UnitSpelling& spelling : UnitOptionSpellings()) {
+        choices.push_back({spelling.text, spelling.unit});
+    }
+    return choices;
+}();
 const std::vector<Choice<ContentMode>> kModes{
     {"text", ContentMode::Text}, {"binary", ContentMode::Binary}, {"byte", ContentMode::ByteFormat}};
 const std::vector<Choice<NewlineStyle>> kNewlines{

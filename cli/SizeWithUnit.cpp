@@ -1,6 +1,8 @@
 #include "SizeWithUnit.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 #include <string_view>
 
 #include "Translate.h"
@@ -9,28 +11,33 @@ namespace padmill {
 
 namespace {
 
-struct UnitSpelling {
-    std::string_view text;  // lower case
-    SizeUnit unit;
-    bool binaryKilo;
-};
-
-constexpr std::array<UnitSpelling, 10> kUnitSpellings{{{"b", SizeUnit::Byte, false},
-                                                       {"k", SizeUnit::KByte, false},
-                                                       {"kb", SizeUnit::KByte, false},
-                                                       {"m", SizeUnit::MByte, false},
-                                                       {"mb", SizeUnit::MByte, false},
-                                                       {"g", SizeUnit::GByte, false},
-                                                       {"gb", SizeUnit::GByte, false},
-                                                       {"kib", SizeUnit::KByte, true},
-                                                       {"mib", SizeUnit::MByte, true},
-                                                       {"gib", SizeUnit::GByte, true}}};
+constexpr std::array<UnitSpelling, 14> kUnitSpellings{{{"b", SizeUnit::Byte, false, true, true},
+                                                       {"k", SizeUnit::KByte, false, true, false},
+                                                       {"kb", SizeUnit::KByte, false, true, true},
+                                                       {"m", SizeUnit::MByte, false, true, false},
+                                                       {"mb", SizeUnit::MByte, false, true, true},
+                                                       {"g", SizeUnit::GByte, false, true, false},
+                                                       {"gb", SizeUnit::GByte, false, true, true},
+                                                       {"kib", SizeUnit::KByte, true, true, false},
+                                                       {"mib", SizeUnit::MByte, true, true, false},
+                                                       {"gib", SizeUnit::GByte, true, true, false},
+                                                       {"byte", SizeUnit::Byte, false, false, true},
+                                                       {"kbyte", SizeUnit::KByte, false, false, true},
+                                                       {"mbyte", SizeUnit::MByte, false, false, true},
+                                                       {"gbyte", SizeUnit::GByte, false, false, true}}};
 
 bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 }  // namespace
+
+std::vector<UnitSpelling> UnitOptionSpellings() {
+    std::vector<UnitSpelling> spellings;
+    std::copy_if(kUnitSpellings.begin(), kUnitSpellings.end(), std::back_inserter(spellings),
+                 [](const UnitSpelling& spelling) { return spelling.unitOption; });
+    return spellings;
+}
 
 std::string LowerCase(std::string_view text) {
     std::string lowered(text);
@@ -80,7 +87,7 @@ SizeWithUnit SplitSizeUnit(const std::string& text) {
     }
     const std::string spelling = LowerCase(std::string_view(text).substr(begin, end - begin));
     for (const UnitSpelling& unit : kUnitSpellings) {
-        if (!spelling.empty() && spelling == unit.text) {
+        if (unit.afterNumber && !spelling.empty() && spelling == unit.text) {
             return {text.substr(0, begin), unit.unit, unit.binaryKilo};
         }
     }

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "Choices.h"
 
@@ -19,6 +20,19 @@ std::string UnreadableSizeMessage(const std::string& sizeText);
 
 // The text with A to Z in lower case: the command line takes its words in any case.
 std::string LowerCase(std::string_view text);
+
+// A spelling of a size unit, in lower case: written right after the size number, given to --unit,
+// or both.
+struct UnitSpelling {
+    std::string_view text;
+    SizeUnit unit;
+    bool binaryKilo;   // KiB, MiB or GiB: a KByte of 1024 bytes
+    bool afterNumber;  // taken right after the size number
+    bool unitOption;   // taken by --unit
+};
+
+// The spellings --unit takes, in the order its help names them.
+std::vector<UnitSpelling> UnitOptionSpellings();
 
 // A size as the command line takes it: the number, and the unit written right after it.
 struct SizeWithUnit {
