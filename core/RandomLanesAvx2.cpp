@@ -1,0 +1,245 @@
+#include "RandomLanesKernels.h"
+
+#if PADMILL_HAS_AVX2_LANES
+
+#include <immintrin.h>
+
+#include <array>
+
+// The AVX2 code: 64 lanes in eight registers of eight. The lanes are laid out so that the byte
+// shuffles and packs, which work within each 128-bit half, leave the bytes in draw order: register
+// k, lane 4 * half + i holds draw 32 * (k / 4) + 16 * half + 4 * (k % 4) + i of each group.
+
+#pragma GCC push_options
+#pragma GCC target("arch=x86-64-v3")
+
+namespace padmill::lanes {
+
+namespace {
+
+constexpr uint32_t kRegisters = 8;
+constexpr lcg::Jump kGroupJump = lcg::Steps(kGroupDraws);
+
+constexpr uint32_t DrawOfLane(uint32_t k, uint32_t lane) {
+    return 32 * (k / 4) + 16 * (lane / 4) + 4 * (k % 4) + lane % 4;
+}
+
+template <typename Field>
+constexpr std::array<uint32_t, kGroupDraws> LaneColumn(Field field) {
+    std::array<uint32_t, kGroupDraws> column{};
+    for (uint32_t k = 0; k < kRegisters; ++k) {
+        for (uint32_t lane = 0; lane < 8; ++lane) {
+            column[8 * k + lane] = lcg::Steps(DrawOfLane(k, lane) + 1).*field;
+        }
+    }
+    return column;
+}
+alignas(32) constexpr std::array<uint32_t, kGroupDraws> kStartMultipliers =
+    LaneColumn(&lcg::Jump::multiplier);
+alignas(32) constexpr std::array<uint32_t, kGroupDraws> kStartIncrements = LaneColumn(&lcg::Jump::increment);
+
+struct Lanes {
+    __m256i states[kRegisters];
+};
+
+inline void StartLanes(uint32_t state, Lanes& lanes) {
+    const __m256i states = _mm256_set1_epi32(static_cast<int32_t>(state));
+    for (uint32_t k = 0; k < kRegisters; ++k) {
+        const __m256i multipliers =
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(&kStartMultipliers[8 * k]));
+        const __m256i increments =
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(&kStartIncrements[8 * k]));
+        lanes.states[k] = _mm256_add_epi32(_mm256_mullo_epi32(states, multipliers), increments);
+    }
+}
+
+inline void AdvanceLanes(Lanes& lanes) {
+    const __m256i multiplier = _mm256_set1_epi32(static_cast<int32_t>(kGroupJump.multiplier));
+    const __m256i increment = _mm256_set1_epi32(static_cast<int32_t>(kGroupJump.increment));
+    for (__m256i& states : lanes.states) {
+        states = _mm256_add_epi32(_mm256_mullo_epi32(states, multiplier), increment);
+    }
+}
+
+// Draw 63 of the group: register 7, lane 7.
+inline uint32_t LastLaneState(const Lanes& lanes) {
+    return static_cast<uint32_t>(_mm256_extract_epi32(lanes.states[kRegisters - 1], 7));
+}
+
+// Byte 2 of lane i of each half to byte 4 * k + i, zero elsewhere.
+constexpr std::array<uint8_t, 32> ThirdByteShuffle(uint32_t k) {
+    std::array<uint8_t, 32> shuffle{};
+    for (uint32_t byte = 0; byte < 32; ++byte) {
+        const uint32_t inHalf = byte % 16;
+        shuffle[byte] = inHalf / 4 == k ? static_cast<uint8_t>(4 * (inHalf % 4) + 2) : 0x80;
+    }
+    return shuffle;
+}
+alignas(32) constexpr std::array<std::array<uint8_t, 32>, 4> kThirdByteShuffles = {
+    ThirdByteShuffle(0), ThirdByteShuffle(1), ThirdByteShuffle(2), ThirdByteShuffle(3)};
+
+// The low bytes of the values of registers first to first + 3, in draw order.
+inline __m256i LowBytes(const Lanes& lanes, uint32_t first) {
+    __m256i picked[4];
+    for (uint32_t k = 0; k < 4; ++k) {
+        const __m256i shuffle =
+            _mm256_load_si256(reinterpret_cast<const __m256i*>(kThirdByteShuffles[k].data()));
+        picked[k] = _mm256_shuffle_epi8(lanes.states[first + k], shuffle);
+    }
+    return _mm256_or_si256(_mm256_or_si256(picked[0], picked[1]), _mm256_or_si256(picked[2], picked[3]));
+}
+
+// The pool's bytes 16 * t to 16 * t + 15 in both halves of tables[t], and what PoolQuotient needs.
+struct WidePool {
+    __m256i tables[PoolBytes::kMaxCount / 16];
+    __m256i quotientMultiplier;
+    __m128i quotientShift;
+    __m256i count;
+};
+
+inline void LoadWidePool(const PoolBytes& pool, WidePool& wide) {
+    for (uint32_t t = 0; t < PoolBytes::kMaxCount / 16; ++t) {
+        wide.tables[t] = _mm256_broadcastsi128_si256(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(&pool.bytes[16 * t])));
+    }
+    wide.quotientMultiplier = _mm256_set1_epi16(static_cast<int16_t>(pool.quotientMultiplier));
+    wide.quotientShift = _mm_cvtsi32_si128(static_cast<int32_t>(pool.quotientShift));
+    wide.count = _mm256_set1_epi16(static_cast<int16_t>(pool.count));
+}
+
+// value % count of the values of two registers, as 16-bit numbers.
+inline __m256i Remainders(__m256i first, __m256i second, const WidePool& wide) {
+    const __m256i highHalves =
+        _mm256_packus_epi32(_mm256_srli_epi32(first, 16), _mm256_srli_epi32(second, 16));
+    const __m256i values = _mm256_and_si256(highHalves, _mm256_set1_epi16(0x7FFF));
+    const __m256i doubled = _mm256_add_epi16(highHalves, highHalves);
+    const __m256i quotients =
+        _mm256_srl_epi16(_mm256_mulhi_epu16(doubled, wide.quotientMultiplier), wide.quotientShift);
+    return _mm256_sub_epi16(values, _mm256_mullo_epi16(quotients, wide.count));
+}
+
+// The pool byte of each index below 16 * Tables: one byte shuffle per table of 16, then a blend
+// per index bit above the low four.
+template <uint32_t Tables>
+inline __m256i LookUp(const __m256i* tables, __m256i indexes) {
+    if constexpr (Tables == 1) {
+        return _mm256_shuffle_epi8(tables[0], indexes);
+    } else {
+        constexpr int kTopBit = Tables == 2 ? 4 : Tables == 4 ? 5 : 6;
+        const __m256i low = LookUp<Tables / 2>(tables, indexes);
+        const __m256i high = LookUp<Tables / 2>(tables + Tables / 2, indexes);
+        return _mm256_blendv_epi8(low, high, _mm256_slli_epi16(indexes, 7 - kTopBit));
+    }
+}
+
+template <uint32_t Tables>
+inline __m256i PoolBytesOf(const Lanes& lanes, uint32_t first, const WidePool& wide) {
+    const __m256i indexes =
+        _mm256_packus_epi16(Remainders(lanes.states[first], lanes.states[first + 1], wide),
+                            Remainders(lanes.states[first + 2], lanes.states[first + 3], wide));
+    return LookUp<Tables>(wide.tables, indexes);
+}
+
+template <uint32_t Tables>
+void DrawPoolGroups(uint32_t& state, uint8_t* out, uint32_t groups, const PoolBytes& pool) {
+    WidePool wide;
+    LoadWidePool(pool, wide);
+    Lanes lanes;
+    StartLanes(state, lanes);
+    for (uint32_t group = 0;; ++group) {
+        uint8_t* groupOut = out + group * kGroupDraws;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(groupOut), PoolBytesOf<Tables>(lanes, 0, wide));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(groupOut + 32), PoolBytesOf<Tables>(lanes, 4, wide));
+        if (group + 1 == groups) {
+            break;
+        }
+        AdvanceLanes(lanes);
+    }
+    state = LastLaneState(lanes);
+}
+
+// For each pattern of LFs among eight bytes, the byte shuffle that writes them as CR LF from a
+// register holding the eight bytes and then CRs.
+constexpr uint8_t kCrSource = 8;
+alignas(16) constexpr std::array<std::array<uint8_t, 16>, 256> kPairedShuffles = [] {
+    std::array<std::array<uint8_t, 16>, 256> shuffles{};
+    for (uint32_t lfMask = 0; lfMask < 256; ++lfMask) {
+        uint32_t at = 0;
+        for (uint8_t i = 0; i < 8; ++i) {
+            if ((lfMask >> i & 1) != 0) {
+                shuffles[lfMask][at++] = kCrSource;
+            }
+            shuffles[lfMask][at++] = i;
+        }
+        while (at < 16) {
+            shuffles[lfMask][at++] = kCrSource;
+        }
+    }
+    return shuffles;
+}();
+
+inline uint32_t ExpandEight(uint8_t* out, const uint8_t* drawn, uint32_t lfMask) {
+    const __m128i source =
+        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(drawn)), _mm_set1_epi8(0x0D));
+    const __m128i shuffle = _mm_load_si128(reinterpret_cast<const __m128i*>(kPairedShuffles[lfMask].data()));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(source, shuffle));
+    return 8 + static_cast<uint32_t>(__builtin_popcount(lfMask));
+}
+
+}  // namespace
+
+void DrawLowByteGroupsAvx2(uint32_t& state, uint8_t* out, uint32_t groups) {
+    Lanes lanes;
+    StartLanes(state, lanes);
+    for (uint32_t group = 0;; ++group) {
+        uint8_t* groupOut = out + group * kGroupDraws;
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(groupOut), LowBytes(lanes, 0));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(groupOut + 32), LowBytes(lanes, 4));
+        if (group + 1 == groups) {
+            break;
+        }
+        AdvanceLanes(lanes);
+    }
+    state = LastLaneState(lanes);
+}
+
+void DrawPoolByteGroupsAvx2(uint32_t& state, uint8_t* out, uint32_t groups, const PoolBytes& pool) {
+    if (pool.count <= 16) {
+        DrawPoolGroups<1>(state, out, groups, pool);
+    } else if (pool.count <= 32) {
+        DrawPoolGroups<2>(state, out, groups, pool);
+    } else if (pool.count <= 64) {
+        DrawPoolGroups<4>(state, out, groups, pool);
+    } else {
+        DrawPoolGroups<8>(state, out, groups, pool);
+    }
+}
+
+// 32 bytes without an LF are copied at once; the others eight at a time through a shuffle.
+uint32_t ExpandPairedAvx2(uint8_t* out, const uint8_t* drawn, uint32_t count) {
+    const __m256i lf = _mm256_set1_epi8(0x0A);
+    uint32_t written = 0;
+    uint32_t i = 0;
+    for (; i + 32 <= count; i += 32) {
+        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(drawn + i));
+        const auto lfMask = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, lf)));
+        if (lfMask == 0) {
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + written), bytes);
+            written += 32;
+            continue;
+        }
+        for (uint32_t eighth = 0; eighth < 4; ++eighth) {
+            written += ExpandEight(out + written, drawn + i + 8 * eighth, lfMask >> (8 * eighth) & 0xFF);
+        }
+    }
+    for (; i < count; ++i) {
+        written += WritePairedByte(out + written, drawn[i]);
+    }
+    return written;
+}
+
+}  // namespace padmill::lanes
+
+#pragma GCC pop_options
+
+#endif
