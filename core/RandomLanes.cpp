@@ -9,6 +9,8 @@
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 namespace padmill {
@@ -135,6 +137,18 @@ void SetPoolBytes(PoolBytes& pool, const uint8_t* bytes, uint32_t count) {
         ++pool.quotientShift;
     }
     pool.quotientMultiplier = ((1u << (15 + pool.quotientShift)) + count - 1) / count;
+    pool.runCount = 0;
+    for (uint32_t i = 1; i < count; ++i) {
+        const auto step = static_cast<uint8_t>(bytes[i] - bytes[i - 1] - 1);
+        if (step == 0) {
+            continue;
+        }
+        if (pool.runCount < PoolBytes::kMostRuns) {
+            pool.runStarts[pool.runCount] = static_cast<uint8_t>(i);
+            pool.runSteps[pool.runCount] = step;
+        }
+        ++pool.runCount;
+    }
 }
 
 namespace lanes {
@@ -148,9 +162,22 @@ uint32_t Skip(uint32_t state, uint32_t count) {
     return state;
 }
 
+namespace {
+
+// The baseline x86-64 has no population count instruction, and the library's function costs a
+// call: the bits are summed in place.
+uint32_t BitsSet(uint64_t bits) {
+    bits -= (bits >> 1) & 0x5555555555555555ull;
+    bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
+    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
+    return static_cast<uint32_t>((bits * 0x0101010101010101ull) >> 56);
+}
+
+}  // namespace
+
 uint32_t PairedBytesOfDraws(uint64_t lfMask, uint32_t count) {
     const uint64_t firstDraws = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
-    return count + static_cast<uint32_t>(__builtin_popcountll(lfMask & firstDraws));
+    return count + BitsSet(lfMask & firstDraws);
 }
 
 // The bytes taken only grow from draw to draw, so a binary search finds the last draw that fits.
@@ -163,8 +190,6 @@ uint32_t PairedDrawsThatFit(uint64_t lfMask, uint32_t room) {
     }
     return taken;
 }
-
-namespace {
 
 // Several lanes in plain integers break the chain of multiplications; each value then costs one
 // table look-up. The lane loops are unrolled so that the lanes stay in registers: as loops, gcc kept
@@ -193,6 +218,8 @@ void DrawPoolByteGroupsPortable(uint32_t& state, uint8_t* out, uint32_t groups, 
     }
     state = lanes[kScalarLanes - 1];
 }
+
+namespace {
 
 // Whether eight bytes hold an LF: a zero byte after the XOR.
 bool HasLf(const uint8_t* bytes) {
@@ -223,9 +250,18 @@ uint32_t ExpandPairedPortable(uint8_t* out, const uint8_t* drawn, uint32_t count
 
 uint64_t LfMaskOfGroup(const uint8_t* drawn) {
     uint64_t lfMask = 0;
+#if defined(__SSE2__)
+    for (uint32_t i = 0; i < kGroupDraws; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(drawn + i));
+        lfMask |=
+            uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x0A))))}
+            << i;
+    }
+#else
     for (uint32_t i = 0; i < kGroupDraws; ++i) {
         lfMask |= uint64_t{drawn[i] == 0x0A} << i;
     }
+#endif
     return lfMask;
 }
 
@@ -414,7 +450,8 @@ std::vector<LaneKernels> LaneKernelsOf(IsaLevel best) {
 #endif
 #if PADMILL_HAS_AVX2_LANES
     if (best >= IsaLevel::Avx2) {
-        sets.push_back({"avx2", DrawLowByteGroupsAvx2, DrawPoolByteGroupsAvx2, ExpandPairedAvx2, nullptr});
+        sets.push_back(
+            {"avx2", DrawLowByteGroupsAvx2, DrawPoolByteGroupsAvx2, ExpandPairedAvx2, DrawPairedGroupsAvx2});
     }
 #endif
 #if PADMILL_HAS_X86_LEVELS

@@ -41,6 +41,13 @@ struct PoolBytes {
     // v / count for every value v (below 2^15) without a division: see PoolQuotient.
     uint32_t quotientMultiplier = 0;
     uint32_t quotientShift = 0;
+    // Pools are mostly runs of consecutive codes: bytes[i] is bytes[0] + i plus the steps of the
+    // runs that start at or before i (mod 256). runCount counts the runs after the first, also
+    // beyond kMostRuns, where the starts and steps are no longer kept.
+    static constexpr uint32_t kMostRuns = 8;
+    uint32_t runCount = 0;
+    std::array<uint8_t, kMostRuns> runStarts{};
+    std::array<uint8_t, kMostRuns> runSteps{};
     // bytes[v % count] for every value, for drawing one value at a time.
     std::array<uint8_t, 32768> byteOfValue{};
 };

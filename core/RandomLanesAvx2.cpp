@@ -5,6 +5,7 @@
 #include <immintrin.h>
 
 #include <array>
+#include <cstring>
 
 // The AVX2 code: 64 lanes in eight registers of eight. The lanes are laid out so that the byte
 // shuffles and packs, which work within each 128-bit half, leave the bytes in draw order: register
@@ -178,12 +179,77 @@ alignas(16) constexpr std::array<std::array<uint8_t, 16>, 256> kPairedShuffles =
     return shuffles;
 }();
 
-inline uint32_t ExpandEight(uint8_t* out, const uint8_t* drawn, uint32_t lfMask) {
-    const __m128i source =
-        _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(drawn)), _mm_set1_epi8(0x0D));
+// Writes the low eight bytes of eight with each LF (a bit of lfMask) as CR LF; writes 16 bytes.
+inline uint32_t ExpandEight(uint8_t* out, __m128i eight, uint32_t lfMask) {
+    const __m128i source = _mm_unpacklo_epi64(eight, _mm_set1_epi8(0x0D));
     const __m128i shuffle = _mm_load_si128(reinterpret_cast<const __m128i*>(kPairedShuffles[lfMask].data()));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_shuffle_epi8(source, shuffle));
     return 8 + static_cast<uint32_t>(__builtin_popcount(lfMask));
+}
+
+inline uint32_t LfMaskOf(__m256i bytes) {
+    return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(0x0A))));
+}
+
+// Writes 32 bytes with each LF as CR LF; writes up to 64 bytes. 32 bytes without an LF are copied
+// at once, the others eight at a time through a shuffle.
+inline uint32_t ExpandThirtyTwo(uint8_t* out, __m256i bytes) {
+    const uint32_t lfMask = LfMaskOf(bytes);
+    if (lfMask == 0) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
+        return 32;
+    }
+    const __m128i low = _mm256_castsi256_si128(bytes);
+    const __m128i high = _mm256_extracti128_si256(bytes, 1);
+    uint32_t written = ExpandEight(out, low, lfMask & 0xFF);
+    written += ExpandEight(out + written, _mm_srli_si128(low, 8), lfMask >> 8 & 0xFF);
+    written += ExpandEight(out + written, high, lfMask >> 16 & 0xFF);
+    return written + ExpandEight(out + written, _mm_srli_si128(high, 8), lfMask >> 24);
+}
+
+// The state of draw d of the group the lanes are at.
+inline uint32_t StateOfDraw(const Lanes& lanes, uint32_t d) {
+    alignas(32) uint32_t states[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(states), lanes.states[4 * (d / 32) + d % 16 / 4]);
+    return states[4 * (d % 32 / 16) + d % 4];
+}
+
+// Whole groups go straight to out while even all LFs fit; a group with less room is taken as far
+// as its draws fit, and the lanes start again from the last draw taken while room is left.
+template <uint32_t Tables>
+uint32_t DrawPairedGroups(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool) {
+    WidePool wide;
+    LoadWidePool(pool, wide);
+    Lanes lanes;
+    StartLanes(state, lanes);
+    uint32_t written = 0;
+    for (;;) {
+        const __m256i first = PoolBytesOf<Tables>(lanes, 0, wide);
+        const __m256i second = PoolBytesOf<Tables>(lanes, 4, wide);
+        if (room - written >= 2 * kGroupDraws) {
+            written += ExpandThirtyTwo(out + written, first);
+            written += ExpandThirtyTwo(out + written, second);
+            if (room - written < 2) {
+                state = LastLaneState(lanes);
+                return written;
+            }
+            AdvanceLanes(lanes);
+            continue;
+        }
+        uint8_t paired[2 * kGroupDraws];
+        const uint32_t firstBytes = ExpandThirtyTwo(paired, first);
+        (void)ExpandThirtyTwo(paired + firstBytes, second);
+        const uint64_t lfMask = LfMaskOf(first) | uint64_t{LfMaskOf(second)} << 32;
+        const uint32_t taken = PairedDrawsThatFit(lfMask, room - written);
+        const uint32_t fitting = PairedBytesOfDraws(lfMask, taken);
+        std::memcpy(out + written, paired, fitting);
+        written += fitting;
+        state = StateOfDraw(lanes, taken - 1);
+        if (room - written < 2) {
+            return written;
+        }
+        StartLanes(state, lanes);
+    }
 }
 
 }  // namespace
@@ -215,22 +281,25 @@ void DrawPoolByteGroupsAvx2(uint32_t& state, uint8_t* out, uint32_t groups, cons
     }
 }
 
-// 32 bytes without an LF are copied at once; the others eight at a time through a shuffle.
+uint32_t DrawPairedGroupsAvx2(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool) {
+    if (pool.count <= 16) {
+        return DrawPairedGroups<1>(state, out, room, pool);
+    }
+    if (pool.count <= 32) {
+        return DrawPairedGroups<2>(state, out, room, pool);
+    }
+    if (pool.count <= 64) {
+        return DrawPairedGroups<4>(state, out, room, pool);
+    }
+    return DrawPairedGroups<8>(state, out, room, pool);
+}
+
 uint32_t ExpandPairedAvx2(uint8_t* out, const uint8_t* drawn, uint32_t count) {
-    const __m256i lf = _mm256_set1_epi8(0x0A);
     uint32_t written = 0;
     uint32_t i = 0;
     for (; i + 32 <= count; i += 32) {
-        const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(drawn + i));
-        const auto lfMask = static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, lf)));
-        if (lfMask == 0) {
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + written), bytes);
-            written += 32;
-            continue;
-        }
-        for (uint32_t eighth = 0; eighth < 4; ++eighth) {
-            written += ExpandEight(out + written, drawn + i + 8 * eighth, lfMask >> (8 * eighth) & 0xFF);
-        }
+        written +=
+            ExpandThirtyTwo(out + written, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(drawn + i)));
     }
     for (; i < count; ++i) {
         written += WritePairedByte(out + written, drawn[i]);

@@ -47,6 +47,8 @@ uint32_t PairedDrawsThatFit(uint64_t lfMask, uint32_t room);
 // The bytes the first count draws of a group take, each LF two.
 uint32_t PairedBytesOfDraws(uint64_t lfMask, uint32_t count);
 
+void DrawPoolByteGroupsPortable(uint32_t& state, uint8_t* out, uint32_t groups, const PoolBytes& pool);
+
 // Writes a drawn byte, an LF as CR LF, and returns the bytes it takes; writes two bytes either way.
 inline uint32_t WritePairedByte(uint8_t* out, uint8_t drawn) {
     const bool newline = drawn == 0x0A;
@@ -69,6 +71,7 @@ uint32_t ExpandPairedSse2(uint8_t* out, const uint8_t* drawn, uint32_t count);
 void DrawLowByteGroupsAvx2(uint32_t& state, uint8_t* out, uint32_t groups);
 void DrawPoolByteGroupsAvx2(uint32_t& state, uint8_t* out, uint32_t groups, const PoolBytes& pool);
 uint32_t ExpandPairedAvx2(uint8_t* out, const uint8_t* drawn, uint32_t count);
+uint32_t DrawPairedGroupsAvx2(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool);
 #else
 #define PADMILL_HAS_AVX2_LANES 0
 #endif

@@ -38,6 +38,20 @@ std::vector<uint8_t> PoolOf(uint32_t count, std::vector<uint32_t> lfAt = {}) {
     return bytes;
 }
 
+// count bytes from 33 on with a gap after every run of the given length.
+std::vector<uint8_t> RunsOf(uint32_t count, uint32_t run) {
+    std::vector<uint8_t> bytes(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        bytes[i] = static_cast<uint8_t>(33 + i + i / run);
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> WithLf(std::vector<uint8_t> bytes, uint32_t at) {
+    bytes[at] = kLf;
+    return bytes;
+}
+
 // What single steps draw: the low byte of each value, or its pool byte.
 class SingleDraws {
 public:
@@ -115,17 +129,17 @@ TEST_P(RandomLanesTest, ActiveLevelGivesWhatSingleDrawsGive) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Pools, RandomLanesTest,
-                         testing::Values(PoolCase{"LowBytes", {}}, PoolCase{"PoolOf1", PoolOf(1)},
-                                         PoolCase{"PoolOf2", PoolOf(2)}, PoolCase{"PoolOf3", PoolOf(3)},
-                                         PoolCase{"PoolOf10", PoolOf(10)}, PoolCase{"PoolOf16", PoolOf(16)},
-                                         PoolCase{"PoolOf17", PoolOf(17)}, PoolCase{"PoolOf33", PoolOf(33)},
-                                         PoolCase{"PoolOf64", PoolOf(64)}, PoolCase{"PoolOf65", PoolOf(65)},
-                                         PoolCase{"PoolOf97", PoolOf(97)},
-                                         PoolCase{"PoolOf128", PoolOf(128)}),
-                         [](const testing::TestParamInfo<PoolCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Pools, RandomLanesTest,
+    testing::Values(PoolCase{"LowBytes", {}}, PoolCase{"PoolOf1", PoolOf(1)}, PoolCase{"PoolOf2", PoolOf(2)},
+                    PoolCase{"PoolOf3", PoolOf(3)}, PoolCase{"PoolOf10", PoolOf(10)},
+                    PoolCase{"PoolOf16", PoolOf(16)}, PoolCase{"PoolOf17", PoolOf(17)},
+                    PoolCase{"PoolOf33", PoolOf(33)}, PoolCase{"PoolOf64", PoolOf(64)},
+                    PoolCase{"PoolOf65", PoolOf(65)}, PoolCase{"PoolOf97", PoolOf(97)},
+                    PoolCase{"PoolOf128", PoolOf(128)}, PoolCase{"EightRunsOf3", RunsOf(27, 3)},
+                    PoolCase{"NineRunsOf3", RunsOf(30, 3)}, PoolCase{"RunsOf1", RunsOf(128, 1)},
+                    PoolCase{"WrappingRun", {0xFE, 0xFF, 0x00, 0x01, 0x7F}}),
+    [](const testing::TestParamInfo<PoolCase>& info) { return std::string(info.param.name); });
 
 // CR LF text slot by slot: a draw is taken while two bytes of room are left.
 uint32_t PairedSlotBySlot(SingleDraws& single, uint8_t* out, uint32_t room) {
@@ -182,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
     Pools, PairedLanesTest,
     testing::Values(PoolCase{"LfOfTwo", PoolOf(2, {1})}, PoolCase{"LfOfTen", PoolOf(10, {3})},
                     PoolCase{"LfOf97", PoolOf(97, {0})}, PoolCase{"TwoLfsOf128", PoolOf(128, {5, 127})},
-                    PoolCase{"OnlyLf", PoolOf(1, {0})}, PoolCase{"NoLf", PoolOf(50)}),
+                    PoolCase{"OnlyLf", PoolOf(1, {0})}, PoolCase{"NoLf", PoolOf(50)},
+                    PoolCase{"LfAmongRunsOf1", WithLf(RunsOf(100, 1), 40)}),
     [](const testing::TestParamInfo<PoolCase>& info) { return std::string(info.param.name); });
 
 // The vector code takes value / count from PoolQuotient: exact for every pool size and value.
