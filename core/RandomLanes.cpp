@@ -162,35 +162,6 @@ uint32_t Skip(uint32_t state, uint32_t count) {
     return state;
 }
 
-namespace {
-
-// The baseline x86-64 has no population count instruction, and the library's function costs a
-// call: the bits are summed in place.
-uint32_t BitsSet(uint64_t bits) {
-    bits -= (bits >> 1) & 0x5555555555555555ull;
-    bits = (bits & 0x3333333333333333ull) + ((bits >> 2) & 0x3333333333333333ull);
-    bits = (bits + (bits >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return static_cast<uint32_t>((bits * 0x0101010101010101ull) >> 56);
-}
-
-}  // namespace
-
-uint32_t PairedBytesOfDraws(uint64_t lfMask, uint32_t count) {
-    const uint64_t firstDraws = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
-    return count + BitsSet(lfMask & firstDraws);
-}
-
-// The bytes taken only grow from draw to draw, so a binary search finds the last draw that fits.
-uint32_t PairedDrawsThatFit(uint64_t lfMask, uint32_t room) {
-    uint32_t taken = 0;
-    for (uint32_t step = 64; step > 0; step /= 2) {
-        if (taken + step <= 64 && PairedBytesOfDraws(lfMask, taken + step - 1) + 2 <= room) {
-            taken += step;
-        }
-    }
-    return taken;
-}
-
 // Several lanes in plain integers break the chain of multiplications; each value then costs one
 // table look-up. The lane loops are unrolled so that the lanes stay in registers: as loops, gcc kept
 // them in memory and a value took about twice the instructions on aarch64.
@@ -445,6 +416,9 @@ namespace {
 std::vector<LaneKernels> LaneKernelsOf(IsaLevel best) {
     std::vector<LaneKernels> sets = {
         {"portable", DrawLowByteGroupsPortable, DrawPoolByteGroupsPortable, ExpandPairedPortable, nullptr}};
+#if PADMILL_HAS_NEON_LANES
+    sets.push_back({"neon", DrawLowByteGroupsNeon, DrawPoolByteGroupsNeon, ExpandPairedNeon, nullptr});
+#endif
 #if PADMILL_HAS_SSE2_LANES
     sets.push_back({"sse2", DrawLowByteGroupsSse2, DrawPoolByteGroupsSse2, ExpandPairedSse2, nullptr});
 #endif

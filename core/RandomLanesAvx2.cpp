@@ -4,6 +4,7 @@
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -96,6 +97,10 @@ struct WidePool {
     __m256i quotientMultiplier;
     __m128i quotientShift;
     __m256i count;
+    __m256i firstByte;
+    uint32_t runCount;
+    __m256i lastBeforeRun[PoolBytes::kMostRuns];
+    __m256i runSteps[PoolBytes::kMostRuns];
 };
 
 inline void LoadWidePool(const PoolBytes& pool, WidePool& wide) {
@@ -106,6 +111,12 @@ inline void LoadWidePool(const PoolBytes& pool, WidePool& wide) {
     wide.quotientMultiplier = _mm256_set1_epi16(static_cast<int16_t>(pool.quotientMultiplier));
     wide.quotientShift = _mm_cvtsi32_si128(static_cast<int32_t>(pool.quotientShift));
     wide.count = _mm256_set1_epi16(static_cast<int16_t>(pool.count));
+    wide.firstByte = _mm256_set1_epi8(static_cast<char>(pool.bytes[0]));
+    wide.runCount = std::min(pool.runCount, PoolBytes::kMostRuns);
+    for (uint32_t run = 0; run < wide.runCount; ++run) {
+        wide.lastBeforeRun[run] = _mm256_set1_epi8(static_cast<char>(pool.runStarts[run] - 1));
+        wide.runSteps[run] = _mm256_set1_epi8(static_cast<char>(pool.runSteps[run]));
+    }
 }
 
 // value % count of the values of two registers, as 16-bit numbers.
@@ -134,14 +145,55 @@ inline __m256i LookUp(const __m256i* tables, __m256i indexes) {
 }
 
 template <uint32_t Tables>
+struct TableLookUp {
+    static __m256i Bytes(const WidePool& wide, __m256i indexes) {
+        return LookUp<Tables>(wide.tables, indexes);
+    }
+};
+
+// The pool byte of each index from the runs of the pool: the first byte plus the index, plus the
+// step of every run that starts at or before it.
+struct RunLookUp {
+    static __m256i Bytes(const WidePool& wide, __m256i indexes) {
+        __m256i bytes = _mm256_add_epi8(indexes, wide.firstByte);
+        for (uint32_t run = 0; run < wide.runCount; ++run) {
+            const __m256i inRun = _mm256_cmpgt_epi8(indexes, wide.lastBeforeRun[run]);
+            bytes = _mm256_add_epi8(bytes, _mm256_and_si256(inRun, wide.runSteps[run]));
+        }
+        return bytes;
+    }
+};
+
+// Calls code with the cheaper way to look the pool's bytes up: by its runs (three instructions a
+// run) or by its tables.
+template <typename Code>
+inline auto WithLookUp(const PoolBytes& pool, Code code) {
+    const uint32_t tables = (pool.count + 15) / 16;
+    const uint32_t tableCost = tables == 1 ? 1 : tables == 2 ? 4 : tables <= 4 ? 9 : 18;
+    if (pool.runCount <= PoolBytes::kMostRuns && 1 + 3 * pool.runCount < tableCost) {
+        return code(RunLookUp{});
+    }
+    if (tables == 1) {
+        return code(TableLookUp<1>{});
+    }
+    if (tables == 2) {
+        return code(TableLookUp<2>{});
+    }
+    if (tables <= 4) {
+        return code(TableLookUp<4>{});
+    }
+    return code(TableLookUp<8>{});
+}
+
+template <typename PoolLookUp>
 inline __m256i PoolBytesOf(const Lanes& lanes, uint32_t first, const WidePool& wide) {
     const __m256i indexes =
         _mm256_packus_epi16(Remainders(lanes.states[first], lanes.states[first + 1], wide),
                             Remainders(lanes.states[first + 2], lanes.states[first + 3], wide));
-    return LookUp<Tables>(wide.tables, indexes);
+    return PoolLookUp::Bytes(wide, indexes);
 }
 
-template <uint32_t Tables>
+template <typename PoolLookUp>
 void DrawPoolGroups(uint32_t& state, uint8_t* out, uint32_t groups, const PoolBytes& pool) {
     WidePool wide;
     LoadWidePool(pool, wide);
@@ -149,8 +201,9 @@ void DrawPoolGroups(uint32_t& state, uint8_t* out, uint32_t groups, const PoolBy
     StartLanes(state, lanes);
     for (uint32_t group = 0;; ++group) {
         uint8_t* groupOut = out + group * kGroupDraws;
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(groupOut), PoolBytesOf<Tables>(lanes, 0, wide));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(groupOut + 32), PoolBytesOf<Tables>(lanes, 4, wide));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(groupOut), PoolBytesOf<PoolLookUp>(lanes, 0, wide));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(groupOut + 32),
+                            PoolBytesOf<PoolLookUp>(lanes, 4, wide));
         if (group + 1 == groups) {
             break;
         }
@@ -158,26 +211,6 @@ void DrawPoolGroups(uint32_t& state, uint8_t* out, uint32_t groups, const PoolBy
     }
     state = LastLaneState(lanes);
 }
-
-// For each pattern of LFs among eight bytes, the byte shuffle that writes them as CR LF from a
-// register holding the eight bytes and then CRs.
-constexpr uint8_t kCrSource = 8;
-alignas(16) constexpr std::array<std::array<uint8_t, 16>, 256> kPairedShuffles = [] {
-    std::array<std::array<uint8_t, 16>, 256> shuffles{};
-    for (uint32_t lfMask = 0; lfMask < 256; ++lfMask) {
-        uint32_t at = 0;
-        for (uint8_t i = 0; i < 8; ++i) {
-            if ((lfMask >> i & 1) != 0) {
-                shuffles[lfMask][at++] = kCrSource;
-            }
-            shuffles[lfMask][at++] = i;
-        }
-        while (at < 16) {
-            shuffles[lfMask][at++] = kCrSource;
-        }
-    }
-    return shuffles;
-}();
 
 // Writes the low eight bytes of eight with each LF (a bit of lfMask) as CR LF; writes 16 bytes.
 inline uint32_t ExpandEight(uint8_t* out, __m128i eight, uint32_t lfMask) {
@@ -216,7 +249,7 @@ inline uint32_t StateOfDraw(const Lanes& lanes, uint32_t d) {
 
 // Whole groups go straight to out while even all LFs fit; a group with less room is taken as far
 // as its draws fit, and the lanes start again from the last draw taken while room is left.
-template <uint32_t Tables>
+template <typename PoolLookUp>
 uint32_t DrawPairedGroups(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool) {
     WidePool wide;
     LoadWidePool(pool, wide);
@@ -224,8 +257,8 @@ uint32_t DrawPairedGroups(uint32_t& state, uint8_t* out, uint32_t room, const Po
     StartLanes(state, lanes);
     uint32_t written = 0;
     for (;;) {
-        const __m256i first = PoolBytesOf<Tables>(lanes, 0, wide);
-        const __m256i second = PoolBytesOf<Tables>(lanes, 4, wide);
+        const __m256i first = PoolBytesOf<PoolLookUp>(lanes, 0, wide);
+        const __m256i second = PoolBytesOf<PoolLookUp>(lanes, 4, wide);
         if (room - written >= 2 * kGroupDraws) {
             written += ExpandThirtyTwo(out + written, first);
             written += ExpandThirtyTwo(out + written, second);
@@ -270,28 +303,12 @@ void DrawLowByteGroupsAvx2(uint32_t& state, uint8_t* out, uint32_t groups) {
 }
 
 void DrawPoolByteGroupsAvx2(uint32_t& state, uint8_t* out, uint32_t groups, const PoolBytes& pool) {
-    if (pool.count <= 16) {
-        DrawPoolGroups<1>(state, out, groups, pool);
-    } else if (pool.count <= 32) {
-        DrawPoolGroups<2>(state, out, groups, pool);
-    } else if (pool.count <= 64) {
-        DrawPoolGroups<4>(state, out, groups, pool);
-    } else {
-        DrawPoolGroups<8>(state, out, groups, pool);
-    }
+    WithLookUp(pool, [&](auto lookUp) { DrawPoolGroups<decltype(lookUp)>(state, out, groups, pool); });
 }
 
 uint32_t DrawPairedGroupsAvx2(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool) {
-    if (pool.count <= 16) {
-        return DrawPairedGroups<1>(state, out, room, pool);
-    }
-    if (pool.count <= 32) {
-        return DrawPairedGroups<2>(state, out, room, pool);
-    }
-    if (pool.count <= 64) {
-        return DrawPairedGroups<4>(state, out, room, pool);
-    }
-    return DrawPairedGroups<8>(state, out, room, pool);
+    return WithLookUp(
+        pool, [&](auto lookUp) { return DrawPairedGroups<decltype(lookUp)>(state, out, room, pool); });
 }
 
 uint32_t ExpandPairedAvx2(uint8_t* out, const uint8_t* drawn, uint32_t count) {

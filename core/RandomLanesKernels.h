@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -41,11 +42,25 @@ const LaneKernels& ActiveLaneKernels();
 uint32_t DrawPairedGroupsWith(const LaneKernels& kernels, uint32_t& state, uint8_t* out, uint32_t room,
                               const PoolBytes& pool);
 
-// How many of the first draws of a group (an LF is a bit of lfMask) fit into room, each draw
-// taken only while two bytes of room are left before it.
-uint32_t PairedDrawsThatFit(uint64_t lfMask, uint32_t room);
-// The bytes the first count draws of a group take, each LF two.
-uint32_t PairedBytesOfDraws(uint64_t lfMask, uint32_t count);
+// The bytes the first count draws of a group take, each LF (a bit of lfMask) two. Inline, so that
+// the code of each instruction set counts the bits its own way.
+inline uint32_t PairedBytesOfDraws(uint64_t lfMask, uint32_t count) {
+    const uint64_t firstDraws = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+    return count + static_cast<uint32_t>(__builtin_popcountll(lfMask & firstDraws));
+}
+
+// How many of the first draws of a group fit into room, each draw taken only while two bytes of
+// room are left before it. The bytes taken only grow from draw to draw, so a binary search finds
+// the last draw that fits.
+inline uint32_t PairedDrawsThatFit(uint64_t lfMask, uint32_t room) {
+    uint32_t taken = 0;
+    for (uint32_t step = kGroupDraws; step > 0; step /= 2) {
+        if (taken + step <= kGroupDraws && PairedBytesOfDraws(lfMask, taken + step - 1) + 2 <= room) {
+            taken += step;
+        }
+    }
+    return taken;
+}
 
 void DrawPoolByteGroupsPortable(uint32_t& state, uint8_t* out, uint32_t groups, const PoolBytes& pool);
 
@@ -56,6 +71,26 @@ inline uint32_t WritePairedByte(uint8_t* out, uint8_t drawn) {
     out[1] = 0x0A;
     return newline ? 2 : 1;
 }
+
+// For each pattern of LFs among eight bytes, the byte shuffle that writes them as CR LF from a
+// register holding the eight bytes and then CRs.
+inline constexpr uint8_t kCrSource = 8;
+alignas(16) inline constexpr std::array<std::array<uint8_t, 16>, 256> kPairedShuffles = [] {
+    std::array<std::array<uint8_t, 16>, 256> shuffles{};
+    for (uint32_t lfMask = 0; lfMask < 256; ++lfMask) {
+        uint32_t at = 0;
+        for (uint8_t i = 0; i < 8; ++i) {
+            if ((lfMask >> i & 1) != 0) {
+                shuffles[lfMask][at++] = kCrSource;
+            }
+            shuffles[lfMask][at++] = i;
+        }
+        while (at < 16) {
+            shuffles[lfMask][at++] = kCrSource;
+        }
+    }
+    return shuffles;
+}();
 
 #if defined(__x86_64__) && defined(__SSE2__)
 #define PADMILL_HAS_SSE2_LANES 1
@@ -74,6 +109,15 @@ uint32_t ExpandPairedAvx2(uint8_t* out, const uint8_t* drawn, uint32_t count);
 uint32_t DrawPairedGroupsAvx2(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool);
 #else
 #define PADMILL_HAS_AVX2_LANES 0
+#endif
+
+#if defined(__aarch64__)
+#define PADMILL_HAS_NEON_LANES 1
+void DrawLowByteGroupsNeon(uint32_t& state, uint8_t* out, uint32_t groups);
+void DrawPoolByteGroupsNeon(uint32_t& state, uint8_t* out, uint32_t groups, const PoolBytes& pool);
+uint32_t ExpandPairedNeon(uint8_t* out, const uint8_t* drawn, uint32_t count);
+#else
+#define PADMILL_HAS_NEON_LANES 0
 #endif
 
 }  // namespace padmill::lanes

@@ -138,6 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PoolCase{"PoolOf65", PoolOf(65)}, PoolCase{"PoolOf97", PoolOf(97)},
                     PoolCase{"PoolOf128", PoolOf(128)}, PoolCase{"EightRunsOf3", RunsOf(27, 3)},
                     PoolCase{"NineRunsOf3", RunsOf(30, 3)}, PoolCase{"RunsOf1", RunsOf(128, 1)},
+                    PoolCase{"RunsOf1In64", RunsOf(64, 1)}, PoolCase{"FiveRunsOf20", RunsOf(100, 20)},
                     PoolCase{"WrappingRun", {0xFE, 0xFF, 0x00, 0x01, 0x7F}}),
     [](const testing::TestParamInfo<PoolCase>& info) { return std::string(info.param.name); });
 
