@@ -1,12 +1,16 @@
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cstring>
 #include <vector>
 
+#include "RandomLanesKernels.h"
 #include "Velloxinfo.h"
 
 // Throughput of every generator as the worker uses it: mega blocks into the run's one buffer. memset
-// and memcpy of the same buffer give the machine's ceiling for comparison.
+// and memcpy of the same buffer give the machine's ceiling for comparison. The Lanes rows run each
+// instruction set's random code this processor has in one process, whatever PADMILL_ISA says: the
+// label names the set.
 
 namespace padmill {
 namespace {
@@ -56,6 +60,52 @@ void BM_Generator(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 
+enum LaneWork { kLowBytes, kPoolBytes, kPairedText };
+
+// state.range(0): index of the instruction set (plainest first), range(1): the work. Pool bytes
+// and CR LF text use the default pool of 97 characters; CR LF text is made in calls of 1024 bytes
+// as kilo blocks make it.
+void BM_Lanes(benchmark::State& state) {
+    const std::vector<lanes::LaneKernels> sets = lanes::ProcessorLaneKernels();
+    const auto index = static_cast<size_t>(state.range(0));
+    if (index >= sets.size()) {
+        state.SkipWithError("this processor has no such instruction set");
+        return;
+    }
+    const lanes::LaneKernels& kernels = sets[index];
+    state.SetLabel(kernels.name);
+    VelloxCommonInfo info;
+    info.RebuildCharPool();
+    const std::array<uint8_t, kCharTableSize>& characters = info.GetCharPool();
+    PoolBytes pool;
+    SetPoolBytes(pool, characters.data(), static_cast<uint32_t>(info.GetCharCount()));
+    std::vector<uint8_t> buffer(kBufferSize);
+    uint32_t random = 1;
+    for (auto _ : state) {
+        switch (state.range(1)) {
+            case kLowBytes:
+                kernels.lowByteGroups(random, buffer.data(), kBufferSize / lanes::kGroupDraws);
+                break;
+            case kPoolBytes:
+                kernels.poolByteGroups(random, buffer.data(), kBufferSize / lanes::kGroupDraws, pool);
+                break;
+            default:
+                for (uint32_t call = 0; call < kBufferSize / 1024; ++call) {
+                    uint8_t* out = buffer.data() + call * 1024;
+                    if (kernels.pairedGroups != nullptr) {
+                        kernels.pairedGroups(random, out, 1024, pool);
+                    } else {
+                        lanes::DrawPairedGroupsWith(kernels, random, out, 1024, pool);
+                    }
+                }
+                break;
+        }
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kBufferSize);
+}
+
 void BM_Memset(benchmark::State& state) {
     std::vector<uint8_t> buffer(kBufferSize);
     uint8_t value = 0;
@@ -93,6 +143,9 @@ BENCHMARK(BM_Generator)->Name("CountingBytesKilo1024")->Args({kCountingBytes, 0,
 BENCHMARK(BM_Generator)->Name("CountingBytesKilo1000")->Args({kCountingBytes, 0, 1000, 0});
 BENCHMARK(BM_Generator)->Name("RandomBytes")->Args({kRandomBytes, 0, 1024, 0});
 BENCHMARK(BM_Generator)->Name("ByteFormat")->Args({kByteFormat, 0, 1024, 0});
+BENCHMARK(BM_Lanes)->Name("LanesRandomBytes")->ArgsProduct({{0, 1, 2, 3}, {kLowBytes}});
+BENCHMARK(BM_Lanes)->Name("LanesPoolBytes")->ArgsProduct({{0, 1, 2, 3}, {kPoolBytes}});
+BENCHMARK(BM_Lanes)->Name("LanesCrLfText")->ArgsProduct({{0, 1, 2, 3}, {kPairedText}});
 
 }  // namespace
 }  // namespace padmill

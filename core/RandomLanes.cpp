@@ -1,11 +1,16 @@
 #include "RandomLanes.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "IsaLevel.h"
+#include "RandomLanesKernels.h"
 
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 namespace padmill {
@@ -93,44 +98,16 @@ alignas(64) constexpr std::array<uint32_t, kLanes> kLaneStartIncrements =
     state = LastLaneState(lanes);
 }
 
-using LowByteGroupsCode = void (*)(uint32_t& state, uint8_t* out, uint32_t groups);
-
-void DrawLowByteGroupsBaseline(uint32_t& state, uint8_t* out, uint32_t groups) {
+void DrawLowByteGroupsPortable(uint32_t& state, uint8_t* out, uint32_t groups) {
     DrawLowByteGroupsCode(state, out, groups);
 }
 
 #if PADMILL_HAS_X86_LEVELS
-__attribute__((target("arch=x86-64-v3"))) void DrawLowByteGroupsAvx2(uint32_t& state, uint8_t* out,
-                                                                     uint32_t groups) {
-    DrawLowByteGroupsCode(state, out, groups);
-}
-
 __attribute__((target("arch=x86-64-v4"))) void DrawLowByteGroupsAvx512(uint32_t& state, uint8_t* out,
                                                                        uint32_t groups) {
     DrawLowByteGroupsCode(state, out, groups);
 }
 #endif
-
-LowByteGroupsCode LowByteGroupsCodeOf(IsaLevel level) {
-#if PADMILL_HAS_X86_LEVELS
-    switch (level) {
-        case IsaLevel::Avx512:
-            return DrawLowByteGroupsAvx512;
-        case IsaLevel::Avx2:
-            return DrawLowByteGroupsAvx2;
-        case IsaLevel::Baseline:
-            break;
-    }
-#else
-    (void)level;
-#endif
-    return DrawLowByteGroupsBaseline;
-}
-
-void DrawLowByteGroups(uint32_t& state, uint8_t* out, uint32_t groups) {
-    static const LowByteGroupsCode code = LowByteGroupsCodeOf(ActiveIsaLevel());
-    code(state, out, groups);
-}
 
 constexpr lcg::Jump Compose(lcg::Jump first, lcg::Jump second) {
     return {second.multiplier * first.multiplier, second.multiplier * first.increment + second.increment};
@@ -155,54 +132,26 @@ void SetPoolBytes(PoolBytes& pool, const uint8_t* bytes, uint32_t count) {
     for (uint32_t value = 0; value < pool.byteOfValue.size(); ++value) {
         pool.byteOfValue[value] = bytes[value % count];
     }
+    pool.quotientShift = 0;
+    while ((1u << pool.quotientShift) < count) {
+        ++pool.quotientShift;
+    }
+    pool.quotientMultiplier = ((1u << (15 + pool.quotientShift)) + count - 1) / count;
+    pool.runCount = 0;
+    for (uint32_t i = 1; i < count; ++i) {
+        const auto step = static_cast<uint8_t>(bytes[i] - bytes[i - 1] - 1);
+        if (step == 0) {
+            continue;
+        }
+        if (pool.runCount < PoolBytes::kMostRuns) {
+            pool.runStarts[pool.runCount] = static_cast<uint8_t>(i);
+            pool.runSteps[pool.runCount] = step;
+        }
+        ++pool.runCount;
+    }
 }
 
 namespace lanes {
-
-void DrawLowBytes(uint32_t& state, uint8_t* out, uint32_t count) {
-    const uint32_t groups = count / kLanes;
-    if (groups > 0) {
-        DrawLowByteGroups(state, out, groups);
-    }
-    for (uint32_t i = groups * kLanes; i < count; ++i) {
-        state = lcg::Step(state);
-        out[i] = static_cast<uint8_t>(lcg::ValueOf(state));
-    }
-}
-
-// Several lanes in plain integers break the chain of multiplications; each value then costs one
-// table look-up. The lane loops are unrolled so that the lanes stay in registers: as loops, gcc kept
-// them in memory and a value took about twice the instructions on aarch64.
-void DrawPoolBytesPortable(uint32_t& state, uint8_t* out, uint32_t count, const PoolBytes& pool) {
-    constexpr uint32_t kScalarLanes = 16;
-    const uint32_t groups = count / kScalarLanes;
-    if (groups > 0) {
-        uint32_t lanes[kScalarLanes];
-        for (uint32_t j = 0; j < kScalarLanes; ++j) {
-            lanes[j] = kLaneStart[j].multiplier * state + kLaneStart[j].increment;
-        }
-        constexpr lcg::Jump jump = lcg::Steps(kScalarLanes);
-        for (uint32_t group = 0;; ++group) {
-            uint8_t* groupOut = out + group * kScalarLanes;
-#pragma GCC unroll 16
-            for (uint32_t j = 0; j < kScalarLanes; ++j) {
-                groupOut[j] = pool.byteOfValue[lcg::ValueOf(lanes[j])];
-            }
-            if (group + 1 == groups) {
-                break;
-            }
-#pragma GCC unroll 16
-            for (uint32_t& lane : lanes) {
-                lane = jump.multiplier * lane + jump.increment;
-            }
-        }
-        state = lanes[kScalarLanes - 1];
-    }
-    for (uint32_t i = groups * kScalarLanes; i < count; ++i) {
-        state = lcg::Step(state);
-        out[i] = pool.byteOfValue[lcg::ValueOf(state)];
-    }
-}
 
 uint32_t Skip(uint32_t state, uint32_t count) {
     for (uint32_t bit = 0; count != 0; ++bit, count >>= 1) {
@@ -211,6 +160,117 @@ uint32_t Skip(uint32_t state, uint32_t count) {
         }
     }
     return state;
+}
+
+// Several lanes in plain integers break the chain of multiplications; each value then costs one
+// table look-up. The lane loops are unrolled so that the lanes stay in registers: as loops, gcc kept
+// them in memory and a value took about twice the instructions on aarch64.
+void DrawPoolByteGroupsPortable(uint32_t& state, uint8_t* out, uint32_t groups, const PoolBytes& pool) {
+    constexpr uint32_t kScalarLanes = 16;
+    constexpr lcg::Jump jump = lcg::Steps(kScalarLanes);
+    const uint32_t steps = groups * (kGroupDraws / kScalarLanes);
+    uint32_t lanes[kScalarLanes];
+    for (uint32_t j = 0; j < kScalarLanes; ++j) {
+        lanes[j] = kLaneStart[j].multiplier * state + kLaneStart[j].increment;
+    }
+    for (uint32_t step = 0;; ++step) {
+        uint8_t* stepOut = out + step * kScalarLanes;
+#pragma GCC unroll 16
+        for (uint32_t j = 0; j < kScalarLanes; ++j) {
+            stepOut[j] = pool.byteOfValue[lcg::ValueOf(lanes[j])];
+        }
+        if (step + 1 == steps) {
+            break;
+        }
+#pragma GCC unroll 16
+        for (uint32_t& lane : lanes) {
+            lane = jump.multiplier * lane + jump.increment;
+        }
+    }
+    state = lanes[kScalarLanes - 1];
+}
+
+namespace {
+
+// Whether eight bytes hold an LF: a zero byte after the XOR.
+bool HasLf(const uint8_t* bytes) {
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    const uint64_t x = word ^ 0x0A0A0A0A0A0A0A0Aull;
+    return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
+}
+
+uint32_t ExpandPairedPortable(uint8_t* out, const uint8_t* drawn, uint32_t count) {
+    uint32_t written = 0;
+    uint32_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        if (!HasLf(drawn + i)) {
+            std::memcpy(out + written, drawn + i, 8);
+            written += 8;
+            continue;
+        }
+        for (uint32_t j = i; j < i + 8; ++j) {
+            written += WritePairedByte(out + written, drawn[j]);
+        }
+    }
+    for (; i < count; ++i) {
+        written += WritePairedByte(out + written, drawn[i]);
+    }
+    return written;
+}
+
+uint64_t LfMaskOfGroup(const uint8_t* drawn) {
+    uint64_t lfMask = 0;
+#if defined(__SSE2__)
+    for (uint32_t i = 0; i < kGroupDraws; i += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(drawn + i));
+        lfMask |=
+            uint64_t{static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x0A))))}
+            << i;
+    }
+#else
+    for (uint32_t i = 0; i < kGroupDraws; ++i) {
+        lfMask |= uint64_t{drawn[i] == 0x0A} << i;
+    }
+#endif
+    return lfMask;
+}
+
+// A group of draws with room for only some of them: the group is drawn in full, the draws that fit
+// are written and the state goes back to the last of them.
+uint32_t DrawPairedPart(const LaneKernels& kernels, uint32_t& state, uint8_t* out, uint32_t room,
+                        const PoolBytes& pool) {
+    const uint32_t before = state;
+    uint8_t drawn[kGroupDraws];
+    kernels.poolByteGroups(state, drawn, 1, pool);
+    uint8_t paired[2 * kGroupDraws];
+    (void)kernels.pairedExpand(paired, drawn, kGroupDraws);
+    const uint64_t lfMask = LfMaskOfGroup(drawn);
+    const uint32_t taken = PairedDrawsThatFit(lfMask, room);
+    const uint32_t fitting = PairedBytesOfDraws(lfMask, taken);
+    std::memcpy(out, paired, fitting);
+    state = Skip(before, taken);
+    return fitting;
+}
+
+}  // namespace
+
+uint32_t DrawPairedGroupsWith(const LaneKernels& kernels, uint32_t& state, uint8_t* out, uint32_t room,
+                              const PoolBytes& pool) {
+    constexpr uint32_t kMostGroups = 16;
+    uint8_t drawn[kMostGroups * kGroupDraws];
+    uint32_t written = 0;
+    while (room - written >= 2) {
+        // Even all LFs, two bytes each, leave the last draw of these groups two bytes of room.
+        const uint32_t groups = std::min(kMostGroups, (room - written) / (2 * kGroupDraws));
+        if (groups == 0) {
+            written += DrawPairedPart(kernels, state, out + written, room - written, pool);
+            continue;
+        }
+        kernels.poolByteGroups(state, drawn, groups, pool);
+        written += kernels.pairedExpand(out + written, drawn, groups * kGroupDraws);
+    }
+    return written;
 }
 
 #if PADMILL_HAS_X86_LEVELS
@@ -306,24 +366,6 @@ PADMILL_WIDE_TARGET void DrawPoolByteGroupsWide(uint32_t& state, uint8_t* out, u
     return low + WritePairedHalf(out + low, highHalf, static_cast<uint32_t>(lfMask >> 32));
 }
 
-// The bytes the first count of 64 draws take, each LF (a bit of lfMask) two.
-uint32_t PairedBytesOfDraws(uint64_t lfMask, uint32_t count) {
-    const uint64_t firstDraws = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
-    return count + static_cast<uint32_t>(__builtin_popcountll(lfMask & firstDraws));
-}
-
-// How many of 64 draws may be taken while each still has two bytes of room before it. The bytes
-// taken only grow from draw to draw, so a binary search finds the last one that fits.
-uint32_t PairedDrawsThatFit(uint64_t lfMask, uint32_t room) {
-    uint32_t taken = 0;
-    for (uint32_t step = 64; step > 0; step /= 2) {
-        if (taken + step <= 64 && PairedBytesOfDraws(lfMask, taken + step - 1) + 2 <= room) {
-            taken += step;
-        }
-    }
-    return taken;
-}
-
 PADMILL_WIDE_TARGET uint32_t DrawPairedGroupsWideCode(uint32_t& state, uint8_t* out, uint32_t room,
                                                       const PoolBytes& pool) {
     WidePool wide;
@@ -335,8 +377,8 @@ PADMILL_WIDE_TARGET uint32_t DrawPairedGroupsWideCode(uint32_t& state, uint8_t* 
         __m512i bytes;
         WidePoolBytes(lanes, wide, bytes);
         if (room - written < 2 * kLanes) {
-            // The last group is taken only as far as its draws fit; the state is that of the last
-            // draw taken, which its lane holds.
+            // A group is taken only as far as its draws fit; the state is that of the last draw
+            // taken, which its lane holds. The lanes start again from there while room is left.
             uint8_t paired[2 * kLanes];
             (void)WritePairedGroup(paired, bytes);
             const uint64_t lfMask = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(0x0A));
@@ -344,7 +386,12 @@ PADMILL_WIDE_TARGET uint32_t DrawPairedGroupsWideCode(uint32_t& state, uint8_t* 
             const uint32_t fitting = PairedBytesOfDraws(lfMask, taken);
             std::memcpy(out + written, paired, fitting);
             state = lanes[(taken - 1) / kLanesPerVector][(taken - 1) % kLanesPerVector];
-            return written + fitting;
+            written += fitting;
+            if (room - written < 2) {
+                return written;
+            }
+            StartLanes(state, lanes);
+            continue;
         }
         written += WritePairedGroup(out + written, bytes);
         if (room - written < 2) {
@@ -355,55 +402,90 @@ PADMILL_WIDE_TARGET uint32_t DrawPairedGroupsWideCode(uint32_t& state, uint8_t* 
     }
 }
 
+// The byte permutation and expansion need VBMI and VBMI2 on top of the AVX-512 level.
+bool ProcessorHasWideCode() {
+    return __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2");
+}
+
 }  // namespace
-
-// The AVX-512 level brings BMI2 and AVX512F/BW; the byte permutation and expansion need VBMI and
-// VBMI2 on top.
-bool WideCodeAvailable() {
-    static const bool available = ActiveIsaLevel() == IsaLevel::Avx512 &&
-                                  __builtin_cpu_supports("avx512vbmi") &&
-                                  __builtin_cpu_supports("avx512vbmi2");
-    return available;
-}
-
-uint32_t DrawPairedGroupsWide(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool) {
-    if (room < 2 || !WideCodeAvailable()) {
-        return 0;
-    }
-    return DrawPairedGroupsWideCode(state, out, room, pool);
-}
-
-void DrawPoolBytesWide(uint32_t& state, uint8_t* out, uint32_t count, const PoolBytes& pool) {
-    const uint32_t groups = count / kLanes;
-    if (groups > 0) {
-        DrawPoolByteGroupsWide(state, out, groups, pool);
-    }
-    const uint32_t done = groups * kLanes;
-    DrawPoolBytesPortable(state, out + done, count - done, pool);
-}
-
-#else
-
-bool WideCodeAvailable() {
-    return false;
-}
-
-uint32_t DrawPairedGroupsWide(uint32_t&, uint8_t*, uint32_t, const PoolBytes&) {
-    return 0;
-}
-
-void DrawPoolBytesWide(uint32_t& state, uint8_t* out, uint32_t count, const PoolBytes& pool) {
-    DrawPoolBytesPortable(state, out, count, pool);
-}
 
 #endif
 
-void DrawPoolBytes(uint32_t& state, uint8_t* out, uint32_t count, const PoolBytes& pool) {
-    if (WideCodeAvailable()) {
-        DrawPoolBytesWide(state, out, count, pool);
-    } else {
-        DrawPoolBytesPortable(state, out, count, pool);
+namespace {
+
+std::vector<LaneKernels> LaneKernelsOf(IsaLevel best) {
+    std::vector<LaneKernels> sets = {
+        {"portable", DrawLowByteGroupsPortable, DrawPoolByteGroupsPortable, ExpandPairedPortable, nullptr}};
+#if PADMILL_HAS_NEON_LANES
+    sets.push_back({"neon", DrawLowByteGroupsNeon, DrawPoolByteGroupsNeon, ExpandPairedNeon, nullptr});
+#endif
+#if PADMILL_HAS_SSE2_LANES
+    sets.push_back({"sse2", DrawLowByteGroupsSse2, DrawPoolByteGroupsSse2, ExpandPairedSse2, nullptr});
+#endif
+#if PADMILL_HAS_AVX2_LANES
+    if (best >= IsaLevel::Avx2) {
+        sets.push_back(
+            {"avx2", DrawLowByteGroupsAvx2, DrawPoolByteGroupsAvx2, ExpandPairedAvx2, DrawPairedGroupsAvx2});
     }
+#endif
+#if PADMILL_HAS_X86_LEVELS
+    if (best >= IsaLevel::Avx512) {
+        if (ProcessorHasWideCode()) {
+            sets.push_back({"avx512", DrawLowByteGroupsAvx512, DrawPoolByteGroupsWide, ExpandPairedAvx2,
+                            DrawPairedGroupsWideCode});
+        } else {
+            sets.push_back(
+                {"avx512", DrawLowByteGroupsAvx512, DrawPoolByteGroupsAvx2, ExpandPairedAvx2, nullptr});
+        }
+    }
+#else
+    (void)best;
+#endif
+    return sets;
+}
+
+}  // namespace
+
+std::vector<LaneKernels> ProcessorLaneKernels() {
+    return LaneKernelsOf(ProcessorIsaLevel());
+}
+
+const LaneKernels& ActiveLaneKernels() {
+    static const LaneKernels active = LaneKernelsOf(ActiveIsaLevel()).back();
+    return active;
+}
+
+void DrawLowBytes(uint32_t& state, uint8_t* out, uint32_t count) {
+    const uint32_t groups = count / kGroupDraws;
+    if (groups > 0) {
+        ActiveLaneKernels().lowByteGroups(state, out, groups);
+    }
+    for (uint32_t i = groups * kGroupDraws; i < count; ++i) {
+        state = lcg::Step(state);
+        out[i] = static_cast<uint8_t>(lcg::ValueOf(state));
+    }
+}
+
+void DrawPoolBytes(uint32_t& state, uint8_t* out, uint32_t count, const PoolBytes& pool) {
+    const uint32_t groups = count / kGroupDraws;
+    if (groups > 0) {
+        ActiveLaneKernels().poolByteGroups(state, out, groups, pool);
+    }
+    for (uint32_t i = groups * kGroupDraws; i < count; ++i) {
+        state = lcg::Step(state);
+        out[i] = pool.byteOfValue[lcg::ValueOf(state)];
+    }
+}
+
+uint32_t DrawPairedGroupsWide(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool) {
+    if (room < 2) {
+        return 0;
+    }
+    const LaneKernels& kernels = ActiveLaneKernels();
+    if (kernels.pairedGroups != nullptr) {
+        return kernels.pairedGroups(state, out, room, pool);
+    }
+    return DrawPairedGroupsWith(kernels, state, out, room, pool);
 }
 
 }  // namespace lanes

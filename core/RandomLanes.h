@@ -38,6 +38,16 @@ struct PoolBytes {
     static constexpr uint32_t kMaxCount = 128;
     uint32_t count = 0;
     std::array<uint8_t, kMaxCount> bytes{};
+    // v / count for every value v (below 2^15) without a division: see PoolQuotient.
+    uint32_t quotientMultiplier = 0;
+    uint32_t quotientShift = 0;
+    // Pools are mostly runs of consecutive codes: bytes[i] is bytes[0] + i plus the steps of the
+    // runs that start at or before i (mod 256). runCount counts the runs after the first, also
+    // beyond kMostRuns, where the starts and steps are no longer kept.
+    static constexpr uint32_t kMostRuns = 8;
+    uint32_t runCount = 0;
+    std::array<uint8_t, kMostRuns> runStarts{};
+    std::array<uint8_t, kMostRuns> runSteps{};
     // bytes[v % count] for every value, for drawing one value at a time.
     std::array<uint8_t, 32768> byteOfValue{};
 };
@@ -45,23 +55,26 @@ struct PoolBytes {
 // Fills pool from count bytes (1 to PoolBytes::kMaxCount).
 void SetPoolBytes(PoolBytes& pool, const uint8_t* bytes, uint32_t count);
 
+// value / pool.count for a value below 2^15 as the vector code takes it: the high half of a 16-bit
+// by 16-bit product, shifted. The multiplier is 2^(15 + shift) / count rounded up, with shift the
+// bits of count - 1. value * multiplier / 2^(15 + shift) then overshoots value / count by less than
+// 1 / count, the least step from value / count up to the next whole number.
+constexpr uint32_t PoolQuotient(const PoolBytes& pool, uint32_t value) {
+    return ((2 * value * pool.quotientMultiplier) >> 16) >> pool.quotientShift;
+}
+
 // Each function below draws count values from state on, in order, and leaves state where as
 // many single steps would.
 namespace lanes {
 
 // The low 8 bits of each value.
 void DrawLowBytes(uint32_t& state, uint8_t* out, uint32_t count);
-// The pool byte each value stands for. Chooses DrawPoolBytesWide where it is available.
+// The pool byte each value stands for.
 void DrawPoolBytes(uint32_t& state, uint8_t* out, uint32_t count, const PoolBytes& pool);
-void DrawPoolBytesPortable(uint32_t& state, uint8_t* out, uint32_t count, const PoolBytes& pool);
-// Needs WideCodeAvailable().
-void DrawPoolBytesWide(uint32_t& state, uint8_t* out, uint32_t count, const PoolBytes& pool);
 // Text in CR LF style, where a pool byte LF stands for the pair: draws while at least two of the
-// room bytes from out are left, so that every pair fits, and returns the bytes written (room - 1
-// or room). Draws nothing and returns 0 where the wide code is not available or room is below 2.
+// room bytes from out are left, so that every pair fits, and returns the bytes written. Draws
+// nothing and returns 0 where room is below 2.
 uint32_t DrawPairedGroupsWide(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool);
-// Whether the processor has the wide code and the active instruction-set level allows it.
-bool WideCodeAvailable();
 // The state count steps on.
 uint32_t Skip(uint32_t state, uint32_t count);
 

@@ -1,73 +1,216 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
 #include <vector>
 
 #include "RandomLanes.h"
+#include "RandomLanesKernels.h"
 
 // Every way of drawing many values at once against single steps of the generator, from states
-// where the lanes wrap around, over counts that end inside a lane group and across several.
+// where the lanes wrap around, over counts that end inside a lane group and across several: each
+// instruction set's code this processor runs, whatever the active level, and the entry points at
+// the active level.
 
 namespace padmill {
 namespace {
 
-struct DrawCase {
+constexpr uint8_t kLf = 0x0A;
+
+struct PoolCase {
     const char* name;
-    uint32_t poolCount;  // 0: the low bytes of each value
-    bool wide;
+    std::vector<uint8_t> bytes;  // empty: the low bytes of each value
 };
 
-void PrintTo(const DrawCase& drawCase, std::ostream* out) {
-    *out << drawCase.name;
+void PrintTo(const PoolCase& poolCase, std::ostream* out) {
+    *out << poolCase.name;
 }
 
-class RandomLanesTest : public testing::TestWithParam<DrawCase> {};
+// count bytes from 33 on, with an LF at each of lfAt.
+std::vector<uint8_t> PoolOf(uint32_t count, std::vector<uint32_t> lfAt = {}) {
+    std::vector<uint8_t> bytes(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        bytes[i] = static_cast<uint8_t>(33 + i);
+    }
+    for (const uint32_t at : lfAt) {
+        bytes[at] = kLf;
+    }
+    return bytes;
+}
 
-TEST_P(RandomLanesTest, GivesWhatSingleDrawsGive) {
-    const DrawCase drawCase = GetParam();
-    if (drawCase.wide && !lanes::WideCodeAvailable()) {
-        GTEST_SKIP() << "this processor has no wide code path";
+// count bytes from 33 on with a gap after every run of the given length.
+std::vector<uint8_t> RunsOf(uint32_t count, uint32_t run) {
+    std::vector<uint8_t> bytes(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        bytes[i] = static_cast<uint8_t>(33 + i + i / run);
     }
-    std::vector<uint8_t> poolBytes(drawCase.poolCount);
-    for (uint32_t i = 0; i < drawCase.poolCount; ++i) {
-        poolBytes[i] = static_cast<uint8_t>(33 + i);
+    return bytes;
+}
+
+std::vector<uint8_t> WithLf(std::vector<uint8_t> bytes, uint32_t at) {
+    bytes[at] = kLf;
+    return bytes;
+}
+
+// What single steps draw: the low byte of each value, or its pool byte.
+class SingleDraws {
+public:
+    SingleDraws(uint32_t state, const std::vector<uint8_t>& pool) : state(state), pool(pool) {}
+
+    uint8_t Next() {
+        state = lcg::Step(state);
+        const uint32_t value = lcg::ValueOf(state);
+        return pool.empty() ? static_cast<uint8_t>(value) : pool[value % pool.size()];
     }
+
+    uint32_t state;
+
+private:
+    const std::vector<uint8_t>& pool;
+};
+
+PoolBytes PoolBytesOf(const std::vector<uint8_t>& bytes) {
     PoolBytes pool;
-    if (drawCase.poolCount > 0) {
-        SetPoolBytes(pool, poolBytes.data(), drawCase.poolCount);
+    if (!bytes.empty()) {
+        SetPoolBytes(pool, bytes.data(), static_cast<uint32_t>(bytes.size()));
     }
-    for (const uint32_t start : {0u, 1u, 0xFFFFFFFFu, 0x12345678u}) {
+    return pool;
+}
+
+constexpr uint32_t kStarts[] = {0u, 1u, 0xFFFFFFFFu, 0x12345678u};
+
+class RandomLanesTest : public testing::TestWithParam<PoolCase> {};
+
+TEST_P(RandomLanesTest, EveryInstructionSetGivesWhatSingleDrawsGive) {
+    const std::vector<uint8_t>& bytes = GetParam().bytes;
+    const PoolBytes pool = PoolBytesOf(bytes);
+    for (const lanes::LaneKernels& kernels : lanes::ProcessorLaneKernels()) {
+        for (const uint32_t start : kStarts) {
+            for (const uint32_t groups : {1u, 2u, 3u, 17u}) {
+                uint32_t state = start;
+                std::vector<uint8_t> drawn(groups * lanes::kGroupDraws);
+                if (bytes.empty()) {
+                    kernels.lowByteGroups(state, drawn.data(), groups);
+                } else {
+                    kernels.poolByteGroups(state, drawn.data(), groups, pool);
+                }
+                SingleDraws single(start, bytes);
+                for (uint32_t i = 0; i < drawn.size(); ++i) {
+                    ASSERT_EQ(drawn[i], single.Next())
+                        << kernels.name << ", start " << start << ", groups " << groups << ", draw " << i;
+                }
+                EXPECT_EQ(state, single.state)
+                    << kernels.name << ", start " << start << ", groups " << groups;
+            }
+        }
+    }
+}
+
+TEST_P(RandomLanesTest, ActiveLevelGivesWhatSingleDrawsGive) {
+    const std::vector<uint8_t>& bytes = GetParam().bytes;
+    const PoolBytes pool = PoolBytesOf(bytes);
+    for (const uint32_t start : kStarts) {
         for (const uint32_t count : {0u, 1u, 15u, 63u, 64u, 65u, 127u, 128u, 1000u, 4097u}) {
             uint32_t state = start;
             std::vector<uint8_t> drawn(count);
-            if (drawCase.poolCount == 0) {
+            if (bytes.empty()) {
                 lanes::DrawLowBytes(state, drawn.data(), count);
-            } else if (drawCase.wide) {
-                lanes::DrawPoolBytesWide(state, drawn.data(), count, pool);
             } else {
-                lanes::DrawPoolBytesPortable(state, drawn.data(), count, pool);
+                lanes::DrawPoolBytes(state, drawn.data(), count, pool);
             }
-            uint32_t single = start;
+            SingleDraws single(start, bytes);
             for (uint32_t i = 0; i < count; ++i) {
-                single = lcg::Step(single);
-                const uint32_t value = lcg::ValueOf(single);
-                const uint8_t expected = drawCase.poolCount == 0 ? static_cast<uint8_t>(value)
-                                                                 : poolBytes[value % drawCase.poolCount];
-                ASSERT_EQ(drawn[i], expected) << "start " << start << ", count " << count << ", draw " << i;
+                ASSERT_EQ(drawn[i], single.Next())
+                    << "start " << start << ", count " << count << ", draw " << i;
             }
-            EXPECT_EQ(state, single) << "start " << start << ", count " << count;
-            EXPECT_EQ(lanes::Skip(start, count), single) << "start " << start << ", count " << count;
+            EXPECT_EQ(state, single.state) << "start " << start << ", count " << count;
+            EXPECT_EQ(lanes::Skip(start, count), single.state) << "start " << start << ", count " << count;
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Paths, RandomLanesTest,
-    testing::Values(DrawCase{"LowBytes", 0, false}, DrawCase{"PortablePoolOf2", 2, false},
-                    DrawCase{"PortablePoolOf97", 97, false}, DrawCase{"PortablePoolOf128", 128, false},
-                    DrawCase{"WidePoolOf2", 2, true}, DrawCase{"WidePoolOf3", 3, true},
-                    DrawCase{"WidePoolOf10", 10, true}, DrawCase{"WidePoolOf64", 64, true},
-                    DrawCase{"WidePoolOf97", 97, true}, DrawCase{"WidePoolOf128", 128, true}),
-    [](const testing::TestParamInfo<DrawCase>& info) { return std::string(info.param.name); });
+    Pools, RandomLanesTest,
+    testing::Values(PoolCase{"LowBytes", {}}, PoolCase{"PoolOf1", PoolOf(1)}, PoolCase{"PoolOf2", PoolOf(2)},
+                    PoolCase{"PoolOf3", PoolOf(3)}, PoolCase{"PoolOf10", PoolOf(10)},
+                    PoolCase{"PoolOf16", PoolOf(16)}, PoolCase{"PoolOf17", PoolOf(17)},
+                    PoolCase{"PoolOf33", PoolOf(33)}, PoolCase{"PoolOf64", PoolOf(64)},
+                    PoolCase{"PoolOf65", PoolOf(65)}, PoolCase{"PoolOf97", PoolOf(97)},
+                    PoolCase{"PoolOf128", PoolOf(128)}, PoolCase{"EightRunsOf3", RunsOf(27, 3)},
+                    PoolCase{"NineRunsOf3", RunsOf(30, 3)}, PoolCase{"RunsOf1", RunsOf(128, 1)},
+                    PoolCase{"RunsOf1In64", RunsOf(64, 1)}, PoolCase{"FiveRunsOf20", RunsOf(100, 20)},
+                    PoolCase{"WrappingRun", {0xFE, 0xFF, 0x00, 0x01, 0x7F}}),
+    [](const testing::TestParamInfo<PoolCase>& info) { return std::string(info.param.name); });
+
+// CR LF text slot by slot: a draw is taken while two bytes of room are left.
+uint32_t PairedSlotBySlot(SingleDraws& single, uint8_t* out, uint32_t room) {
+    uint32_t written = 0;
+    while (room - written >= 2) {
+        const uint8_t drawn = single.Next();
+        if (drawn == kLf) {
+            out[written++] = 0x0D;
+        }
+        out[written++] = drawn;
+    }
+    return written;
+}
+
+uint32_t DrawPaired(const lanes::LaneKernels& kernels, uint32_t& state, uint8_t* out, uint32_t room,
+                    const PoolBytes& pool) {
+    if (kernels.pairedGroups != nullptr) {
+        return kernels.pairedGroups(state, out, room, pool);
+    }
+    return lanes::DrawPairedGroupsWith(kernels, state, out, room, pool);
+}
+
+class PairedLanesTest : public testing::TestWithParam<PoolCase> {};
+
+// Calls of random room one after another, as the blocks of a file make them, against one
+// slot-by-slot stream; each set and the entry point at the active level.
+TEST_P(PairedLanesTest, GivesWhatSlotBySlotTextGives) {
+    const std::vector<uint8_t>& bytes = GetParam().bytes;
+    const PoolBytes pool = PoolBytesOf(bytes);
+    std::vector<lanes::LaneKernels> sets = lanes::ProcessorLaneKernels();
+    sets.push_back({"active", nullptr, nullptr, nullptr, lanes::DrawPairedGroupsWide});
+    for (const lanes::LaneKernels& kernels : sets) {
+        std::mt19937 rooms(7);
+        for (const uint32_t start : kStarts) {
+            uint32_t state = start;
+            SingleDraws single(start, bytes);
+            for (uint32_t call = 0; call < 200; ++call) {
+                const uint32_t room =
+                    call < 10 ? call : std::uniform_int_distribution<uint32_t>(2, 3000)(rooms);
+                std::vector<uint8_t> paired(room);
+                std::vector<uint8_t> expected(room);
+                const uint32_t written = room < 2 ? 0 : DrawPaired(kernels, state, paired.data(), room, pool);
+                const uint32_t expectedWritten = PairedSlotBySlot(single, expected.data(), room);
+                ASSERT_EQ(written, expectedWritten)
+                    << kernels.name << ", start " << start << ", call " << call;
+                ASSERT_EQ(paired, expected) << kernels.name << ", start " << start << ", call " << call;
+                ASSERT_EQ(state, single.state) << kernels.name << ", start " << start << ", call " << call;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pools, PairedLanesTest,
+    testing::Values(PoolCase{"LfOfTwo", PoolOf(2, {1})}, PoolCase{"LfOfTen", PoolOf(10, {3})},
+                    PoolCase{"LfOf97", PoolOf(97, {0})}, PoolCase{"TwoLfsOf128", PoolOf(128, {5, 127})},
+                    PoolCase{"OnlyLf", PoolOf(1, {0})}, PoolCase{"NoLf", PoolOf(50)},
+                    PoolCase{"LfAmongRunsOf1", WithLf(RunsOf(100, 1), 40)}),
+    [](const testing::TestParamInfo<PoolCase>& info) { return std::string(info.param.name); });
+
+// The vector code takes value / count from PoolQuotient: exact for every pool size and value.
+TEST(PoolQuotientTest, IsExactForEveryCountAndValue) {
+    for (uint32_t count = 1; count <= PoolBytes::kMaxCount; ++count) {
+        const PoolBytes pool = PoolBytesOf(PoolOf(count));
+        ASSERT_LT(pool.quotientMultiplier, 65536u) << "count " << count;
+        for (uint32_t value = 0; value < 32768; ++value) {
+            ASSERT_EQ(PoolQuotient(pool, value), value / count) << "count " << count << ", value " << value;
+        }
+    }
+}
 
 }  // namespace
 }  // namespace padmill
