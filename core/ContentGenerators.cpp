@@ -34,26 +34,6 @@ uint32_t CopyRepeating(uint8_t* out, uint32_t n, const uint8_t* rounds, uint32_t
     return (offset + n) % cycleLength;
 }
 
-// Random text of CR LF style draws this many values ahead at most.
-constexpr uint32_t kDrawBatch = 1024;
-
-// Whether eight bytes hold an LF: a zero byte after the XOR.
-bool HasLf(const uint8_t* bytes) {
-    uint64_t word;
-    std::memcpy(&word, bytes, sizeof word);
-    const uint64_t x = word ^ 0x0A0A0A0A0A0A0A0Aull;
-    return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
-}
-
-// Writes a byte drawn in CR LF style, where an LF stands for the pair, and returns the bytes
-// written. An LF is written behind every byte, so the choice needs no branch; behind another byte
-// it is overwritten by the next one, and the caller keeps two slots free.
-uint32_t WritePairedByte(uint8_t* out, uint8_t drawn) {
-    const bool newline = drawn == kLf;
-    out[0] = newline ? kCr : drawn;
-    out[1] = kLf;
-    return newline ? 2 : 1;
-}
 }  // namespace
 
 int VelloxCommonInfo::NewlineBytes(uint8_t bytes[2]) const {
@@ -224,38 +204,6 @@ void VelloxCommonInfo::FillRandomTextSlots(uint8_t* buffer, uint32_t from, uint3
     }
 }
 
-// A draw is taken only while two slots are left, so that its CR LF fits; the values drawn ahead
-// and not taken are given back to the random source.
-uint32_t VelloxCommonInfo::DrawPairedText(uint8_t* out, uint32_t room, const TextTables& tables) {
-    uint8_t drawn[kDrawBatch];
-    const uint32_t count = std::min(kDrawBatch, room - 1);
-    const RandomSource before = generators.randomSource;
-    generators.randomSource.NextPoolBytes(drawn, count, tables.poolBytes);
-    uint32_t taken = 0;
-    uint32_t written = 0;
-    // Eight draws at a time while even eight newlines would fit. Stepping through the draws by
-    // whole words keeps the loads apart from the count of bytes written, so they do not wait on it.
-    while (taken + 8 <= count && room - written >= 17) {
-        if (!HasLf(drawn + taken)) {
-            std::memcpy(out + written, drawn + taken, 8);
-            written += 8;
-        } else {
-            for (uint32_t j = 0; j < 8; ++j) {
-                written += WritePairedByte(out + written, drawn[taken + j]);
-            }
-        }
-        taken += 8;
-    }
-    while (taken < count && room - written >= 2) {
-        written += WritePairedByte(out + written, drawn[taken++]);
-    }
-    if (taken < count) {
-        generators.randomSource = before;
-        generators.randomSource.Discard(taken);
-    }
-    return written;
-}
-
 // With a pool of one character nothing is drawn, and random text is the sequential stream. The
 // owed LF at the start and the final slot, where the end-of-file rules apply, are settled slot by
 // slot.
@@ -277,10 +225,8 @@ uint32_t VelloxCommonInfo::FillRandomText(uint8_t* buffer, uint32_t n, bool last
         }
         return n;
     }
-    while (n - i >= 2) {
-        const uint32_t grouped =
-            generators.randomSource.NextPairedGroups(buffer + i, n - i, tables.poolBytes);
-        i += grouped > 0 ? grouped : DrawPairedText(buffer + i, n - i, tables);
+    if (n - i >= 2) {
+        i += generators.randomSource.NextPairedGroups(buffer + i, n - i, tables.poolBytes);
         generators.textPosition = generators.randomSource.LastValue() % charCount;
     }
     FillRandomTextSlots(buffer, i, n, lastBlock);

@@ -366,8 +366,8 @@ PADMILL_WIDE_TARGET void DrawPoolByteGroupsWide(uint32_t& state, uint8_t* out, u
     return low + WritePairedHalf(out + low, highHalf, static_cast<uint32_t>(lfMask >> 32));
 }
 
-PADMILL_WIDE_TARGET uint32_t DrawPairedGroupsWideCode(uint32_t& state, uint8_t* out, uint32_t room,
-                                                      const PoolBytes& pool) {
+PADMILL_WIDE_TARGET uint32_t DrawPairedGroupsAvx512(uint32_t& state, uint8_t* out, uint32_t room,
+                                                    const PoolBytes& pool) {
     WidePool wide;
     LoadWidePool(pool, wide);
     U32x16 lanes[kVectors];
@@ -432,7 +432,7 @@ std::vector<LaneKernels> LaneKernelsOf(IsaLevel best) {
     if (best >= IsaLevel::Avx512) {
         if (ProcessorHasWideCode()) {
             sets.push_back({"avx512", DrawLowByteGroupsAvx512, DrawPoolByteGroupsWide, ExpandPairedAvx2,
-                            DrawPairedGroupsWideCode});
+                            DrawPairedGroupsAvx512});
         } else {
             sets.push_back(
                 {"avx512", DrawLowByteGroupsAvx512, DrawPoolByteGroupsAvx2, ExpandPairedAvx2, nullptr});
@@ -477,7 +477,7 @@ void DrawPoolBytes(uint32_t& state, uint8_t* out, uint32_t count, const PoolByte
     }
 }
 
-uint32_t DrawPairedGroupsWide(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool) {
+uint32_t DrawPairedGroups(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool) {
     if (room < 2) {
         return 0;
     }

@@ -74,7 +74,7 @@ void DrawPoolBytes(uint32_t& state, uint8_t* out, uint32_t count, const PoolByte
 // Text in CR LF style, where a pool byte LF stands for the pair: draws while at least two of the
 // room bytes from out are left, so that every pair fits, and returns the bytes written. Draws
 // nothing and returns 0 where room is below 2.
-uint32_t DrawPairedGroupsWide(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool);
+uint32_t DrawPairedGroups(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool);
 // The state count steps on.
 uint32_t Skip(uint32_t state, uint32_t count);
 

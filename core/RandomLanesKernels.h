@@ -6,7 +6,7 @@
 
 #include "RandomLanes.h"
 
-// The code behind lanes::DrawLowBytes, DrawPoolBytes and DrawPairedGroupsWide, one set per
+// The code behind lanes::DrawLowBytes, DrawPoolBytes and DrawPairedGroups, one set per
 // instruction set. Each set gives the same bytes; the active level picks the one used.
 namespace padmill::lanes {
 
@@ -20,7 +20,7 @@ using PoolByteGroupsCode = void (*)(uint32_t& state, uint8_t* out, uint32_t grou
 // Writes count drawn bytes with every LF as CR LF; returns the bytes written. May write up to
 // 2 * count bytes whatever it returns.
 using PairedExpandCode = uint32_t (*)(uint8_t* out, const uint8_t* drawn, uint32_t count);
-// DrawPairedGroupsWide for room >= 2.
+// DrawPairedGroups for room >= 2.
 using PairedGroupsCode = uint32_t (*)(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool);
 
 struct LaneKernels {

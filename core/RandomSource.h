@@ -32,9 +32,9 @@ public:
         lanes::DrawPoolBytes(state, out, count, pool);
     }
     // Text in CR LF style, where a pool byte LF stands for the pair, while two bytes of room are
-    // left; 0 where the wide code is not available (see lanes::DrawPairedGroupsWide).
+    // left; returns the bytes written (room - 1 or room; 0 for a room below 2).
     uint32_t NextPairedGroups(uint8_t* out, uint32_t room, const PoolBytes& pool) {
-        return lanes::DrawPairedGroupsWide(state, out, room, pool);
+        return lanes::DrawPairedGroups(state, out, room, pool);
     }
     // Draws count values and drops them.
     void Discard(uint32_t count) { state = lanes::Skip(state, count); }

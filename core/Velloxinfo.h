@@ -188,9 +188,6 @@ private:
         PADMILL_REQUIRES(runRole);
     const TextTables& CurrentTextTables() PADMILL_REQUIRES(runRole);
     void BuildTextTables() PADMILL_REQUIRES(runRole);
-    // Random text of CR LF style into room bytes (at least 2), as far as every draw still has two
-    // slots left; returns the bytes written.
-    uint32_t DrawPairedText(uint8_t* out, uint32_t room, const TextTables& tables) PADMILL_REQUIRES(runRole);
 
     // The settings.
     int32_t charCount = 0;

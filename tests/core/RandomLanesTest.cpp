@@ -171,7 +171,7 @@ TEST_P(PairedLanesTest, GivesWhatSlotBySlotTextGives) {
     const std::vector<uint8_t>& bytes = GetParam().bytes;
     const PoolBytes pool = PoolBytesOf(bytes);
     std::vector<lanes::LaneKernels> sets = lanes::ProcessorLaneKernels();
-    sets.push_back({"active", nullptr, nullptr, nullptr, lanes::DrawPairedGroupsWide});
+    sets.push_back({"active", nullptr, nullptr, nullptr, lanes::DrawPairedGroups});
     for (const lanes::LaneKernels& kernels : sets) {
         std::mt19937 rooms(7);
         for (const uint32_t start : kStarts) {
