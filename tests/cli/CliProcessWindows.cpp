@@ -10,6 +10,12 @@ namespace padmill::test {
 
 namespace {
 
+// Wine's CreateProcessW now and then fails on a loaded machine (once in some thousand starts, with
+// the same command line starting the next time); a start is tried again before a test sees a
+// program that could not start.
+constexpr int kStartAttempts = 3;
+constexpr DWORD kStartRetryMilliseconds = 200;
+
 // One argument as the C runtime's command-line parser reads it back: quoted, with the backslashes
 // before a quote doubled.
 std::wstring Quoted(const std::wstring& argument) {
@@ -101,17 +107,26 @@ CliProcess::CliProcess(const std::vector<std::string>& arguments, const ChildSet
     const std::wstring directory = Widened(setup.workingDirectory);
     std::wstring environment = ChildEnvironment(setup.locale);
     PROCESS_INFORMATION started{};
-    if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
-                         environment.data(), directory.empty() ? nullptr : directory.c_str(), &startup,
-                         &started)) {
-        process = started.hProcess;
-        pid = static_cast<pid_t>(started.dwProcessId);
-        ::CloseHandle(started.hThread);
+    DWORD startError = 0;
+    for (int attempt = 0; attempt < kStartAttempts && process == nullptr; ++attempt) {
+        if (::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_UNICODE_ENVIRONMENT,
+                             environment.data(), directory.empty() ? nullptr : directory.c_str(), &startup,
+                             &started)) {
+            process = started.hProcess;
+            pid = static_cast<pid_t>(started.dwProcessId);
+            ::CloseHandle(started.hThread);
+        } else {
+            startError = ::GetLastError();
+            ::Sleep(kStartRetryMilliseconds);
+        }
     }
     for (HANDLE handle : {out, err}) {
         if (handle != INVALID_HANDLE_VALUE) {
             ::CloseHandle(handle);
         }
+    }
+    if (process == nullptr) {
+        WriteBytes(captures.File("err"), "CreateProcessW failed, error " + std::to_string(startError) + "\n");
     }
 }
 
