@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "DrawTeam.h"
 #include "ExitCode.h"
 #include "SizeWithUnit.h"
 
@@ -96,6 +97,14 @@ std::optional<uint32_t> ReadSeed(const std::string& text) {
     return seed;
 }
 
+std::optional<uint32_t> ReadDrawThreads(const std::string& text) {
+    const std::optional<uint32_t> threads = ReadSeed(text);
+    if (!threads || *threads < 1 || *threads > DrawTeam::kMostThreads) {
+        return std::nullopt;
+    }
+    return threads;
+}
+
 // A validator that accepts a text when read(text) succeeds and otherwise says what is expected.
 template <typename Reader>
 CLI::Validator Expecting(Reader read, const std::string& expected) {
@@ -179,6 +188,14 @@ void AddWriteOptions(CLI::App& app, WriteOptions& write) {
     app.add_flag("--sync", write.sync,
                  "put each file on the disk (fsync) before it counts as created; a failure there fails the "
                  "run like a failed write");
+    app.add_option_function<std::string>(
+           "--threads", [&write](const std::string& text) { write.drawThreads = *ReadDrawThreads(text); },
+           "threads that draw random content, 1 to " + std::to_string(DrawTeam::kMostThreads) +
+               "; the bytes are the same for any number (default: PADMILL_THREADS, or the processors "
+               "padmill-cli may run on)")
+        ->type_name("N")
+        ->check(
+            Expecting(ReadDrawThreads, "a whole number from 1 to " + std::to_string(DrawTeam::kMostThreads)));
 }
 
 // The parser would read "--size=" as "--size" taking the next argument as its value. An empty

@@ -171,7 +171,8 @@ bool CheckRunContent(VelloxCommonInfo& info, const OutputRequest& request, FileO
     const ContentChoice content = ChooseContent(request.mode, info.GetRandomWrite());
     const GeneratingThread generating(
         ring, std::thread(GenerateRunBlocks, std::ref(info), std::cref(content), std::cref(plan),
-                          static_cast<uint32_t>(names.size()), std::ref(ring)));
+                          static_cast<uint32_t>(names.size()), std::ref(ring),
+                          DrawThreads(request.write.drawThreads)));
 
     observer.ShowProgress(progress.total, 0);
     for (const std::string& name : names) {

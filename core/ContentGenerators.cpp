@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <bit>
 #include <cstring>
+#include <new>
 
 #include "Velloxinfo.h"
 
@@ -32,6 +34,73 @@ uint32_t CopyRepeating(uint8_t* out, uint32_t n, const uint8_t* rounds, uint32_t
     }
     std::memcpy(out, rounds + offset, n);
     return (offset + n) % cycleLength;
+}
+
+// The high bit of each byte of word that is an LF, nothing else (exact, with no borrow from one
+// byte into the next).
+uint64_t LfMarks(uint64_t word) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+    const uint64_t x = word ^ 0x0A0A0A0A0A0A0A0Au;  // a zero byte where word has an LF
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// The bytes, in memory order, before the first marked one of a word read from memory.
+uint32_t BytesBeforeFirstMark(uint64_t marks) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return static_cast<uint32_t>(std::countr_zero(marks)) / 8;
+    } else {
+        return static_cast<uint32_t>(std::countl_zero(marks)) / 8;
+    }
+}
+
+// Copies eight bytes from from to to and returns how many come before the first LF among them (8
+// for none): what follows an LF is to be placed again from there.
+uint32_t CopyWordUpToLf(const uint8_t* from, uint8_t* to) {
+    uint64_t word;
+    std::memcpy(&word, from, 8);
+    std::memcpy(to, &word, 8);
+    const uint64_t marks = LfMarks(word);
+    return marks == 0 ? 8 : BytesBeforeFirstMark(marks);
+}
+
+// Places the pool bytes of draws made one after the other, an LF standing for CR LF, into calls of
+// k bytes each, as random text makes mid-file calls: a pair that meets the end of a call is cut to
+// its CR, and the first draw of the next call only pays for the owed LF. pendingLf carries an owed
+// LF in and out. Returns the draws the calls took; drawn must hold k * calls (no call takes more
+// draws than bytes).
+uint32_t PlaceDrawnPairs(const uint8_t* drawn, uint8_t* out, uint32_t k, uint32_t calls, uint8_t& pendingLf) {
+    const uint8_t* next = drawn;
+    for (uint32_t call = 0; call < calls; ++call) {
+        uint8_t* slot = out + call * k;
+        uint8_t* const end = slot + k;
+        if (pendingLf == 1) {
+            *slot++ = kLf;
+            ++next;
+            pendingLf = 0;
+        }
+        while (slot < end) {
+            if (end - slot >= 8) {
+                const uint32_t plain = CopyWordUpToLf(next, slot);
+                slot += plain;
+                next += plain;
+                if (plain == 8) {
+                    continue;
+                }
+            } else if (*next != kLf) {
+                *slot++ = *next++;
+                continue;
+            }
+            // An LF: its pair, or the CR alone with the LF owed where the call ends between them.
+            ++next;
+            *slot++ = kCr;
+            if (slot < end) {
+                *slot++ = kLf;
+            } else {
+                pendingLf = 1;
+            }
+        }
+    }
+    return static_cast<uint32_t>(next - drawn);
 }
 
 }  // namespace
@@ -220,7 +289,7 @@ uint32_t VelloxCommonInfo::FillRandomText(uint8_t* buffer, uint32_t n, bool last
     uint8_t newline[2];
     if (NewlineBytes(newline) == 1) {
         if (i < n) {
-            generators.randomSource.NextPoolBytes(buffer + i, n - i, tables.poolBytes);
+            generators.randomSource.NextPoolBytes(buffer + i, n - i, tables.poolBytes, generators.drawTeam);
             generators.textPosition = generators.randomSource.LastValue() % charCount;
         }
         return n;
@@ -240,7 +309,7 @@ uint32_t VelloxCommonInfo::FillCountingBytes(uint8_t* buffer, uint32_t n) {
 }
 
 uint32_t VelloxCommonInfo::FillRandomBytes(uint8_t* buffer, uint32_t n) {
-    generators.randomSource.NextLowBytes(buffer, n);
+    generators.randomSource.NextLowBytes(buffer, n, generators.drawTeam);
     return n;
 }
 
@@ -275,13 +344,46 @@ uint32_t VelloxCommonInfo::FillSequentialTextMega(uint8_t* buffer, bool lastBloc
     return FillSequentialText(buffer, KiloBytes() * KiloBytes(), lastBlock);
 }
 
-// Random text does: an owed LF costs a draw of its own, so the kilo calls are made one by one.
+// Random text in CR LF style does: an owed LF costs a draw of its own. The calls before the last
+// one of a file are made together by FillPairedCalls; the last one, where a cut pair is drawn
+// again, slot by slot. A one-byte newline owes nothing and draws once a byte: the block is one call.
 uint32_t VelloxCommonInfo::FillRandomTextMega(uint8_t* buffer, bool lastBlock) {
     const uint32_t k = KiloBytes();
-    for (uint32_t call = 0; call < k; ++call) {
-        FillRandomTextKilo(buffer + call * k, call + 1 == k && lastBlock);
+    uint8_t newline[2];
+    if (NewlineBytes(newline) == 1) {
+        return FillRandomText(buffer, k * k, lastBlock);
+    }
+    const uint32_t midFileCalls = lastBlock ? k - 1 : k;
+    if (!FillPairedCalls(buffer, k, midFileCalls)) {
+        for (uint32_t call = 0; call < midFileCalls; ++call) {
+            FillRandomTextKilo(buffer + call * k, false);
+        }
+    }
+    if (lastBlock) {
+        FillRandomTextKilo(buffer + (k - 1) * k, true);
     }
     return k * k;
+}
+
+// Two passes: the pool byte of every draw the calls could need (one a byte; a draw team shares
+// them), then PlaceDrawnPairs, which tells how many the calls took.
+bool VelloxCommonInfo::FillPairedCalls(uint8_t* buffer, uint32_t k, uint32_t calls) {
+    if (charCount <= 1 || calls == 0) {
+        return false;
+    }
+    if (!generators.drawnBytes) {
+        generators.drawnBytes.reset(new (std::nothrow) uint8_t[kBufferSize]);
+        if (!generators.drawnBytes) {
+            return false;  // slot by slot, then
+        }
+    }
+    const TextTables& tables = CurrentTextTables();
+    uint8_t* drawn = generators.drawnBytes.get();
+    RandomSource ahead = generators.randomSource;
+    ahead.NextPoolBytes(drawn, k * calls, tables.poolBytes, generators.drawTeam);
+    generators.randomSource.Discard(PlaceDrawnPairs(drawn, buffer, k, calls, generators.pendingLf));
+    generators.textPosition = generators.randomSource.LastValue() % charCount;
+    return true;
 }
 
 uint32_t VelloxCommonInfo::FillCountingBytesMega(uint8_t* buffer) {

@@ -17,6 +17,9 @@ enum class IoMode { Auto, Buffered, Direct };
 struct WriteOptions {
     IoMode io = IoMode::Auto;
     bool sync = false;  // each file reaches the disk (fsync) before it counts as created
+    // The threads that draw random content (the bytes are the same for any number); 0 leaves the
+    // choice to DrawThreads.
+    uint32_t drawThreads = 0;
 
     bool operator==(const WriteOptions&) const = default;
 };

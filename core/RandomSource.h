@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "DrawTeam.h"
 #include "RandomLanes.h"
 
 namespace padmill {
@@ -25,11 +26,24 @@ public:
     }
 
     // Each of these gives exactly what count calls of Next would, many values at a time.
-    // The low 8 bits of each value.
-    void NextLowBytes(uint8_t* out, uint32_t count) { lanes::DrawLowBytes(state, out, count); }
+    // The low 8 bits of each value. A team shares a long draw among its threads.
+    void NextLowBytes(uint8_t* out, uint32_t count, DrawTeam* team = nullptr) {
+        if (team == nullptr) {
+            lanes::DrawLowBytes(state, out, count);
+            return;
+        }
+        team->Share(state, out, count, lanes::DrawLowBytes);
+    }
     // The byte of pool each value stands for.
-    void NextPoolBytes(uint8_t* out, uint32_t count, const PoolBytes& pool) {
-        lanes::DrawPoolBytes(state, out, count, pool);
+    void NextPoolBytes(uint8_t* out, uint32_t count, const PoolBytes& pool, DrawTeam* team = nullptr) {
+        const auto draw = [&pool](uint32_t& from, uint8_t* bytes, uint32_t values) {
+            lanes::DrawPoolBytes(from, bytes, values, pool);
+        };
+        if (team == nullptr) {
+            draw(state, out, count);
+            return;
+        }
+        team->Share(state, out, count, draw);
     }
     // Text in CR LF style, where a pool byte LF stands for the pair, while two bytes of room are
     // left; returns the bytes written (room - 1 or room; 0 for a room below 2).

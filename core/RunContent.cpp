@@ -59,6 +59,23 @@ struct BlockMaker {
     }
 };
 
+void MakeEveryBlock(VelloxCommonInfo& info, const ContentChoice& content, const BlockPlan& plan,
+                    uint32_t fileCount, BlockRing& ring) PADMILL_REQUIRES(info.RunRole()) {
+    const uint32_t blocks = BlocksPerFile(plan);
+    for (uint32_t i = 0; i < fileCount; ++i) {
+        for (uint32_t b = 0; b < blocks; ++b) {
+            uint8_t* buffer = ring.FreeBuffer();
+            if (buffer == nullptr) {
+                return;
+            }
+            const BlockMaker make{info, buffer, KindOfBlock(b, plan), plan.restByteCount, b + 1 == blocks};
+            const uint32_t size = std::visit(make, content);
+            ring.Publish(size, info.GetRandomSource());
+        }
+        info.ResetGenerators();
+    }
+}
+
 }  // namespace
 
 ContentChoice ChooseContent(ContentMode mode, bool random) {
@@ -90,21 +107,12 @@ uint32_t BlocksPerFile(const BlockPlan& plan) {
 }
 
 void GenerateRunBlocks(VelloxCommonInfo& info, const ContentChoice& content, const BlockPlan& plan,
-                       uint32_t fileCount, BlockRing& ring) {
+                       uint32_t fileCount, BlockRing& ring, uint32_t drawThreads) {
     const RoleHeld role(info.RunRole());
-    const uint32_t blocks = BlocksPerFile(plan);
-    for (uint32_t i = 0; i < fileCount; ++i) {
-        for (uint32_t b = 0; b < blocks; ++b) {
-            uint8_t* buffer = ring.FreeBuffer();
-            if (buffer == nullptr) {
-                return;
-            }
-            const BlockMaker make{info, buffer, KindOfBlock(b, plan), plan.restByteCount, b + 1 == blocks};
-            const uint32_t size = std::visit(make, content);
-            ring.Publish(size, info.GetRandomSource());
-        }
-        info.ResetGenerators();
-    }
+    DrawTeam team(drawThreads);
+    info.SetDrawTeam(&team);
+    MakeEveryBlock(info, content, plan, fileCount, ring);
+    info.SetDrawTeam(nullptr);
 }
 
 }  // namespace padmill

@@ -42,8 +42,10 @@ uint32_t BlocksPerFile(const BlockPlan& plan);
 // Makes every block of a run's fileCount files in order into the ring, as the record's generators
 // give them, until done or the ring stops. Every file starts its content afresh while the random
 // source runs on from one file into the next, so a later file of a random run is made again only by
-// making the files before it. Holds the record's run role throughout: the caller must not.
+// making the files before it. drawThreads threads (DrawThreads) share the long draws of random
+// content; the bytes are the same for any number. Holds the record's run role throughout: the
+// caller must not.
 void GenerateRunBlocks(VelloxCommonInfo& info, const ContentChoice& content, const BlockPlan& plan,
-                       uint32_t fileCount, BlockRing& ring);
+                       uint32_t fileCount, BlockRing& ring, uint32_t drawThreads);
 
 }  // namespace padmill

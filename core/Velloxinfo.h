@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -138,6 +139,9 @@ public:
     void SetRandomSource(const RandomSource& source) PADMILL_REQUIRES(runRole) {
         generators.randomSource = source;
     }
+    // The threads that share the long draws of random content while a run makes its blocks; the
+    // caller keeps the team alive until it sets nullptr again.
+    void SetDrawTeam(DrawTeam* team) PADMILL_REQUIRES(runRole) { generators.drawTeam = team; }
 
 private:
     // Bytes of text ready to copy, derived from the pool and the newline type. Built when a text
@@ -171,6 +175,10 @@ private:
         uint8_t binaryCounter = 0;
         RandomSource randomSource;
         TextTables textTables;
+        DrawTeam* drawTeam = nullptr;  // threads that share long draws; none: this thread alone
+        // The pool bytes of a block's draws, made before random CR LF text places them; taken on
+        // first use.
+        std::unique_ptr<uint8_t[]> drawnBytes;
     };
 
     uint32_t KiloBytes() const { return BytesIn(kiloSize); }
@@ -186,6 +194,9 @@ private:
         PADMILL_REQUIRES(runRole);
     void FillRandomTextSlots(uint8_t* buffer, uint32_t from, uint32_t n, bool lastBlock)
         PADMILL_REQUIRES(runRole);
+    // Random CR LF text: calls kilo calls of k bytes mid-file, the draws made first; false when
+    // that cannot be done (one character, no memory), and nothing was made.
+    bool FillPairedCalls(uint8_t* buffer, uint32_t k, uint32_t calls) PADMILL_REQUIRES(runRole);
     const TextTables& CurrentTextTables() PADMILL_REQUIRES(runRole);
     void BuildTextTables() PADMILL_REQUIRES(runRole);
 

@@ -67,15 +67,16 @@ void outputFiles::Fail(std::error_code error) {
 
 bool outputFiles::StartGenerating(BlockRing& ring, std::thread& generator) {
     const uint32_t n = static_cast<uint32_t>(names.size());
+    const uint32_t drawThreads = DrawThreads(request.write.drawThreads);
     if (uint64_t{BlocksPerFile(plan)} * n <= BlockRing::kSlots) {
         // A run the ring holds whole is made here before it is written: a second thread would cost
         // more to start than it could save.
-        GenerateRunBlocks(info, content, plan, n, ring);
+        GenerateRunBlocks(info, content, plan, n, ring, drawThreads);
         return true;
     }
     try {
         generator = std::thread(GenerateRunBlocks, std::ref(info), std::cref(content), std::cref(plan), n,
-                                std::ref(ring));
+                                std::ref(ring), drawThreads);
     } catch (const std::system_error& error) {
         Fail(error.code());
         return false;

@@ -96,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--io", "direct"}, Changed([](CliOptions& o) { o.write.io = IoMode::Direct; })},
         OptionCase{{"--io", "Buffered"}, Changed([](CliOptions& o) { o.write.io = IoMode::Buffered; })},
         OptionCase{{"--io=auto", "--sync"}, Changed([](CliOptions& o) { o.write.sync = true; })},
+        OptionCase{{"--threads", "1"}, Changed([](CliOptions& o) { o.write.drawThreads = 1; })},
+        OptionCase{{"--threads=16"}, Changed([](CliOptions& o) { o.write.drawThreads = 16; })},
         OptionCase{{"-rq", "--", "-out.txt"}, Changed([](CliOptions& o) {
                        o.settings.randomWrite = o.quiet = true;
                        o.input.pathText = "-out.txt";
@@ -175,36 +177,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptionCase{{"--seed", "4294967296"}, "--seed"}, BadOptionCase{{"-S", "0x10"}, "--seed"},
         BadOptionCase{{"--seed", ""}, "--seed"}, BadOptionCase{{"--chars", "a-"}, "--chars"},
         BadOptionCase{{"--count"}, "--count"}, BadOptionCase{{"--io", "mmap"}, "--io"},
-        BadOptionCase{{"--frobnicate"}, "--frobnicate"}, BadOptionCase{{"--checksum", "crc32"}, "--checksum"},
-        BadOptionCase{{"a.txt", "b.txt"}, "b.txt"}));
+        BadOptionCase{{"--threads", "0"}, "--threads"}, BadOptionCase{{"--threads", "17"}, "--threads"},
+        BadOptionCase{{"--threads", "two"}, "--threads"}, BadOptionCase{{"--frobnicate"}, "--frobnicate"},
+        BadOptionCase{{"--checksum", "crc32"}, "--checksum"}, BadOptionCase{{"a.txt", "b.txt"}, "b.txt"}));
 
 TEST(HelpAndVersion, HelpNamesEveryOptionAndEveryExitStatus) {
     const ParsedCommandLine parsed = Parse({"--help"});
     EXPECT_FALSE(parsed.options.has_value());
     EXPECT_EQ(parsed.exitCode, kExitCreated);
-    for (const char* text : {"--count",
-                             "--size",
-                             "--unit",
-                             "--mode",
-                             "--random",
-                             "--newline",
-                             "--kilo",
-                             "--byte",
-                             "--chars",
-                             "--seed",
-                             "--quiet",
-                             "--verbose",
-                             "--checksum",
-                             "--force",
-                             "--io",
-                             "--sync",
-                             "--version",
-                             "  0 ",
-                             "  1 ",
-                             "  2 ",
-                             "  130 ",
-                             "  141 ",
-                             "Usage: padmill-cli [OPTIONS] PATH\n"}) {
+    for (const char* text :
+         {"--count",    "--size",  "--unit",  "--mode", "--random",  "--newline",
+          "--kilo",     "--byte",  "--chars", "--seed", "--quiet",   "--verbose",
+          "--checksum", "--force", "--io",    "--sync", "--threads", "--version",
+          "  0 ",       "  1 ",    "  2 ",    "  130 ", "  141 ",    "Usage: padmill-cli [OPTIONS] PATH\n"}) {
         EXPECT_NE(parsed.output.find(text), std::string::npos) << text;
     }
 }

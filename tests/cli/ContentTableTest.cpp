@@ -25,6 +25,31 @@ struct TableRun {
     int count;
 };
 
+std::string Joined(const std::vector<std::string>& words) {
+    std::string line;
+    for (const std::string& word : words) {
+        line += (line.empty() ? "" : " ") + word;
+    }
+    return line;
+}
+
+// Random runs of a mega block again with 1, 2, 3 and 7 drawing threads, which share the draws of a
+// mega block: every line gives the digests of the run without --threads.
+void AddDrawThreadRuns(std::vector<TableRun>& runs) {
+    std::vector<TableRun> threaded;
+    for (const TableRun& run : runs) {
+        const std::string line = Joined(run.arguments);
+        if (line.find("-S 4242") != std::string::npos && line.find("-s 1049607") != std::string::npos) {
+            for (const char* threads : {"1", "2", "3", "7"}) {
+                TableRun again = run;
+                again.arguments.insert(again.arguments.end(), {"--threads", threads});
+                threaded.push_back(again);
+            }
+        }
+    }
+    runs.insert(runs.end(), threaded.begin(), threaded.end());
+}
+
 // Sizes in bytes: one byte; a few KBytes and a tail, in two files so the second carries on from
 // the first; a mega block, KBytes and a tail.
 std::vector<TableRun> TableOfRuns() {
@@ -57,15 +82,8 @@ std::vector<TableRun> TableOfRuns() {
             }
         }
     }
+    AddDrawThreadRuns(runs);
     return runs;
-}
-
-std::string Joined(const std::vector<std::string>& words) {
-    std::string line;
-    for (const std::string& word : words) {
-        line += (line.empty() ? "" : " ") + word;
-    }
-    return line;
 }
 
 // "<arguments> = <digest of each file>", or what went wrong.
@@ -109,9 +127,15 @@ TEST(ContentTable, EveryRunWritesTheStoredDigests) {
     const std::string writtenPath = std::string(PADMILL_CONTENT_TABLE_WRITTEN_DIR) + "/content-table-" +
                                     std::string(IsaLevelName(ActiveIsaLevel())) + ".txt";
     std::ofstream written(writtenPath, std::ios::trunc | std::ios::binary);
+    std::map<std::string, std::string> digestsOf;  // arguments to what follows them on the line
     for (const TableRun& run : TableOfRuns()) {
         const std::string line = TableLine(run);
         written << line << "\n";
+        const std::string arguments = Joined(run.arguments);
+        digestsOf[arguments] = line.substr(arguments.size());
+        if (const size_t threads = arguments.find(" --threads "); threads != std::string::npos) {
+            EXPECT_EQ(digestsOf[arguments], digestsOf[arguments.substr(0, threads)]) << line;
+        }
         const auto expected = stored.find(Joined(run.arguments));
         if (expected == stored.end()) {
             ADD_FAILURE() << "no stored line for " << line;

@@ -136,6 +136,38 @@ TEST(WorkerThreads, FailedWriteWhileTheNextBlockIsGenerated) {
     }
 }
 
+// Threads sharing each block's draws, with Cancel and failed writes racing them: what a run keeps
+// is what one drawing thread writes.
+TEST(WorkerThreads, SharedDrawsRacingCancelAndFailedWritesWriteWhatOneThreadWrites) {
+    const OutputRequest oneThread{"/out/random.dat",
+                                  1,
+                                  "4",
+                                  SizeUnit::MByte,
+                                  ContentMode::Binary,
+                                  WriteOptions{IoMode::Auto, false, 1}};
+    OutputRequest threeThreads = oneThread;
+    threeThreads.write.drawThreads = 3;
+    RunSetup faultless(oneThread);
+    faultless.info.SetRandomWrite(true);
+    StartOutputRun(faultless.info, faultless.host, oneThread, faultless.files).Join();
+    const std::string reference = faultless.files.Files()[0]->bytes;
+    std::mt19937 random(2612);
+    for (int run = 0; run < 40; ++run) {
+        RunSetup setup(threeThreads);
+        setup.info.SetRandomWrite(true);
+        if (run % 2 == 1) {
+            setup.files.FailWrite(random() % 4, 1000);
+        }
+        WorkerHandle handle = StartOutputRun(setup.info, setup.host, threeThreads, setup.files);
+        YieldTimes(random() % 3000);
+        handle.Cancel();
+        handle.Join();
+        const std::string written =
+            setup.files.Files().empty() ? std::string() : setup.files.Files()[0]->bytes;
+        ASSERT_TRUE(written == reference.substr(0, written.size())) << "run " << run;
+    }
+}
+
 TEST(WorkerThreads, CancelBeforeTheThreadGetsGoingStillCancels) {
     RunSetup setup;
     auto worker = std::make_unique<outputFiles>(kShortRun, setup.info, setup.host, setup.files);

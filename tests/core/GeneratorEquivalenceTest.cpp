@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "DrawTeam.h"
 #include "ReferenceGenerators.h"
 #include "Velloxinfo.h"
 
@@ -124,6 +125,9 @@ public:
         }
         return testing::AssertionSuccess();
     }
+
+    // The fast record's long draws go to team's threads from now on.
+    void ShareDraws(DrawTeam& team) { info.SetDrawTeam(&team); }
 
     void ResetBoth() {
         info.ResetGenerators();
@@ -286,6 +290,50 @@ INSTANTIATE_TEST_SUITE_P(PoolsStylesAndKiloSizes, TextGeneratorEquivalence,
                          testing::Combine(testing::ValuesIn(kPools), testing::Values<uint8_t>(0, 1, 2),
                                           testing::Values<int16_t>(1024, 1000)),
                          TextCaseName);
+
+using SharedCase = std::tuple<uint32_t, uint8_t, int16_t>;
+
+class SharedDrawEquivalence : public testing::TestWithParam<SharedCase> {};
+
+// Threads share only the long draws of mega blocks: files of mega blocks, shifted by short calls
+// and cut by file ends, owed LFs of CR LF text included, with newlines rare, common and half of all.
+TEST_P(SharedDrawEquivalence, RandomContentMatchesThePlainForm) {
+    const auto& [threads, newlineType, kiloSize] = GetParam();
+    const std::vector<Call> calls{{CallKind::Mega, 0, 0},
+                                  {CallKind::Rest, 37, 0},
+                                  {CallKind::Mega, 0, 0},
+                                  {CallKind::Kilo, 0, 0},
+                                  {CallKind::Mega, 0, 1}};
+    for (const Content content : {Content::RandomText, Content::RandomBytes}) {
+        for (const std::vector<uint8_t>& pool :
+             {Joined({9, 10}, RangeOfCodes(32, 126)), std::vector<uint8_t>{10, 'A'},
+              Joined({9, 10}, RangeOfCodes('0', '7'))}) {
+            GeneratorPair pair(pool, newlineType, kiloSize, 0);
+            DrawTeam team(threads);
+            pair.ShareDraws(team);
+            for (int file = 0; file < 2; ++file) {
+                for (const Call& call : calls) {
+                    ASSERT_TRUE(pair.Run(content, call)) << "file " << file << ", " << Describe(call);
+                }
+                pair.ResetBoth();
+            }
+        }
+    }
+}
+
+std::string SharedCaseName(const testing::TestParamInfo<SharedCase>& info) {
+    const auto& [threads, newlineType, kiloSize] = info.param;
+    const char* styles[] = {"Lf", "Cr", "CrLf"};
+    std::ostringstream name;
+    name << threads << "Threads" << styles[newlineType] << "Kilo" << kiloSize;
+    return name.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreadsStylesAndKiloSizes, SharedDrawEquivalence,
+                         testing::Combine(testing::Values<uint32_t>(2, 3, 7),
+                                          testing::Values<uint8_t>(0, 1, 2),
+                                          testing::Values<int16_t>(1024, 1000)),
+                         SharedCaseName);
 
 using BinaryCase = std::tuple<Content, int16_t>;
 

@@ -318,39 +318,44 @@ void PrintTo(const RandomAfterStopCase& c, std::ostream* out) {
 
 class RandomAfterStopTest : public ::testing::TestWithParam<RandomAfterStopCase> {};
 
+// With one thread drawing the blocks and with several sharing each block's draws.
 TEST_P(RandomAfterStopTest, NextRunDrawsOnFromTheLastBlockTried) {
     const RandomAfterStopCase& c = GetParam();
     constexpr uint32_t kSeed = 97531;
-    VelloxCommonInfo info;
-    info.SeedRandom(kSeed);
-    info.SetRandomWrite(true);
-    info.SetOutputPath("/run/out.bin", 2);
-    TestHost host(info);
-    MemoryFiles files;
-    if (c.fault) {
-        c.fault(files);
-    }
-    // Two files of three mega blocks: progress counts 1024 a block.
-    outputFiles worker({"/run/out.bin", 2, "3", kMByte, ContentMode::Binary, {}}, info, host, files);
-    host.onProgress = [&worker, &c](const Progress& progress) {
-        if (c.cancelAtProgress == progress.done) {
-            worker.RequestCancel();
-            worker.Terminate();
+    for (const uint32_t drawThreads : {1u, 3u}) {
+        SCOPED_TRACE(std::to_string(drawThreads) + " drawing threads");
+        VelloxCommonInfo info;
+        info.SeedRandom(kSeed);
+        info.SetRandomWrite(true);
+        info.SetOutputPath("/run/out.bin", 2);
+        TestHost host(info);
+        MemoryFiles files;
+        if (c.fault) {
+            c.fault(files);
         }
-    };
-    worker.Execute();
+        // Two files of three mega blocks: progress counts 1024 a block.
+        const WriteOptions write{IoMode::Auto, false, drawThreads};
+        outputFiles worker({"/run/out.bin", 2, "3", kMByte, ContentMode::Binary, write}, info, host, files);
+        host.onProgress = [&worker, &c](const Progress& progress) {
+            if (c.cancelAtProgress == progress.done) {
+                worker.RequestCancel();
+                worker.Terminate();
+            }
+        };
+        worker.Execute();
 
-    VelloxCommonInfo reference;
-    reference.SeedRandom(kSeed);
-    std::vector<uint8_t> block(kBufferSize);
-    for (uint32_t i = 0; i < c.blocksDrawn; ++i) {
-        reference.FillRandomBytesMega(block.data());
+        VelloxCommonInfo reference;
+        reference.SeedRandom(kSeed);
+        std::vector<uint8_t> block(kBufferSize);
+        for (uint32_t i = 0; i < c.blocksDrawn; ++i) {
+            reference.FillRandomBytesMega(block.data());
+        }
+        std::vector<uint8_t> expected(1024);
+        std::vector<uint8_t> next(1024);
+        reference.FillRandomBytesKilo(expected.data());
+        info.FillRandomBytesKilo(next.data());
+        EXPECT_TRUE(next == expected) << "the next run does not draw on from block " << c.blocksDrawn;
     }
-    std::vector<uint8_t> expected(1024);
-    std::vector<uint8_t> next(1024);
-    reference.FillRandomBytesKilo(expected.data());
-    info.FillRandomBytesKilo(next.data());
-    EXPECT_TRUE(next == expected) << "the next run does not draw on from block " << c.blocksDrawn;
 }
 
 INSTANTIATE_TEST_SUITE_P(

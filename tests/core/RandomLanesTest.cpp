@@ -4,13 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "DrawTeam.h"
 #include "RandomLanes.h"
 #include "RandomLanesKernels.h"
 
 // Every way of drawing many values at once against single steps of the generator, from states
 // where the lanes wrap around, over counts that end inside a lane group and across several: each
-// instruction set's code this processor runs, whatever the active level, and the entry points at
-// the active level.
+// instruction set's code this processor runs, whatever the active level, the entry points at the
+// active level, and long draws shared among threads.
 
 namespace padmill {
 namespace {
@@ -125,6 +126,36 @@ TEST_P(RandomLanesTest, ActiveLevelGivesWhatSingleDrawsGive) {
             }
             EXPECT_EQ(state, single.state) << "start " << start << ", count " << count;
             EXPECT_EQ(lanes::Skip(start, count), single.state) << "start " << start << ", count " << count;
+        }
+    }
+}
+
+// Pieces of at least DrawTeam::kLeastPiece draws, on as many threads as the count allows, against
+// one thread's draw (which the tests above hold to single draws): around the counts where a piece
+// more becomes possible, one mega block of each KByte, and one team kept for draw after draw.
+TEST_P(RandomLanesTest, ThreadsSharingADrawGiveWhatOneThreadGives) {
+    const std::vector<uint8_t>& bytes = GetParam().bytes;
+    const PoolBytes pool = PoolBytesOf(bytes);
+    const auto draw = [&](uint32_t& from, uint8_t* out, uint32_t values) {
+        if (bytes.empty()) {
+            lanes::DrawLowBytes(from, out, values);
+        } else {
+            lanes::DrawPoolBytes(from, out, values, pool);
+        }
+    };
+    constexpr uint32_t kLeast = DrawTeam::kLeastPiece;
+    for (const uint32_t threads : {2u, 3u, 7u, 16u}) {
+        DrawTeam team(threads);
+        uint32_t state = 0xFFFFFFF0u;
+        for (const uint32_t count :
+             {2 * kLeast - 1, 2 * kLeast, 2 * kLeast + 1, 3 * kLeast + 65, 1000000u, 1048576u}) {
+            std::vector<uint8_t> shared(count);
+            std::vector<uint8_t> alone(count);
+            uint32_t aloneState = state;
+            draw(aloneState, alone.data(), count);
+            team.Share(state, shared.data(), count, draw);
+            ASSERT_TRUE(shared == alone) << threads << " threads, count " << count;
+            ASSERT_EQ(state, aloneState) << threads << " threads, count " << count;
         }
     }
 }

@@ -1,0 +1,123 @@
+#include "DrawTeam.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <system_error>
+
+namespace padmill {
+
+namespace {
+
+// A whole number from 1 on, nothing else.
+std::optional<uint32_t> ThreadsFromEnvironment() {
+    const char* text = std::getenv("PADMILL_THREADS");
+    if (text == nullptr) {
+        return std::nullopt;
+    }
+    const std::string_view digits(text);
+    uint32_t threads = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), threads);
+    if (error != std::errc() || end != digits.data() + digits.size() || threads == 0) {
+        return std::nullopt;
+    }
+    return threads;
+}
+
+// Waits a little for value to leave old without a system call, as a block's pieces take only tens
+// of microseconds; returns the value last seen. No pause instruction: in a virtual machine it lets
+// the hypervisor take the processor away from a spinning thread for far longer than a piece takes.
+template <typename T>
+T SpinWhile(const std::atomic<T>& value, T old) {
+    constexpr int kSpins = 1 << 16;
+    T now = value.load(std::memory_order_acquire);
+    for (int i = 0; i < kSpins && now == old; ++i) {
+        now = value.load(std::memory_order_acquire);
+    }
+    return now;
+}
+
+}  // namespace
+
+DrawTeam::DrawTeam(uint32_t threads) : wanted(std::clamp(threads, 1u, kMostThreads)) {}
+
+DrawTeam::~DrawTeam() {
+    round.store(((rounds + 1) << kPiecesBits) | kStopPieces, std::memory_order_release);
+    round.notify_all();
+    for (std::thread& helper : helpers) {
+        helper.join();
+    }
+}
+
+uint32_t DrawTeam::PieceStart(uint32_t count, uint32_t pieces, uint32_t p, uint32_t align) {
+    if (p >= pieces) {
+        return count;
+    }
+    return static_cast<uint32_t>(uint64_t{count} * p / pieces) & ~(align - 1);
+}
+
+uint32_t DrawTeam::PiecesFor(uint32_t count, uint32_t least) {
+    const uint32_t most = std::min(wanted, count / least);
+    if (most <= 1) {
+        return 1;
+    }
+    StartHelpers();
+    return std::min(most, static_cast<uint32_t>(helpers.size()) + 1);
+}
+
+void DrawTeam::StartHelpers() {
+    if (helpersStarted) {
+        return;
+    }
+    helpersStarted = true;
+    helpers.reserve(wanted - 1);
+    for (uint32_t index = 1; index < wanted; ++index) {
+        try {
+            helpers.emplace_back(&DrawTeam::HelperLoop, this, index);
+        } catch (const std::system_error&) {
+            break;  // the threads started so far share the draws
+        }
+    }
+}
+
+void DrawTeam::RunPieces(uint32_t pieces, PieceCall call, const void* context) {
+    roundCall = call;
+    roundContext = context;
+    piecesLeft.store(pieces - 1, std::memory_order_relaxed);
+    ++rounds;
+    round.store((rounds << kPiecesBits) | pieces, std::memory_order_release);
+    round.notify_all();
+    call(context, 0);
+    for (uint32_t left; (left = SpinWhile(piecesLeft, piecesLeft.load(std::memory_order_acquire))) != 0;) {
+        piecesLeft.wait(left, std::memory_order_acquire);
+    }
+}
+
+void DrawTeam::HelperLoop(uint32_t index) {
+    uint64_t seen = 0;
+    for (;;) {
+        if (SpinWhile(round, seen) == seen) {
+            round.wait(seen, std::memory_order_acquire);
+        }
+        seen = round.load(std::memory_order_acquire);
+        const uint64_t pieces = seen & kPiecesMask;
+        if (pieces == kStopPieces) {
+            return;
+        }
+        if (index < pieces) {
+            roundCall(roundContext, index);
+            if (piecesLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                piecesLeft.notify_one();
+            }
+        }
+    }
+}
+
+uint32_t DrawThreads(uint32_t requested) {
+    const uint32_t threads =
+        requested != 0 ? requested : ThreadsFromEnvironment().value_or(UsableProcessors());
+    return std::clamp(threads, 1u, DrawTeam::kMostThreads);
+}
+
+}  // namespace padmill

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "RandomLanes.h"
+
+namespace padmill {
+
+// Threads that make the pieces of one long draw of the random source at once. The random source is
+// a linear congruential generator, so the state at any draw is a jump from the state before the
+// first one: each piece starts from its own jumped state, and the bytes are those of one thread
+// drawing them all. The caller's thread makes the first piece and waits for the others, so a team
+// is used from one thread at a time (the generating thread of a run); it changes nothing the
+// caller has not handed it.
+class DrawTeam {
+public:
+    // A piece of a draw is never smaller than this: below it, waking a helper costs more than it
+    // saves. So a 1 MiB block has at most 16 pieces, and a team at most kMostThreads threads.
+    static constexpr uint32_t kLeastPiece = 65536;
+    static constexpr uint32_t kMostThreads = 16;
+
+    // threads counts the caller's own thread (1 to kMostThreads): 1 draws everything on the caller's
+    // thread. Helpers start on the first work long enough to share; where the system gives fewer
+    // threads than asked for, the team works with those it has.
+    explicit DrawTeam(uint32_t threads);
+    ~DrawTeam();
+    DrawTeam(const DrawTeam&) = delete;
+    DrawTeam& operator=(const DrawTeam&) = delete;
+
+    // Draws count values from state into out as draw(state, out, count) does, one value a byte,
+    // and leaves state where count single steps would.
+    template <typename Draw>
+    void Share(uint32_t& state, uint8_t* out, uint32_t count, const Draw& draw) {
+        const uint32_t first = state;
+        ForPieces(PiecesFor(count, kLeastPiece), count, 64, [&](uint32_t from, uint32_t to) {
+            uint32_t pieceState = lanes::Skip(first, from);
+            draw(pieceState, out + from, to - from);
+        });
+        state = lanes::Skip(first, count);
+    }
+
+    // The pieces of at least least units each that count units make on this team: 1 where
+    // everything is done on the caller's thread.
+    uint32_t PiecesFor(uint32_t count, uint32_t least);
+
+    // Calls work(from, to) for each of pieces pieces of the units 0 to count, at once: the first on
+    // the caller's thread, the others on the helpers (pieces from PiecesFor). A piece starts at a
+    // multiple of align (a power of two), so that pieces of bytes share no cache line.
+    template <typename Work>
+    void ForPieces(uint32_t pieces, uint32_t count, uint32_t align, const Work& work) {
+        if (pieces <= 1) {
+            work(0, count);
+            return;
+        }
+        const auto piece = [&](uint32_t p) {
+            work(PieceStart(count, pieces, p, align), PieceStart(count, pieces, p + 1, align));
+        };
+        RunPieces(
+            pieces, [](const void* context, uint32_t p) { (*static_cast<decltype(&piece)>(context))(p); },
+            &piece);
+    }
+
+private:
+    using PieceCall = void (*)(const void* context, uint32_t piece);
+
+    // Where piece p of pieces of the units 0 to count starts, rounded down to a multiple of align;
+    // piece `pieces` starts at count.
+    static uint32_t PieceStart(uint32_t count, uint32_t pieces, uint32_t p, uint32_t align);
+
+    // Calls call(context, p) for every p below pieces, p = 0 here and the others on the helpers;
+    // returns once all are done.
+    void RunPieces(uint32_t pieces, PieceCall call, const void* context);
+    void StartHelpers();
+    void HelperLoop(uint32_t index);
+
+    const uint32_t wanted;
+    std::vector<std::thread> helpers;  // the caller's thread alone
+    bool helpersStarted = false;       // the caller's thread alone
+    uint64_t rounds = 0;               // the caller's thread alone
+
+    // The round the helpers are to make: its number shifted by kPiecesBits, plus its pieces, or
+    // kStopPieces to end the helpers. Atomics that wait, as a block's pieces take only tens of
+    // microseconds: a helper spins a little for the next round before it sleeps. The caller writes
+    // roundCall and roundContext before it publishes a round and only after every piece of the
+    // last one is made; a helper reads them only for a piece of its own, so they need no lock.
+    static constexpr uint32_t kPiecesBits = 8;
+    static constexpr uint64_t kPiecesMask = (uint64_t{1} << kPiecesBits) - 1;
+    static constexpr uint64_t kStopPieces = kPiecesMask;
+    std::atomic<uint64_t> round{0};
+    std::atomic<uint32_t> piecesLeft{0};  // the helpers' pieces of the round not yet made
+    PieceCall roundCall = nullptr;
+    const void* roundContext = nullptr;
+};
+
+// The threads a run draws random content with: requested where it is not 0; otherwise
+// PADMILL_THREADS where it holds a whole number from 1 on; otherwise the processors the process may
+// run on. Never more than DrawTeam::kMostThreads.
+uint32_t DrawThreads(uint32_t requested);
+
+// The processors the process may run on (at least 1): one file per platform.
+uint32_t UsableProcessors();
+
+}  // namespace padmill
