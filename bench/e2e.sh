@@ -5,8 +5,9 @@
 # user and system CPU times (steadier than wall time on a busy machine: the user time is the cost of
 # making the content) and the peak resident memory of padmill-cli.
 #
-#   bench/e2e.sh [-s MIB] [-r ROUNDS] [-d DIR] [-c PATH-TO-PADMILL-CLI]
-#   bench/e2e.sh -D GIB [-r ROUNDS] [-d DIR] [-c PATH-TO-PADMILL-CLI]
+#   bench/e2e.sh [-s MIB] [-r ROUNDS] [-t THREADS] [-d DIR] [-c PATH-TO-PADMILL-CLI]
+#   bench/e2e.sh -D GIB [-r ROUNDS] [-t THREADS] [-d DIR] [-c PATH-TO-PADMILL-CLI]
+#   bench/e2e.sh -G MIB [-r ROUNDS] [-t THREADS] [-c PATH-TO-PADMILL-CLI]
 #
 # Warm cache (the first form): defaults 1024 MiB (also the most, as sizes are given in bytes), 5
 # rounds, a new directory under the current one, build/perf/cli/padmill-cli. Each file is removed
@@ -15,11 +16,19 @@
 # so its ratio to the one-file row should be near 1.
 #
 # Disk (-D GIB, 8 is above this machine class's dirty limit): every mode with padmill-cli's default
-# I/O against dd with oflag=direct (the disk's own speed) and buffered dd, the closing sync inside
-# each run's time, and the MiB of the run's output left in the page cache (fincore). The modes are
-# those of the warm table but KByte 1000 (its sizes are not whole MiB) and the ten-file row.
+# I/O against dd with oflag=direct (the disk's own speed, one write in flight), fio writing 1 MiB
+# blocks around the cache with eight writes in flight (io_uring; the disk's speed when it takes
+# several at once) and buffered dd, the closing sync inside each run's time, and the MiB of the
+# run's output left in the page cache (fincore). The modes are those of the warm table but KByte
+# 1000 (its sizes are not whole MiB) and the ten-file row.
 #
-# PADMILL_ISA, where set, reaches padmill-cli unchanged: run once per level to compare them.
+# Generation alone (-G MIB, up to 16384): the content modes written to standard output into
+# /dev/null, so the time is that of making the bytes; GB/s per CPU second divides the bytes by the
+# run's user and system time, the speed of one core.
+#
+# -t passes --threads to every padmill-cli run (by default padmill-cli draws random content on as
+# many threads as it may use processors). PADMILL_ISA, where set, reaches padmill-cli unchanged: run
+# once per level and thread count to compare them.
 set -euo pipefail
 
 size_mib=1024
@@ -28,21 +37,29 @@ dir=""
 cli="$(dirname "$0")/../build/perf/cli/padmill-cli"
 
 disk_gib=""
+generation_mib=""
+threads=()
 
-while getopts "s:D:r:d:c:h" option; do
+while getopts "s:D:G:r:t:d:c:h" option; do
     case "$option" in
         s) size_mib="$OPTARG" ;;
         D) disk_gib="$OPTARG" ;;
+        G) generation_mib="$OPTARG" ;;
+        t) threads=(--threads "$OPTARG") ;;
         r) rounds="$OPTARG" ;;
         d) dir="$OPTARG" ;;
         c) cli="$OPTARG" ;;
-        *) sed -n '2,22p' "$0"; exit 2 ;;
+        *) sed -n '2,33p' "$0"; exit 2 ;;
     esac
 done
 
-if [ -n "$disk_gib" ]; then
+if [ -n "$generation_mib" ]; then
+    [ "$generation_mib" -ge 10 ] && [ "$generation_mib" -le 16384 ] || { echo "e2e: the size must be 10 to 16384 MiB" >&2; exit 1; }
+    size_mib=$generation_mib
+elif [ -n "$disk_gib" ]; then
     [ "$disk_gib" -ge 1 ] && [ "$disk_gib" -le 50 ] || { echo "e2e: the disk size must be 1 to 50 GiB" >&2; exit 1; }
     size_mib=$((disk_gib * 1024))
+    command -v fio >/dev/null || { echo "e2e: fio is missing (apt-get install fio)" >&2; exit 1; }
 else
     [ "$size_mib" -ge 10 ] && [ "$size_mib" -le 1024 ] || { echo "e2e: the size must be 10 to 1024 MiB" >&2; exit 1; }
 fi
@@ -78,7 +95,18 @@ warm_modes=(
 )
 disk_modes=(
     "dd /dev/zero bs=1M oflag=direct|dd if=/dev/zero of=$out bs=1M count=$size_mib oflag=direct status=none"
+    "fio io_uring iodepth 8|fio --name=e2e --filename=$out --rw=write --bs=1M --size=${size_mib}M --direct=1 --ioengine=io_uring --iodepth=8 --end_fsync=1 --output=/dev/null"
     "dd /dev/zero bs=1M|dd if=/dev/zero of=$out bs=1M count=$size_mib status=none"
+)
+# Into /dev/null: padmill-cli writes to standard output.
+generation_modes=(
+    "dd /dev/zero bs=1M|dd if=/dev/zero of=/dev/null bs=1M count=$size_mib status=none"
+    "sequential text LF|cli- --mode text --newline lf"
+    "random text LF|cli- --mode text --random --newline lf"
+    "random text CR|cli- --mode text --random --newline cr"
+    "random text CR+LF|cli- --mode text --random --newline crlf"
+    "counting bytes|cli- --mode binary"
+    "random bytes|cli- --mode binary --random"
 )
 for entry in "${warm_modes[@]}"; do
     command="${entry#*|}"
@@ -86,7 +114,9 @@ for entry in "${warm_modes[@]}"; do
         disk_modes+=("$entry")
     fi
 done
-if [ -n "$disk_gib" ]; then
+if [ -n "$generation_mib" ]; then
+    modes=("${generation_modes[@]}")
+elif [ -n "$disk_gib" ]; then
     modes=("${disk_modes[@]}")
 else
     modes=("${warm_modes[@]}")
@@ -104,8 +134,25 @@ outputs() {
     fi
 }
 
+# Generation alone: the content into /dev/null, nothing on a disk to check or remove.
+run_generation() {
+    local command="$1" start end
+    start=$(now_ns)
+    if [[ "$command" == cli-* ]]; then
+        local args=(${command#cli- })
+        /usr/bin/time -f "%M %U %S" -o "$usage_log" "$cli" "${args[@]}" "${threads[@]}" \
+            --size "$size_mib" --unit mbyte --seed 1 --quiet - >/dev/null
+    else
+        /usr/bin/time -f "%M %U %S" -o "$usage_log" bash -c "$command"
+    fi
+    end=$(now_ns)
+    echo 0 >"$cache_log"
+    echo $(((end - start) / 1000))
+}
+
 run_mode() {
     local command="$1" count=1
+    [ -z "$generation_mib" ] || { run_generation "$command"; return; }
     [[ "$command" != cli10* ]] || count=10
     local start end
     start=$(now_ns)
@@ -115,7 +162,7 @@ run_mode() {
         # bytes and takes MiB.
         local size=(--size $((bytes / count)) --unit byte)
         [ -z "$disk_gib" ] || size=(--size "$size_mib" --unit mbyte)
-        /usr/bin/time -f "%M %U %S" -o "$usage_log" "$cli" "${args[@]}" --count "$count" \
+        /usr/bin/time -f "%M %U %S" -o "$usage_log" "$cli" "${args[@]}" "${threads[@]}" --count "$count" \
             "${size[@]}" --seed 1 --quiet "$out"
     else
         /usr/bin/time -f "%M %U %S" -o "$usage_log" bash -c "$command"
@@ -133,6 +180,8 @@ run_mode() {
     sync -f "$dir"
     echo $(((end - start) / 1000))
 }
+
+load_before=$(cut -d ' ' -f 1-3 /proc/loadavg)
 
 # A run that is not counted warms the directory and the page cache.
 run_mode "${modes[0]#*|}" >/dev/null
@@ -162,17 +211,24 @@ done
 
 median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
 
-# The ratio is to the first row: dd, or dd with oflag=direct on disk.
+# The ratio is to the first row: dd, or dd with oflag=direct on disk; there also to fio.
 base_name="${modes[0]%%|*}"
 base_median=$(echo "${times[$base_name]}" | median)
+fio_median=""
+[ -z "$disk_gib" ] || fio_median=$(echo "${times["fio io_uring iodepth 8"]}" | median)
 
 echo
 echo "$size_mib MiB per run, $rounds rounds, median of each, in $(df --output=fstype "$dir" | tail -n 1) at $dir"
 [ -z "${PADMILL_ISA:-}" ] || echo "PADMILL_ISA=$PADMILL_ISA"
+[ ${#threads[@]} -eq 0 ] || echo "padmill-cli ${threads[*]}"
+echo "load average before: $load_before; after: $(cut -d ' ' -f 1-3 /proc/loadavg)"
 echo
-if [ -n "$disk_gib" ]; then
-    echo "| Mode | Median s | GB/s | Ratio to dd direct | User s | System s | Cached MiB | Peak RSS MiB |"
-    echo "|---|---:|---:|---:|---:|---:|---:|---:|"
+if [ -n "$generation_mib" ]; then
+    echo "| Mode | Median s | GB/s | GB/s per CPU second | User s | System s | Peak RSS MiB |"
+    echo "|---|---:|---:|---:|---:|---:|---:|"
+elif [ -n "$disk_gib" ]; then
+    echo "| Mode | Median s | GB/s | Ratio to dd direct | Ratio to fio | User s | System s | Cached MiB | Peak RSS MiB |"
+    echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
 else
     echo "| Mode | Median s | GB/s | Ratio to dd | User s | System s | Peak RSS MiB |"
     echo "|---|---:|---:|---:|---:|---:|---:|"
@@ -182,16 +238,26 @@ for entry in "${modes[@]}"; do
     m=$(echo "${times[$name]}" | median)
     user=$(echo "${user_times[$name]}" | median)
     system=$(echo "${system_times[$name]}" | median)
+    # The columns between GB/s and the user time.
+    middle=$(awk -v m="$m" -v d="$base_median" -v b="$bytes" -v u="$user" -v s="$system" 'BEGIN {
+        printf "%.2f", m / d }')
+    if [ -n "$generation_mib" ]; then
+        middle=$(awk -v b="$bytes" -v u="$user" -v s="$system" 'BEGIN {
+            printf "%s", (u + s > 0 ? sprintf("%.2f", b / ((u + s) * 1e9)) : "-") }')
+    elif [ -n "$disk_gib" ]; then
+        middle="$middle | $(awk -v m="$m" -v f="$fio_median" 'BEGIN { printf "%.2f", m / f }')"
+    fi
     cache="-"
     [ -z "$disk_gib" ] || cache="$(echo "${cached[$name]}" | median | awk '{printf "%.1f | ", $1 / 1048576}')"
     rss="-"
     [ -z "${peak[$name]:-}" ] || rss=$(awk -v k="${peak[$name]}" 'BEGIN {printf "%.1f", k / 1024}')
-    awk -v n="$name" -v m="$m" -v d="$base_median" -v b="$bytes" -v r="$rss" -v u="$user" -v s="$system" \
+    awk -v n="$name" -v m="$m" -v mid="$middle" -v b="$bytes" -v r="$rss" -v u="$user" -v s="$system" \
         -v c="$cache" 'BEGIN {
-        printf "| %s | %.3f | %.2f | %.2f | %.2f | %.2f | %s%s |\n", n, m / 1e6, b / (m * 1e3), m / d, u, s,
+        printf "| %s | %.3f | %.2f | %s | %.2f | %.2f | %s%s |\n", n, m / 1e6, b / (m * 1e3), mid, u, s,
             (c == "-" ? "" : c), r
     }'
 done
+[ -z "$generation_mib" ] || exit 0
 [ -z "$disk_gib" ] || exit 0
 
 urandom_median=$(echo "${times["head -c /dev/urandom"]}" | median)
