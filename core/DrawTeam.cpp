@@ -50,15 +50,33 @@ DrawTeam::~DrawTeam() {
     }
 }
 
-uint32_t DrawTeam::PieceStart(uint32_t count, uint32_t pieces, uint32_t p, uint32_t align) {
+bool ShareTrial::NextShared() const {
+    const uint32_t position = Position();
+    return position < 2 * kTrialDraws ? position % 2 == 0 : keepShared;
+}
+
+void ShareTrial::Record(double secondsPerByte) {
+    const uint32_t position = Position();
+    ++draws;
+    if (position >= 2 * kTrialDraws) {
+        return;
+    }
+    double& quickest = position % 2 == 0 ? shared : alone;
+    quickest = position < 2 ? secondsPerByte : std::min(quickest, secondsPerByte);
+    if (position + 1 == 2 * kTrialDraws) {
+        keepShared = shared < alone;
+    }
+}
+
+uint32_t DrawTeam::PieceStart(uint32_t count, uint32_t pieces, uint32_t p) {
     if (p >= pieces) {
         return count;
     }
-    return static_cast<uint32_t>(uint64_t{count} * p / pieces) & ~(align - 1);
+    return static_cast<uint32_t>(uint64_t{count} * p / pieces) & ~uint32_t{63};
 }
 
-uint32_t DrawTeam::PiecesFor(uint32_t count, uint32_t least) {
-    const uint32_t most = std::min(wanted, count / least);
+uint32_t DrawTeam::PiecesFor(uint32_t count) {
+    const uint32_t most = std::min(wanted, count / kLeastPiece);
     if (most <= 1) {
         return 1;
     }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <thread>
 #include <vector>
@@ -9,6 +11,30 @@
 #include "RandomLanes.h"
 
 namespace padmill {
+
+// Whether sharing one kind of draw pays, learnt by timing it: where the draws are quick or the
+// processors busy, starting the helpers costs more than their part saves (in a virtual machine,
+// waking a thread can take longer than drawing a block). The trial takes draws shared and alone in
+// turn, kTrialDraws of each, keeps to the quicker way for kKeptDraws draws, and tries again.
+class ShareTrial {
+public:
+    static constexpr uint32_t kTrialDraws = 4;
+    static constexpr uint32_t kKeptDraws = 256;
+
+    // Whether the next draw is to be shared.
+    bool NextShared() const;
+    // The draw just made, shared as NextShared said, took seconds a byte.
+    void Record(double secondsPerByte);
+
+private:
+    uint32_t Position() const { return draws % (2 * kTrialDraws + kKeptDraws); }
+
+    uint32_t draws = 0;
+    // The quickest of the trial's draws each way, in seconds a byte.
+    double alone = 0.0;
+    double shared = 0.0;
+    bool keepShared = true;
+};
 
 // Threads that make the pieces of one long draw of the random source at once. The random source is
 // a linear congruential generator, so the state at any draw is a jump from the state before the
@@ -23,53 +49,62 @@ public:
     static constexpr uint32_t kLeastPiece = 65536;
     static constexpr uint32_t kMostThreads = 16;
 
+    // The kinds of draw, each with its own trial: they differ in speed.
+    enum class DrawKind { kLowBytes, kPoolBytes };
+
     // threads counts the caller's own thread (1 to kMostThreads): 1 draws everything on the caller's
-    // thread. Helpers start on the first work long enough to share; where the system gives fewer
-    // threads than asked for, the team works with those it has.
+    // thread. Helpers start on the first draw long enough to share; where the system gives fewer
+    // threads than asked for, the team draws with those it has.
     explicit DrawTeam(uint32_t threads);
     ~DrawTeam();
     DrawTeam(const DrawTeam&) = delete;
     DrawTeam& operator=(const DrawTeam&) = delete;
 
     // Draws count values from state into out as draw(state, out, count) does, one value a byte,
-    // and leaves state where count single steps would.
+    // and leaves state where count single steps would: shared where kind's trial says it pays.
     template <typename Draw>
-    void Share(uint32_t& state, uint8_t* out, uint32_t count, const Draw& draw) {
+    void Share(DrawKind kind, uint32_t& state, uint8_t* out, uint32_t count, const Draw& draw) {
+        if (wanted <= 1 || count < 2 * kLeastPiece) {
+            draw(state, out, count);  // never shared: nothing to learn
+            return;
+        }
+        ShareTrial& trial = trials[static_cast<size_t>(kind)];
+        const uint32_t pieces = trial.NextShared() ? PiecesFor(count) : 1;
+        const auto started = std::chrono::steady_clock::now();
         const uint32_t first = state;
-        ForPieces(PiecesFor(count, kLeastPiece), count, 64, [&](uint32_t from, uint32_t to) {
+        ForPieces(pieces, count, [&](uint32_t from, uint32_t to) {
             uint32_t pieceState = lanes::Skip(first, from);
             draw(pieceState, out + from, to - from);
         });
         state = lanes::Skip(first, count);
-    }
-
-    // The pieces of at least least units each that count units make on this team: 1 where
-    // everything is done on the caller's thread.
-    uint32_t PiecesFor(uint32_t count, uint32_t least);
-
-    // Calls work(from, to) for each of pieces pieces of the units 0 to count, at once: the first on
-    // the caller's thread, the others on the helpers (pieces from PiecesFor). A piece starts at a
-    // multiple of align (a power of two), so that pieces of bytes share no cache line.
-    template <typename Work>
-    void ForPieces(uint32_t pieces, uint32_t count, uint32_t align, const Work& work) {
-        if (pieces <= 1) {
-            work(0, count);
-            return;
-        }
-        const auto piece = [&](uint32_t p) {
-            work(PieceStart(count, pieces, p, align), PieceStart(count, pieces, p + 1, align));
-        };
-        RunPieces(
-            pieces, [](const void* context, uint32_t p) { (*static_cast<decltype(&piece)>(context))(p); },
-            &piece);
+        trial.Record(std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count() /
+                     count);
     }
 
 private:
     using PieceCall = void (*)(const void* context, uint32_t piece);
 
-    // Where piece p of pieces of the units 0 to count starts, rounded down to a multiple of align;
-    // piece `pieces` starts at count.
-    static uint32_t PieceStart(uint32_t count, uint32_t pieces, uint32_t p, uint32_t align);
+    // The pieces count bytes make on this team, each at least kLeastPiece.
+    uint32_t PiecesFor(uint32_t count);
+    // Where piece p of pieces of count bytes starts, on a 64-byte line so that no two threads write
+    // one; piece `pieces` starts at count.
+    static uint32_t PieceStart(uint32_t count, uint32_t pieces, uint32_t p);
+
+    // Calls work(from, to) for each of pieces pieces of count bytes at once: the first on the
+    // caller's thread, the others on the helpers.
+    template <typename Work>
+    void ForPieces(uint32_t pieces, uint32_t count, const Work& work) {
+        if (pieces <= 1) {
+            work(0, count);
+            return;
+        }
+        const auto piece = [&](uint32_t p) {
+            work(PieceStart(count, pieces, p), PieceStart(count, pieces, p + 1));
+        };
+        RunPieces(
+            pieces, [](const void* context, uint32_t p) { (*static_cast<decltype(&piece)>(context))(p); },
+            &piece);
+    }
 
     // Calls call(context, p) for every p below pieces, p = 0 here and the others on the helpers;
     // returns once all are done.
@@ -81,6 +116,7 @@ private:
     std::vector<std::thread> helpers;  // the caller's thread alone
     bool helpersStarted = false;       // the caller's thread alone
     uint64_t rounds = 0;               // the caller's thread alone
+    std::array<ShareTrial, 2> trials;  // the caller's thread alone
 
     // The round the helpers are to make: its number shifted by kPiecesBits, plus its pieces, or
     // kStopPieces to end the helpers. Atomics that wait, as a block's pieces take only tens of

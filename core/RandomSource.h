@@ -32,7 +32,7 @@ public:
             lanes::DrawLowBytes(state, out, count);
             return;
         }
-        team->Share(state, out, count, lanes::DrawLowBytes);
+        team->Share(DrawTeam::DrawKind::kLowBytes, state, out, count, lanes::DrawLowBytes);
     }
     // The byte of pool each value stands for.
     void NextPoolBytes(uint8_t* out, uint32_t count, const PoolBytes& pool, DrawTeam* team = nullptr) {
@@ -43,7 +43,7 @@ public:
             draw(state, out, count);
             return;
         }
-        team->Share(state, out, count, draw);
+        team->Share(DrawTeam::DrawKind::kPoolBytes, state, out, count, draw);
     }
     // Text in CR LF style, where a pool byte LF stands for the pair, while two bytes of room are
     // left; returns the bytes written (room - 1 or room; 0 for a room below 2).

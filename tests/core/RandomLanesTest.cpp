@@ -132,7 +132,8 @@ TEST_P(RandomLanesTest, ActiveLevelGivesWhatSingleDrawsGive) {
 
 // Pieces of at least DrawTeam::kLeastPiece draws, on as many threads as the count allows, against
 // one thread's draw (which the tests above hold to single draws): around the counts where a piece
-// more becomes possible, one mega block of each KByte, and one team kept for draw after draw.
+// more becomes possible, and one mega block of each KByte. A new team's trial takes its first draw
+// shared and its second alone.
 TEST_P(RandomLanesTest, ThreadsSharingADrawGiveWhatOneThreadGives) {
     const std::vector<uint8_t>& bytes = GetParam().bytes;
     const PoolBytes pool = PoolBytesOf(bytes);
@@ -143,19 +144,22 @@ TEST_P(RandomLanesTest, ThreadsSharingADrawGiveWhatOneThreadGives) {
             lanes::DrawPoolBytes(from, out, values, pool);
         }
     };
+    const DrawTeam::DrawKind kind =
+        bytes.empty() ? DrawTeam::DrawKind::kLowBytes : DrawTeam::DrawKind::kPoolBytes;
     constexpr uint32_t kLeast = DrawTeam::kLeastPiece;
     for (const uint32_t threads : {2u, 3u, 7u, 16u}) {
-        DrawTeam team(threads);
-        uint32_t state = 0xFFFFFFF0u;
-        for (const uint32_t count :
-             {2 * kLeast - 1, 2 * kLeast, 2 * kLeast + 1, 3 * kLeast + 65, 1000000u, 1048576u}) {
-            std::vector<uint8_t> shared(count);
-            std::vector<uint8_t> alone(count);
-            uint32_t aloneState = state;
-            draw(aloneState, alone.data(), count);
-            team.Share(state, shared.data(), count, draw);
-            ASSERT_TRUE(shared == alone) << threads << " threads, count " << count;
-            ASSERT_EQ(state, aloneState) << threads << " threads, count " << count;
+        for (const uint32_t count : {2 * kLeast, 2 * kLeast + 1, 3 * kLeast + 65, 1000000u, 1048576u}) {
+            DrawTeam team(threads);
+            uint32_t state = 0xFFFFFFF0u;
+            for (const char* way : {"shared", "alone"}) {
+                std::vector<uint8_t> byTeam(count);
+                std::vector<uint8_t> byOne(count);
+                uint32_t oneState = state;
+                draw(oneState, byOne.data(), count);
+                team.Share(kind, state, byTeam.data(), count, draw);
+                ASSERT_TRUE(byTeam == byOne) << threads << " threads, count " << count << ", " << way;
+                ASSERT_EQ(state, oneState) << threads << " threads, count " << count << ", " << way;
+            }
         }
     }
 }
@@ -231,6 +235,41 @@ INSTANTIATE_TEST_SUITE_P(
                     PoolCase{"OnlyLf", PoolOf(1, {0})}, PoolCase{"NoLf", PoolOf(50)},
                     PoolCase{"LfAmongRunsOf1", WithLf(RunsOf(100, 1), 40)}),
     [](const testing::TestParamInfo<PoolCase>& info) { return std::string(info.param.name); });
+
+// The trial of sharing: seconds a byte of its draws, shared and alone in turn, and then which way
+// it keeps to.
+struct TrialCase {
+    const char* name;
+    std::vector<double> trialTimes;  // 2 * kTrialDraws, the first shared
+    bool keepsShared;
+};
+
+TEST(ShareTrialTest, KeepsToTheQuickerWayAndTriesAgain) {
+    const std::vector<TrialCase> cases{
+        {"SharedQuicker", {1, 2, 1, 2, 1, 2, 1, 2}, true},
+        {"AloneQuicker", {2, 1, 2, 1, 2, 1, 2, 1}, false},
+        {"OneSlowSharedDrawIsNoise", {9, 2, 1, 2, 1, 2, 1, 2}, true},
+        {"OneQuickAloneDrawCounts", {1, 2, 1, 2, 1, 0.5, 1, 2}, false},
+    };
+    for (const TrialCase& c : cases) {
+        ShareTrial trial;
+        for (size_t i = 0; i < c.trialTimes.size(); ++i) {
+            ASSERT_EQ(trial.NextShared(), i % 2 == 0) << c.name << ", trial draw " << i;
+            trial.Record(c.trialTimes[i]);
+        }
+        for (uint32_t i = 0; i < ShareTrial::kKeptDraws; ++i) {
+            ASSERT_EQ(trial.NextShared(), c.keepsShared) << c.name << ", kept draw " << i;
+            trial.Record(c.keepsShared ? 5.0 : 0.1);  // kept draws teach nothing
+        }
+        // The next trial forgets the last one: the other way is quicker now.
+        for (size_t i = 0; i < c.trialTimes.size(); ++i) {
+            ASSERT_EQ(trial.NextShared(), i % 2 == 0) << c.name << ", second trial draw " << i;
+            const bool shared = i % 2 == 0;
+            trial.Record(shared == c.keepsShared ? 2.0 : 1.0);
+        }
+        EXPECT_EQ(trial.NextShared(), !c.keepsShared) << c.name;
+    }
+}
 
 // The vector code takes value / count from PoolQuotient: exact for every pool size and value.
 TEST(PoolQuotientTest, IsExactForEveryCountAndValue) {
