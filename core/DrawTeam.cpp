@@ -25,18 +25,9 @@ std::optional<uint32_t> ThreadsFromEnvironment() {
     return threads;
 }
 
-// Waits a little for value to leave old without a system call, as a block's pieces take only tens
-// of microseconds; returns the value last seen. No pause instruction: in a virtual machine it lets
-// the hypervisor take the processor away from a spinning thread for far longer than a piece takes.
-template <typename T>
-T SpinWhile(const std::atomic<T>& value, T old) {
-    constexpr int kSpins = 1 << 16;
-    T now = value.load(std::memory_order_acquire);
-    for (int i = 0; i < kSpins && now == old; ++i) {
-        now = value.load(std::memory_order_acquire);
-    }
-    return now;
-}
+// A plain load, with no pause instruction: in a virtual machine a spinning pause lets the hypervisor
+// take the processor away for far longer than a piece takes.
+constexpr int kSpins = 1 << 16;
 
 }  // namespace
 
@@ -44,7 +35,7 @@ DrawTeam::DrawTeam(uint32_t threads) : wanted(std::clamp(threads, 1u, kMostThrea
 
 DrawTeam::~DrawTeam() {
     round.store(((rounds + 1) << kPiecesBits) | kStopPieces, std::memory_order_release);
-    round.notify_all();
+    Announce(roundChanged);
     for (std::thread& helper : helpers) {
         helper.join();
     }
@@ -99,26 +90,44 @@ void DrawTeam::StartHelpers() {
     }
 }
 
+template <typename T, typename Done>
+T DrawTeam::Await(const std::atomic<T>& value, const Done& done, std::condition_variable& changed) {
+    T now = value.load(std::memory_order_acquire);
+    for (int i = 0; i < kSpins && !done(now); ++i) {
+        now = value.load(std::memory_order_acquire);
+    }
+    if (done(now)) {
+        return now;
+    }
+    std::unique_lock lock(sleeping);
+    changed.wait(lock, [&] { return done(now = value.load(std::memory_order_acquire)); });
+    return now;
+}
+
+void DrawTeam::Announce(std::condition_variable& changed) {
+    // A thread on its way to sleep holds the mutex from its last look at the value until it waits.
+    sleeping.lock();
+    sleeping.unlock();
+    changed.notify_all();
+}
+
 void DrawTeam::RunPieces(uint32_t pieces, PieceCall call, const void* context) {
     roundCall = call;
     roundContext = context;
     piecesLeft.store(pieces - 1, std::memory_order_relaxed);
     ++rounds;
     round.store((rounds << kPiecesBits) | pieces, std::memory_order_release);
-    round.notify_all();
+    Announce(roundChanged);
     call(context, 0);
-    for (uint32_t left; (left = SpinWhile(piecesLeft, piecesLeft.load(std::memory_order_acquire))) != 0;) {
-        piecesLeft.wait(left, std::memory_order_acquire);
-    }
+    Await(
+        piecesLeft, [](uint32_t left) { return left == 0; }, piecesMade);
 }
 
 void DrawTeam::HelperLoop(uint32_t index) {
     uint64_t seen = 0;
     for (;;) {
-        if (SpinWhile(round, seen) == seen) {
-            round.wait(seen, std::memory_order_acquire);
-        }
-        seen = round.load(std::memory_order_acquire);
+        seen = Await(
+            round, [seen](uint64_t now) { return now != seen; }, roundChanged);
         const uint64_t pieces = seen & kPiecesMask;
         if (pieces == kStopPieces) {
             return;
@@ -126,7 +135,7 @@ void DrawTeam::HelperLoop(uint32_t index) {
         if (index < pieces) {
             roundCall(roundContext, index);
             if (piecesLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-                piecesLeft.notify_one();
+                Announce(piecesMade);
             }
         }
     }

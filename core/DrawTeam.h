@@ -4,7 +4,9 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -118,11 +120,18 @@ private:
     uint64_t rounds = 0;               // the caller's thread alone
     std::array<ShareTrial, 2> trials;  // the caller's thread alone
 
+    // Waits until done(value) and returns the value: a spin first, as a block's pieces take only
+    // tens of microseconds, then asleep on changed.
+    template <typename T, typename Done>
+    T Await(const std::atomic<T>& value, const Done& done, std::condition_variable& changed);
+    // Wakes whoever sleeps in Await on changed, once the value it waits on is set.
+    void Announce(std::condition_variable& changed);
+
     // The round the helpers are to make: its number shifted by kPiecesBits, plus its pieces, or
-    // kStopPieces to end the helpers. Atomics that wait, as a block's pieces take only tens of
-    // microseconds: a helper spins a little for the next round before it sleeps. The caller writes
-    // roundCall and roundContext before it publishes a round and only after every piece of the
-    // last one is made; a helper reads them only for a piece of its own, so they need no lock.
+    // kStopPieces to end the helpers. The caller writes roundCall and roundContext before it
+    // publishes a round and only after every piece of the last one is made; a helper reads them
+    // only for a piece of its own, so they need no lock. The mutex only keeps a wake-up from
+    // passing a thread on its way to sleep.
     static constexpr uint32_t kPiecesBits = 8;
     static constexpr uint64_t kPiecesMask = (uint64_t{1} << kPiecesBits) - 1;
     static constexpr uint64_t kStopPieces = kPiecesMask;
@@ -130,6 +139,9 @@ private:
     std::atomic<uint32_t> piecesLeft{0};  // the helpers' pieces of the round not yet made
     PieceCall roundCall = nullptr;
     const void* roundContext = nullptr;
+    std::mutex sleeping;
+    std::condition_variable roundChanged;
+    std::condition_variable piecesMade;
 };
 
 // The threads a run draws random content with: requested where it is not 0; otherwise
