@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <memory>
 #include <sstream>
 #include <string_view>
@@ -12,6 +11,7 @@
 #include "DrawTeam.h"
 #include "ExitCode.h"
 #include "SizeWithUnit.h"
+#include "Velloxcommoninfo.h"
 
 namespace padmill {
 
@@ -87,18 +87,8 @@ std::optional<Value> LookUpChoice(const std::vector<Choice<Value>>& choices, con
     return std::nullopt;
 }
 
-std::optional<uint32_t> ReadSeed(const std::string& text) {
-    uint32_t seed = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, seed);
-    if (text.empty() || error != std::errc() || stop != end) {
-        return std::nullopt;
-    }
-    return seed;
-}
-
 std::optional<uint32_t> ReadDrawThreads(const std::string& text) {
-    const std::optional<uint32_t> threads = ReadSeed(text);
+    const std::optional<uint32_t> threads = ReadWholeNumber(text);
     if (!threads || *threads < 1 || *threads > DrawTeam::kMostThreads) {
         return std::nullopt;
     }
@@ -173,11 +163,11 @@ void AddSettingsOptions(CLI::App& app, CliOptions& options) {
         ->type_name("SET")
         ->check(Expecting(ParseCharacterSet, std::string("a character set: ") + kCharacterSetSyntaxHelp));
     app.add_option_function<std::string>(
-           "-S,--seed", [&options](const std::string& text) { options.seed = ReadSeed(text); },
+           "-S,--seed", [&options](const std::string& text) { options.seed = ReadWholeNumber(text); },
            "seed random content with N (0 to 4294967295) so that it can be made again; "
            "by default the clock seeds it")
         ->type_name("N")
-        ->check(Expecting(ReadSeed, "a whole number from 0 to 4294967295"));
+        ->check(Expecting(ReadWholeNumber, "a whole number from 0 to 4294967295"));
 }
 
 // How the files reach the disk.

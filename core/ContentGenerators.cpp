@@ -368,7 +368,7 @@ uint32_t VelloxCommonInfo::FillRandomTextMega(uint8_t* buffer, bool lastBlock) {
 // Two passes: the pool byte of every draw the calls could need (one a byte; a draw team shares
 // them), then PlaceDrawnPairs, which tells how many the calls took.
 bool VelloxCommonInfo::FillPairedCalls(uint8_t* buffer, uint32_t k, uint32_t calls) {
-    if (charCount <= 1 || calls == 0) {
+    if (charCount <= 1) {
         return false;
     }
     if (!generators.drawnBytes) {

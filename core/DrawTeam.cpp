@@ -1,10 +1,11 @@
 #include "DrawTeam.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
-#include <string_view>
 #include <system_error>
+
+#include "Velloxcommoninfo.h"
 
 namespace padmill {
 
@@ -13,16 +14,8 @@ namespace {
 // A whole number from 1 on, nothing else.
 std::optional<uint32_t> ThreadsFromEnvironment() {
     const char* text = std::getenv("PADMILL_THREADS");
-    if (text == nullptr) {
-        return std::nullopt;
-    }
-    const std::string_view digits(text);
-    uint32_t threads = 0;
-    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), threads);
-    if (error != std::errc() || end != digits.data() + digits.size() || threads == 0) {
-        return std::nullopt;
-    }
-    return threads;
+    const std::optional<uint32_t> threads = ReadWholeNumber(text != nullptr ? text : "");
+    return threads == 0u ? std::nullopt : threads;
 }
 
 // A plain load, with no pause instruction: in a virtual machine a spinning pause lets the hypervisor

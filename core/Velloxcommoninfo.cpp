@@ -1,5 +1,7 @@
 #include "Velloxcommoninfo.h"
 
+#include <charconv>
+
 namespace padmill {
 
 std::vector<std::string> SplitText(const std::string& text, char delimiter) {
@@ -24,6 +26,16 @@ std::string TrimBlanks(const std::string& text) {
         --end;
     }
     return text.substr(begin, end - begin);
+}
+
+std::optional<uint32_t> ReadWholeNumber(std::string_view text) {
+    uint32_t number = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, number);
+    if (text.empty() || error != std::errc() || stop != end) {
+        return std::nullopt;
+    }
+    return number;
 }
 
 bool IsHexText(const std::string& text) {

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Small text and hexadecimal helpers. They keep no state, work on single bytes and report no
@@ -14,6 +16,10 @@ std::vector<std::string> SplitText(const std::string& text, char delimiter);
 
 // The text without the bytes of code 32 or less (blanks and control bytes) at either end.
 std::string TrimBlanks(const std::string& text);
+
+// A text of one or more digits 0-9 and nothing else, read as a number up to 4294967295; nothing for
+// any other text.
+std::optional<uint32_t> ReadWholeNumber(std::string_view text);
 
 // True for a non-empty text made only of the digits 0-9, A-F and a-f.
 bool IsHexText(const std::string& text);

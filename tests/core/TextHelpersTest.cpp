@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -43,6 +44,30 @@ struct HexTextCase {
 void PrintTo(const HexTextCase& c, std::ostream* out) {
     *out << '"' << c.text << '"';
 }
+
+struct WholeNumberCase {
+    std::string text;
+    std::optional<uint32_t> number;
+};
+
+void PrintTo(const WholeNumberCase& c, std::ostream* out) {
+    *out << '"' << c.text << '"';
+}
+
+class ReadWholeNumberTest : public ::testing::TestWithParam<WholeNumberCase> {};
+
+TEST_P(ReadWholeNumberTest, ReadsDigitsAloneUpTo32Bits) {
+    EXPECT_EQ(ReadWholeNumber(GetParam().text), GetParam().number);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ReadWholeNumberTest,
+    ::testing::Values(WholeNumberCase{"0", 0u}, WholeNumberCase{"007", 7u},
+                      WholeNumberCase{"4294967295", 4294967295u}, WholeNumberCase{"4294967296", std::nullopt},
+                      WholeNumberCase{"", std::nullopt}, WholeNumberCase{"-1", std::nullopt},
+                      WholeNumberCase{"+1", std::nullopt}, WholeNumberCase{" 1", std::nullopt},
+                      WholeNumberCase{"1 ", std::nullopt}, WholeNumberCase{"0x10", std::nullopt},
+                      WholeNumberCase{"12a", std::nullopt}));
 
 class IsHexTextTest : public ::testing::TestWithParam<HexTextCase> {};
 
