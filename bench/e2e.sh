@@ -18,8 +18,9 @@
 # Disk (-D GIB, 8 is above this machine class's dirty limit): every mode with padmill-cli's default
 # I/O against dd with oflag=direct (the disk's own speed, one write in flight), fio writing 1 MiB
 # blocks around the cache with eight writes in flight (io_uring; the disk's speed when it takes
-# several at once) and buffered dd, the closing sync inside each run's time, and the MiB of the
-# run's output left in the page cache (fincore). The modes are those of the warm table but KByte
+# several at once), with one, and with eight into a file that grows as it is written as padmill-cli's
+# do (fio otherwise allocates the whole file first), and buffered dd, the closing sync inside each
+# run's time, and the MiB of the run's output left in the page cache (fincore). The modes are those of the warm table but KByte
 # 1000 (its sizes are not whole MiB) and the ten-file row.
 #
 # Generation alone (-G MIB, up to 16384): the content modes written to standard output into
@@ -96,6 +97,8 @@ warm_modes=(
 disk_modes=(
     "dd /dev/zero bs=1M oflag=direct|dd if=/dev/zero of=$out bs=1M count=$size_mib oflag=direct status=none"
     "fio io_uring iodepth 8|fio --name=e2e --filename=$out --rw=write --bs=1M --size=${size_mib}M --direct=1 --ioengine=io_uring --iodepth=8 --end_fsync=1 --output=/dev/null"
+    "fio io_uring iodepth 1|fio --name=e2e --filename=$out --rw=write --bs=1M --size=${size_mib}M --direct=1 --ioengine=io_uring --iodepth=1 --end_fsync=1 --output=/dev/null"
+    "fio iodepth 8, file grown as written|fio --name=e2e --filename=$out --rw=write --bs=1M --size=${size_mib}M --direct=1 --ioengine=io_uring --iodepth=8 --fallocate=none --end_fsync=1 --output=/dev/null"
     "dd /dev/zero bs=1M|dd if=/dev/zero of=$out bs=1M count=$size_mib status=none"
 )
 # Into /dev/null: padmill-cli writes to standard output.

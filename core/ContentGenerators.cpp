@@ -345,8 +345,9 @@ uint32_t VelloxCommonInfo::FillSequentialTextMega(uint8_t* buffer, bool lastBloc
 }
 
 // Random text in CR LF style does: an owed LF costs a draw of its own. The calls before the last
-// one of a file are made together by FillPairedCalls; the last one, where a cut pair is drawn
-// again, slot by slot. A one-byte newline owes nothing and draws once a byte: the block is one call.
+// one of a file are made together by FillPairedCalls, unless the active code makes them quicker one
+// by one; the last one, where a cut pair is drawn again, slot by slot. A one-byte newline owes
+// nothing and draws once a byte: the block is one call.
 uint32_t VelloxCommonInfo::FillRandomTextMega(uint8_t* buffer, bool lastBlock) {
     const uint32_t k = KiloBytes();
     uint8_t newline[2];
@@ -354,7 +355,7 @@ uint32_t VelloxCommonInfo::FillRandomTextMega(uint8_t* buffer, bool lastBlock) {
         return FillRandomText(buffer, k * k, lastBlock);
     }
     const uint32_t midFileCalls = lastBlock ? k - 1 : k;
-    if (!FillPairedCalls(buffer, k, midFileCalls)) {
+    if (lanes::PairedCallsOneByOne() || !FillPairedCalls(buffer, k, midFileCalls)) {
         for (uint32_t call = 0; call < midFileCalls; ++call) {
             FillRandomTextKilo(buffer + call * k, false);
         }

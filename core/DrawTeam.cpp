@@ -48,7 +48,7 @@ void ShareTrial::Record(double secondsPerByte) {
     double& quickest = position % 2 == 0 ? shared : alone;
     quickest = position < 2 ? secondsPerByte : std::min(quickest, secondsPerByte);
     if (position + 1 == 2 * kTrialDraws) {
-        keepShared = shared < alone;
+        keepShared = shared < alone && alone > kQuickestShared;
     }
 }
 

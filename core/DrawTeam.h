@@ -21,6 +21,11 @@ class ShareTrial {
 public:
     static constexpr uint32_t kTrialDraws = 4;
     static constexpr uint32_t kKeptDraws = 256;
+    // A draw one thread makes at 10 GB/s or more stays with it, however quick the shared trial
+    // draws were: the trial times the draw alone, not what the helpers' waking and spinning take
+    // from the thread that writes the blocks, and at that speed (a 1 MiB block in 100 µs) that
+    // costs more than sharing saves (random bytes at AVX2 and AVX-512 drew 8 to 12 % slower shared).
+    static constexpr double kQuickestShared = 1e-10;
 
     // Whether the next draw is to be shared.
     bool NextShared() const;

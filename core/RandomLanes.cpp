@@ -320,24 +320,6 @@ struct WidePool {
     bytes = _mm512_permutex2var_epi8(wide.lowBytes, indexes, wide.highBytes);
 }
 
-PADMILL_WIDE_TARGET void DrawPoolByteGroupsWide(uint32_t& state, uint8_t* out, uint32_t groups,
-                                                const PoolBytes& pool) {
-    WidePool wide;
-    LoadWidePool(pool, wide);
-    U32x16 lanes[kVectors];
-    StartLanes(state, lanes);
-    for (uint32_t group = 0;; ++group) {
-        __m512i bytes;
-        WidePoolBytes(lanes, wide, bytes);
-        _mm512_storeu_si512(out + group * kLanes, bytes);
-        if (group + 1 == groups) {
-            break;
-        }
-        AdvanceLanes(lanes);
-    }
-    state = LastLaneState(lanes);
-}
-
 // Where each of 32 drawn bytes lands when every LF becomes CR LF. Give each drawn byte two slots,
 // one for a CR (present only for an LF) and one for the byte itself; squeezing out the absent
 // slots gives the output. Returns the output positions that take drawn bytes: all but the CRs.
@@ -430,13 +412,11 @@ std::vector<LaneKernels> LaneKernelsOf(IsaLevel best) {
 #endif
 #if PADMILL_HAS_X86_LEVELS
     if (best >= IsaLevel::Avx512) {
-        if (ProcessorHasWideCode()) {
-            sets.push_back({"avx512", DrawLowByteGroupsAvx512, DrawPoolByteGroupsWide, ExpandPairedAvx2,
-                            DrawPairedGroupsAvx512});
-        } else {
-            sets.push_back(
-                {"avx512", DrawLowByteGroupsAvx512, DrawPoolByteGroupsAvx2, ExpandPairedAvx2, nullptr});
-        }
+        // Pool bytes come from the AVX2 code: one core made random text LF with it at 8.4 GB/s,
+        // with a 512-bit byte permutation at 6.4.
+        const bool wide = ProcessorHasWideCode();
+        sets.push_back({"avx512", DrawLowByteGroupsAvx512, DrawPoolByteGroupsAvx2, ExpandPairedAvx2,
+                        wide ? DrawPairedGroupsAvx512 : nullptr, wide});
     }
 #else
     (void)best;
@@ -475,6 +455,10 @@ void DrawPoolBytes(uint32_t& state, uint8_t* out, uint32_t count, const PoolByte
         state = lcg::Step(state);
         out[i] = pool.byteOfValue[lcg::ValueOf(state)];
     }
+}
+
+bool PairedCallsOneByOne() {
+    return ActiveLaneKernels().pairedCallsOneByOne;
 }
 
 uint32_t DrawPairedGroups(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool) {

@@ -77,6 +77,10 @@ void DrawPoolBytes(uint32_t& state, uint8_t* out, uint32_t count, const PoolByte
 uint32_t DrawPairedGroups(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool);
 // The state count steps on.
 uint32_t Skip(uint32_t state, uint32_t count);
+// Whether the active code makes CR LF text quicker call by call than in a draw pass and a placing
+// pass: where the processor expands the pairs in its registers (AVX-512 VBMI2), one pass of them
+// outruns the two, even with the draw pass shared.
+bool PairedCallsOneByOne();
 
 }  // namespace lanes
 

@@ -250,6 +250,8 @@ TEST(ShareTrialTest, KeepsToTheQuickerWayAndTriesAgain) {
         {"AloneQuicker", {2, 1, 2, 1, 2, 1, 2, 1}, false},
         {"OneSlowSharedDrawIsNoise", {9, 2, 1, 2, 1, 2, 1, 2}, true},
         {"OneQuickAloneDrawCounts", {1, 2, 1, 2, 1, 0.5, 1, 2}, false},
+        {"AloneTooQuickToShare", {5e-11, 9e-11, 5e-11, 9e-11, 5e-11, 9e-11, 5e-11, 9e-11}, false},
+        {"AloneJustSlowEnoughToShare", {5e-11, 2e-10, 5e-11, 2e-10, 5e-11, 2e-10, 5e-11, 2e-10}, true},
     };
     for (const TrialCase& c : cases) {
         ShareTrial trial;
