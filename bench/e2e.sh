@@ -20,8 +20,8 @@
 # blocks around the cache with eight writes in flight (io_uring; the disk's speed when it takes
 # several at once), with one, and with eight into a file that grows as it is written as padmill-cli's
 # do (fio otherwise allocates the whole file first), and buffered dd, the closing sync inside each
-# run's time, and the MiB of the run's output left in the page cache (fincore). The modes are those of the warm table but KByte
-# 1000 (its sizes are not whole MiB) and the ten-file row.
+# run's time, and the MiB of the run's output left in the page cache (fincore). The modes are those
+# of the warm table but KByte 1000 (its sizes are not whole MiB) and the ten-file row.
 #
 # Generation alone (-G MIB, up to 16384): the content modes written to standard output into
 # /dev/null, so the time is that of making the bytes; GB/s per CPU second divides the bytes by the
