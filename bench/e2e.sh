@@ -50,7 +50,7 @@ while getopts "s:D:G:r:t:d:c:h" option; do
         r) rounds="$OPTARG" ;;
         d) dir="$OPTARG" ;;
         c) cli="$OPTARG" ;;
-        *) sed -n '2,33p' "$0"; exit 2 ;;
+        *) sed -n '2,/^[^#]/{/^#/p}' "$0"; exit 2 ;;
     esac
 done
 
