@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "Velloxinfo.h"
+#include "settings/Velloxinfo.h"
 
 namespace padmill {
 

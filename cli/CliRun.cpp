@@ -9,18 +9,18 @@
 #include "ConsoleHost.h"
 #include "Digest.h"
 #include "ExitCode.h"
-#include "FunctionSettings.h"
 #include "Messages.h"
 #include "ObservedFiles.h"
 #include "OutputTarget.h"
-#include "PathSyntax.h"
 #include "SizeWithUnit.h"
 #include "StandardOutputFiles.h"
-#include "StartCommand.h"
 #include "StopSignals.h"
-#include "StorageCheck.h"
 #include "Translate.h"
 #include "VerifyRun.h"
+#include "platform/PathSyntax.h"
+#include "run/StartCommand.h"
+#include "run/StorageCheck.h"
+#include "settings/FunctionSettings.h"
 
 namespace padmill {
 

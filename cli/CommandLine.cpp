@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "DrawTeam.h"
 #include "ExitCode.h"
 #include "SizeWithUnit.h"
-#include "Velloxcommoninfo.h"
+#include "content/DrawTeam.h"
+#include "settings/TextHelpers.h"
 
 namespace padmill {
 

@@ -6,8 +6,8 @@
 
 #include "CharacterSet.h"
 #include "Digest.h"
-#include "FunctionSettings.h"
-#include "StartCommand.h"
+#include "run/StartCommand.h"
+#include "settings/FunctionSettings.h"
 
 namespace padmill {
 

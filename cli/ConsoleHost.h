@@ -8,10 +8,10 @@
 #include <system_error>
 #include <vector>
 
-#include "OutputHost.h"
 #include "ProgressLine.h"
-#include "ThreadAnnotations.h"
-#include "outputFilesThread.h"
+#include "platform/ThreadAnnotations.h"
+#include "run/OutputHost.h"
+#include "run/outputFilesThread.h"
 
 namespace padmill {
 

@@ -10,7 +10,7 @@
 #include <system_error>
 
 #include "ConsolePlatform.h"
-#include "WindowsText.h"
+#include "platform/WindowsText.h"
 
 namespace padmill {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RunOutcome.h"
+#include "run/RunOutcome.h"
 
 namespace padmill {
 

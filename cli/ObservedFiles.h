@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Digest.h"
-#include "WritableFile.h"
+#include "platform/WritableFile.h"
 
 namespace padmill {
 

@@ -1,7 +1,7 @@
 #include "OutputTarget.h"
 
-#include "PathSyntax.h"
-#include "StartCommand.h"
+#include "platform/PathSyntax.h"
+#include "run/StartCommand.h"
 
 namespace padmill {
 

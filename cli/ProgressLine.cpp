@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "Messages.h"
-#include "OutputHost.h"
-#include "ProgressEstimate.h"
+#include "run/OutputHost.h"
+#include "run/ProgressEstimate.h"
 
 namespace padmill {
 

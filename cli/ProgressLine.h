@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "OutputRequest.h"
-#include "Velloxinfo.h"
+#include "run/OutputRequest.h"
+#include "settings/Velloxinfo.h"
 
 namespace padmill {
 

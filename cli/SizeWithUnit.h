@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Choices.h"
+#include "settings/Choices.h"
 
 namespace padmill {
 

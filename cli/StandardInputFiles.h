@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ReadableFile.h"
+#include "platform/ReadableFile.h"
 
 namespace padmill {
 

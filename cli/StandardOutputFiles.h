@@ -1,6 +1,6 @@
 #pragma once
 
-#include "WritableFile.h"
+#include "platform/WritableFile.h"
 
 namespace padmill {
 

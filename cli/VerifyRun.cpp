@@ -16,9 +16,9 @@
 #include "ProgressLine.h"
 #include "SizeWithUnit.h"
 #include "StandardInputFiles.h"
-#include "StartCommand.h"
 #include "StopSignals.h"
 #include "Translate.h"
+#include "run/StartCommand.h"
 
 namespace padmill {
 

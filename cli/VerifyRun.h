@@ -4,9 +4,9 @@
 #include <string>
 
 #include "CommandLine.h"
-#include "ContentCheck.h"
 #include "OutputTarget.h"
-#include "Velloxinfo.h"
+#include "run/ContentCheck.h"
+#include "settings/Velloxinfo.h"
 
 namespace padmill {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "Velloxcommoninfo.h"
+#include "settings/TextHelpers.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "Velloxcommoninfo.h"
-#include "Velloxinfo.h"
+#include "settings/TextHelpers.h"
+#include "settings/Velloxinfo.h"
 
 namespace {
 

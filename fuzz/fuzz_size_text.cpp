@@ -8,9 +8,10 @@
 #include <string>
 
 #include "FuzzCheck.h"
-#include "OutputRequest.h"
-#include "StartCommand.h"
-#include "Velloxinfo.h"
+#include "run/OutputRequest.h"
+#include "run/SizeText.h"
+#include "run/StartCommand.h"
+#include "settings/Velloxinfo.h"
 
 namespace {
 

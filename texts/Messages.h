@@ -6,12 +6,12 @@
 #include <system_error>
 #include <vector>
 
-#include "FunctionSettings.h"
-#include "OutputHost.h"
-#include "ProgressEstimate.h"
-#include "RunOutcome.h"
-#include "StartCommand.h"
-#include "StorageCheck.h"
+#include "run/OutputHost.h"
+#include "run/ProgressEstimate.h"
+#include "run/RunOutcome.h"
+#include "run/StartCommand.h"
+#include "run/StorageCheck.h"
+#include "settings/FunctionSettings.h"
 
 namespace padmill {
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 
-#include "FunctionSettings.h"
-#include "Velloxinfo.h"
+#include "settings/FunctionSettings.h"
+#include "settings/Velloxinfo.h"
 
 class QCheckBox;
 class QGroupBox;

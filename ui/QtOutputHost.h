@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "OutputHost.h"
-#include "ThreadAnnotations.h"
+#include "platform/ThreadAnnotations.h"
+#include "run/OutputHost.h"
 
 namespace padmill {
 

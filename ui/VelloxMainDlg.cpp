@@ -22,10 +22,10 @@
 #include "HelpWindow.h"
 #include "MessageBox.h"
 #include "Messages.h"
-#include "ProgressEstimate.h"
 #include "PushButtonKeys.h"
 #include "RadioGroup.h"
-#include "StorageCheck.h"
+#include "run/ProgressEstimate.h"
+#include "run/StorageCheck.h"
 
 TMainDialog* MainDialog = nullptr;
 

@@ -7,9 +7,9 @@
 
 #include "FileDialog.h"
 #include "QtOutputHost.h"
-#include "StartCommand.h"
-#include "Velloxinfo.h"
-#include "outputFilesThread.h"
+#include "run/StartCommand.h"
+#include "run/outputFilesThread.h"
+#include "settings/Velloxinfo.h"
 
 class QAction;
 class QComboBox;

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "CliProcess.h"
-#include "WindowsText.h"
+#include "platform/WindowsText.h"
 
 namespace padmill::test {
 

@@ -2,7 +2,7 @@
 #include <filesystem>
 
 #include "CliProcess.h"
-#include "PathSyntax.h"
+#include "platform/PathSyntax.h"
 
 namespace padmill::test {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "CliProcess.h"
-#include "IsaLevel.h"
 #include "Sha256.h"
-#include "TempDir.h"
+#include "content/IsaLevel.h"
+#include "support/TempDir.h"
 
 // A table of padmill-cli runs, every mode with the settings that change its bytes, and the SHA-256
 // of each file a run writes. Every build writes the table it got beside its tests, named after the

@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "CliProcess.h"
-#include "FunctionSettings.h"
 #include "Messages.h"
 #include "SizeWithUnit.h"
-#include "StartCommand.h"
-#include "TempDir.h"
-#include "TestHost.h"
-#include "Velloxinfo.h"
-#include "outputFilesThread.h"
+#include "run/StartCommand.h"
+#include "run/outputFilesThread.h"
+#include "settings/FunctionSettings.h"
+#include "settings/Velloxinfo.h"
+#include "support/TempDir.h"
+#include "support/TestHost.h"
 
 namespace padmill::test {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "CliProcess.h"
-#include "TempDir.h"
+#include "support/TempDir.h"
 
 namespace padmill::test {
 namespace {

@@ -13,10 +13,10 @@
 #include "CliProcess.h"
 #include "CliRun.h"
 #include "Messages.h"
-#include "StartCommand.h"
-#include "StorageCheck.h"
-#include "TempDir.h"
-#include "outputFilesThread.h"
+#include "run/StartCommand.h"
+#include "run/StorageCheck.h"
+#include "run/outputFilesThread.h"
+#include "support/TempDir.h"
 
 namespace padmill::test {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "CliProcess.h"
 #include "Messages.h"
-#include "ReadableFile.h"
-#include "TempDir.h"
 #include "VerifyRun.h"
+#include "platform/ReadableFile.h"
+#include "support/TempDir.h"
 
 namespace padmill::test {
 namespace {

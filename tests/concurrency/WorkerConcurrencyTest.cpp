@@ -9,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
-#include "MemoryFiles.h"
-#include "StartCommand.h"
-#include "TestHost.h"
-#include "outputFilesThread.h"
+#include "run/StartCommand.h"
+#include "run/outputFilesThread.h"
+#include "support/MemoryFiles.h"
+#include "support/TestHost.h"
 
 namespace padmill::test {
 namespace {

@@ -8,10 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "FaultRun.h"
-#include "StartCommand.h"
-#include "TempDir.h"
-#include "TestHost.h"
-#include "outputFilesThread.h"
+#include "run/StartCommand.h"
+#include "run/outputFilesThread.h"
+#include "support/TempDir.h"
+#include "support/TestHost.h"
 
 namespace padmill::test {
 namespace {

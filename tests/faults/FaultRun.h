@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "OutputRequest.h"
-#include "RunOutcome.h"
-#include "Velloxinfo.h"
-#include "WritableFile.h"
+#include "platform/WritableFile.h"
+#include "run/OutputRequest.h"
+#include "run/RunOutcome.h"
+#include "settings/Velloxinfo.h"
 
 namespace padmill::test {
 

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "FaultRun.h"
-#include "TempDir.h"
-#include "outputFilesThread.h"
+#include "run/outputFilesThread.h"
+#include "support/TempDir.h"
 
 namespace padmill::test {
 namespace {

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "FaultRun.h"
-#include "StorageCheck.h"
-#include "TempDir.h"
+#include "run/StorageCheck.h"
+#include "support/TempDir.h"
 
 namespace padmill::test {
 namespace {

@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "FunctionDialog.h"
-#include "FunctionSettings.h"
 #include "UiTestSupport.h"
+#include "settings/FunctionSettings.h"
 
 using padmill::MessageBox;
 

@@ -17,10 +17,10 @@
 #include "FunctionDialog.h"
 #include "HelpWindow.h"
 #include "Messages.h"
-#include "StartCommand.h"
-#include "StorageCheck.h"
 #include "UiTestSupport.h"
-#include "outputFilesThread.h"
+#include "run/StartCommand.h"
+#include "run/StorageCheck.h"
+#include "run/outputFilesThread.h"
 
 using padmill::MessageBox;
 

@@ -10,7 +10,7 @@
 #include "MessageBox.h"
 #include "Messages.h"
 #include "QtOutputHost.h"
-#include "StorageCheck.h"
+#include "run/StorageCheck.h"
 
 Q_DECLARE_METATYPE(padmill::RunOutcome)
 Q_DECLARE_METATYPE(std::optional<padmill::WriteFailure>)

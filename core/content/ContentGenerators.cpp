@@ -1,0 +1,402 @@
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <new>
+
+#include "settings/Velloxinfo.h"
+
+namespace padmill {
+
+namespace {
+constexpr uint8_t kLf = 0x0A;
+constexpr uint8_t kCr = 0x0D;
+constexpr uint32_t kCountingRoundsSize = 8192;
+
+// Counting bytes, 0 to 255 over and over, ready to copy from any counter value.
+constexpr std::array<uint8_t, kCountingRoundsSize> kCountingRounds = [] {
+    std::array<uint8_t, kCountingRoundsSize> rounds{};
+    for (uint32_t i = 0; i < kCountingRoundsSize; ++i) {
+        rounds[i] = static_cast<uint8_t>(i);
+    }
+    return rounds;
+}();
+
+// Copies n bytes of a stream that repeats every cycleLength bytes, starting offset bytes into a
+// round, from rounds (the stream from its start, roundsSize bytes). Copying whole rounds at a time
+// keeps the offset; returns the offset of the byte after the last one copied.
+uint32_t CopyRepeating(uint8_t* out, uint32_t n, const uint8_t* rounds, uint32_t roundsSize,
+                       uint32_t cycleLength, uint32_t offset) {
+    const uint32_t chunk = (roundsSize - cycleLength) / cycleLength * cycleLength;
+    while (n >= chunk) {
+        std::memcpy(out, rounds + offset, chunk);
+        out += chunk;
+        n -= chunk;
+    }
+    std::memcpy(out, rounds + offset, n);
+    return (offset + n) % cycleLength;
+}
+
+// The high bit of each byte of word that is an LF, nothing else (exact, with no borrow from one
+// byte into the next).
+uint64_t LfMarks(uint64_t word) {
+    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+    const uint64_t x = word ^ 0x0A0A0A0A0A0A0A0Au;  // a zero byte where word has an LF
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// The bytes, in memory order, before the first marked one of a word read from memory.
+uint32_t BytesBeforeFirstMark(uint64_t marks) {
+    if constexpr (std::endian::native == std::endian::little) {
+        return static_cast<uint32_t>(std::countr_zero(marks)) / 8;
+    } else {
+        return static_cast<uint32_t>(std::countl_zero(marks)) / 8;
+    }
+}
+
+// Copies eight bytes from from to to and returns how many come before the first LF among them (8
+// for none): what follows an LF is to be placed again from there.
+uint32_t CopyWordUpToLf(const uint8_t* from, uint8_t* to) {
+    uint64_t word;
+    std::memcpy(&word, from, 8);
+    std::memcpy(to, &word, 8);
+    const uint64_t marks = LfMarks(word);
+    return marks == 0 ? 8 : BytesBeforeFirstMark(marks);
+}
+
+// Places the pool bytes of draws made one after the other, an LF standing for CR LF, into calls of
+// k bytes each, as random text makes mid-file calls: a pair that meets the end of a call is cut to
+// its CR, and the first draw of the next call only pays for the owed LF. pendingLf carries an owed
+// LF in and out. Returns the draws the calls took; drawn must hold k * calls (no call takes more
+// draws than bytes).
+uint32_t PlaceDrawnPairs(const uint8_t* drawn, uint8_t* out, uint32_t k, uint32_t calls, uint8_t& pendingLf) {
+    const uint8_t* next = drawn;
+    for (uint32_t call = 0; call < calls; ++call) {
+        uint8_t* slot = out + call * k;
+        uint8_t* const end = slot + k;
+        if (pendingLf == 1) {
+            *slot++ = kLf;
+            ++next;
+            pendingLf = 0;
+        }
+        while (slot < end) {
+            if (end - slot >= 8) {
+                const uint32_t plain = CopyWordUpToLf(next, slot);
+                slot += plain;
+                next += plain;
+                if (plain == 8) {
+                    continue;
+                }
+            } else if (*next != kLf) {
+                *slot++ = *next++;
+                continue;
+            }
+            // An LF: its pair, or the CR alone with the LF owed where the call ends between them.
+            ++next;
+            *slot++ = kCr;
+            if (slot < end) {
+                *slot++ = kLf;
+            } else {
+                pendingLf = 1;
+            }
+        }
+    }
+    return static_cast<uint32_t>(next - drawn);
+}
+
+}  // namespace
+
+int VelloxCommonInfo::NewlineBytes(uint8_t bytes[2]) const {
+    switch (newlineType) {
+        case NewlineStyle::Lf:
+            bytes[0] = kLf;
+            return 1;
+        case NewlineStyle::Cr:
+            bytes[0] = kCr;
+            return 1;
+        case NewlineStyle::CrLf:
+            break;
+    }
+    bytes[0] = kCr;
+    bytes[1] = kLf;
+    return 2;
+}
+
+int32_t VelloxCommonInfo::RandomPoolIndex() {
+    // One character needs no draw; an empty pool (never seen in a run) must not divide by zero.
+    if (charCount <= 1) {
+        return 0;
+    }
+    return NextRandom() % charCount;
+}
+
+void VelloxCommonInfo::ResetGenerators() {
+    generators.textPosition = 0;
+    generators.pendingLf = 0;
+    generators.binaryCounter = 0;
+}
+
+void VelloxCommonInfo::AdvanceTextPosition() {
+    if (++generators.textPosition >= charCount) {
+        generators.textPosition = 0;
+    }
+}
+
+// A CR LF meets the last slot of a call. Mid-file the CR is written and the LF owed to the next
+// call; at the end of a file the pair is dropped for another character, unless the newline is the
+// only character there is.
+bool VelloxCommonInfo::FillFinalNewlineSlot(uint8_t* slot, bool lastBlock) {
+    if (!lastBlock) {
+        *slot = kCr;
+        generators.pendingLf = 1;
+        return true;
+    }
+    if (charCount == 1) {
+        *slot = kCr;
+        return true;
+    }
+    return false;
+}
+
+const VelloxCommonInfo::TextTables& VelloxCommonInfo::CurrentTextTables() {
+    if (generators.textTables.charCount != charCount || generators.textTables.newlineType != newlineType ||
+        generators.textTables.pool != charPool) {
+        BuildTextTables();
+    }
+    return generators.textTables;
+}
+
+void VelloxCommonInfo::BuildTextTables() {
+    TextTables& tables = generators.textTables;
+    tables.pool = charPool;
+    tables.charCount = charCount;
+    tables.newlineType = newlineType;
+    uint8_t newline[2];
+    const bool pairs = NewlineBytes(newline) == 2;
+    uint32_t length = 0;
+    for (int32_t position = 0; position < charCount; ++position) {
+        tables.roundOffset[position] = static_cast<uint16_t>(length);
+        tables.stateAtOffset[length] = static_cast<uint8_t>(position);
+        if (charPool[position] != kLf) {
+            tables.rounds[length++] = charPool[position];
+        } else if (!pairs) {
+            tables.rounds[length++] = newline[0];
+        } else {
+            tables.rounds[length++] = kCr;
+            tables.stateAtOffset[length] = static_cast<uint8_t>((position + 1) % charCount) | kOwedLf;
+            tables.rounds[length++] = kLf;
+        }
+    }
+    tables.cycleLength = length;
+    for (uint32_t i = length; i < TextTables::kRoundsSize; ++i) {
+        tables.rounds[i] = tables.rounds[i - length];
+    }
+    std::array<uint8_t, kCharTableSize> drawnBytes{};
+    for (int32_t position = 0; position < charCount; ++position) {
+        const uint8_t c = charPool[position];
+        drawnBytes[position] = c == kLf && !pairs ? newline[0] : c;
+    }
+    SetPoolBytes(tables.poolBytes, drawnBytes.data(), static_cast<uint32_t>(charCount));
+}
+
+uint32_t VelloxCommonInfo::PutNewline(uint8_t* buffer, uint32_t i, uint32_t n, bool lastBlock) {
+    uint8_t newline[2];
+    if (NewlineBytes(newline) == 1) {
+        buffer[i++] = newline[0];
+    } else if (i + 2 <= n) {
+        buffer[i++] = kCr;
+        buffer[i++] = kLf;
+    } else if (FillFinalNewlineSlot(&buffer[i], lastBlock)) {
+        ++i;
+    }
+    return i;
+}
+
+void VelloxCommonInfo::FillSequentialTextSlots(uint8_t* buffer, uint32_t from, uint32_t n, bool lastBlock) {
+    uint32_t i = from;
+    while (i < n) {
+        if (generators.pendingLf == 1) {
+            buffer[i++] = kLf;
+            generators.pendingLf = 0;
+            continue;
+        }
+        const uint8_t c = charPool[generators.textPosition];
+        if (c != kLf) {
+            buffer[i++] = c;
+            AdvanceTextPosition();
+            continue;
+        }
+        i = PutNewline(buffer, i, n, lastBlock);
+        AdvanceTextPosition();
+    }
+}
+
+// Sequential text is one stream, the pool with its newline expanded, round after round: a CR LF
+// that meets the end of a call mid-file is written as CR with the LF owed to the next call, which
+// is the stream again. So every slot but the last of a call is copied from the stream, and only the
+// last one is settled slot by slot.
+uint32_t VelloxCommonInfo::FillSequentialText(uint8_t* buffer, uint32_t n, bool lastBlock) {
+    uint32_t i = 0;
+    if (n > 0 && generators.pendingLf == 1) {
+        buffer[i++] = kLf;
+        generators.pendingLf = 0;
+    }
+    if (charCount >= 1 && i + 1 < n) {
+        const TextTables& tables = CurrentTextTables();
+        const uint32_t offset =
+            CopyRepeating(buffer + i, n - 1 - i, tables.rounds.data(), TextTables::kRoundsSize,
+                          tables.cycleLength, tables.roundOffset[generators.textPosition]);
+        generators.textPosition = tables.stateAtOffset[offset] & ~kOwedLf;
+        generators.pendingLf = (tables.stateAtOffset[offset] & kOwedLf) != 0 ? 1 : 0;
+        i = n - 1;
+    }
+    FillSequentialTextSlots(buffer, i, n, lastBlock);
+    return n;
+}
+
+// One draw per slot, made before anything else, also for a slot that takes an owed LF and for
+// every retry of a final slot: the bytes of random text depend on it.
+void VelloxCommonInfo::FillRandomTextSlots(uint8_t* buffer, uint32_t from, uint32_t n, bool lastBlock) {
+    uint32_t i = from;
+    while (i < n) {
+        generators.textPosition = RandomPoolIndex();
+        if (generators.pendingLf == 1) {
+            buffer[i++] = kLf;
+            generators.pendingLf = 0;
+            continue;
+        }
+        const uint8_t c = charPool[generators.textPosition];
+        if (c != kLf) {
+            buffer[i++] = c;
+            continue;
+        }
+        i = PutNewline(buffer, i, n, lastBlock);
+    }
+}
+
+// With a pool of one character nothing is drawn, and random text is the sequential stream. The
+// owed LF at the start and the final slot, where the end-of-file rules apply, are settled slot by
+// slot.
+uint32_t VelloxCommonInfo::FillRandomText(uint8_t* buffer, uint32_t n, bool lastBlock) {
+    if (charCount <= 1) {
+        return FillSequentialText(buffer, n, lastBlock);
+    }
+    const TextTables& tables = CurrentTextTables();
+    uint32_t i = 0;
+    if (n > 0 && generators.pendingLf == 1) {
+        FillRandomTextSlots(buffer, 0, 1, lastBlock);
+        i = 1;
+    }
+    uint8_t newline[2];
+    if (NewlineBytes(newline) == 1) {
+        if (i < n) {
+            generators.randomSource.NextPoolBytes(buffer + i, n - i, tables.poolBytes, generators.drawTeam);
+            generators.textPosition = generators.randomSource.LastValue() % charCount;
+        }
+        return n;
+    }
+    if (n - i >= 2) {
+        i += generators.randomSource.NextPairedGroups(buffer + i, n - i, tables.poolBytes);
+        generators.textPosition = generators.randomSource.LastValue() % charCount;
+    }
+    FillRandomTextSlots(buffer, i, n, lastBlock);
+    return n;
+}
+
+uint32_t VelloxCommonInfo::FillCountingBytes(uint8_t* buffer, uint32_t n) {
+    generators.binaryCounter = static_cast<uint8_t>(
+        CopyRepeating(buffer, n, kCountingRounds.data(), kCountingRoundsSize, 256, generators.binaryCounter));
+    return n;
+}
+
+uint32_t VelloxCommonInfo::FillRandomBytes(uint8_t* buffer, uint32_t n) {
+    generators.randomSource.NextLowBytes(buffer, n, generators.drawTeam);
+    return n;
+}
+
+uint32_t VelloxCommonInfo::FillByteFormat(uint8_t* buffer, uint32_t n) {
+    std::memset(buffer, byteFormatCode, n);
+    return n;
+}
+
+uint32_t VelloxCommonInfo::FillSequentialTextKilo(uint8_t* buffer, bool lastBlock) {
+    return FillSequentialText(buffer, KiloBytes(), lastBlock);
+}
+
+uint32_t VelloxCommonInfo::FillRandomTextKilo(uint8_t* buffer, bool lastBlock) {
+    return FillRandomText(buffer, KiloBytes(), lastBlock);
+}
+
+uint32_t VelloxCommonInfo::FillCountingBytesKilo(uint8_t* buffer) {
+    return FillCountingBytes(buffer, KiloBytes());
+}
+
+uint32_t VelloxCommonInfo::FillRandomBytesKilo(uint8_t* buffer) {
+    return FillRandomBytes(buffer, KiloBytes());
+}
+
+uint32_t VelloxCommonInfo::FillByteFormatKilo(uint8_t* buffer) {
+    return FillByteFormat(buffer, KiloBytes());
+}
+
+// A text mega block is kiloSize kilo calls in a row; only the last may end the file. Sequential
+// text needs no calls of its own: a mid-file call boundary leaves the stream unbroken.
+uint32_t VelloxCommonInfo::FillSequentialTextMega(uint8_t* buffer, bool lastBlock) {
+    return FillSequentialText(buffer, KiloBytes() * KiloBytes(), lastBlock);
+}
+
+// Random text in CR LF style does: an owed LF costs a draw of its own. The calls before the last
+// one of a file are made together by FillPairedCalls, unless the active code makes them quicker one
+// by one; the last one, where a cut pair is drawn again, slot by slot. A one-byte newline owes
+// nothing and draws once a byte: the block is one call.
+uint32_t VelloxCommonInfo::FillRandomTextMega(uint8_t* buffer, bool lastBlock) {
+    const uint32_t k = KiloBytes();
+    uint8_t newline[2];
+    if (NewlineBytes(newline) == 1) {
+        return FillRandomText(buffer, k * k, lastBlock);
+    }
+    const uint32_t midFileCalls = lastBlock ? k - 1 : k;
+    if (lanes::PairedCallsOneByOne() || !FillPairedCalls(buffer, k, midFileCalls)) {
+        for (uint32_t call = 0; call < midFileCalls; ++call) {
+            FillRandomTextKilo(buffer + call * k, false);
+        }
+    }
+    if (lastBlock) {
+        FillRandomTextKilo(buffer + (k - 1) * k, true);
+    }
+    return k * k;
+}
+
+// Two passes: the pool byte of every draw the calls could need (one a byte; a draw team shares
+// them), then PlaceDrawnPairs, which tells how many the calls took.
+bool VelloxCommonInfo::FillPairedCalls(uint8_t* buffer, uint32_t k, uint32_t calls) {
+    if (charCount <= 1) {
+        return false;
+    }
+    if (!generators.drawnBytes) {
+        generators.drawnBytes.reset(new (std::nothrow) uint8_t[kBufferSize]);
+        if (!generators.drawnBytes) {
+            return false;  // slot by slot, then
+        }
+    }
+    const TextTables& tables = CurrentTextTables();
+    uint8_t* drawn = generators.drawnBytes.get();
+    RandomSource ahead = generators.randomSource;
+    ahead.NextPoolBytes(drawn, k * calls, tables.poolBytes, generators.drawTeam);
+    generators.randomSource.Discard(PlaceDrawnPairs(drawn, buffer, k, calls, generators.pendingLf));
+    generators.textPosition = generators.randomSource.LastValue() % charCount;
+    return true;
+}
+
+uint32_t VelloxCommonInfo::FillCountingBytesMega(uint8_t* buffer) {
+    return FillCountingBytes(buffer, KiloBytes() * KiloBytes());
+}
+
+uint32_t VelloxCommonInfo::FillRandomBytesMega(uint8_t* buffer) {
+    return FillRandomBytes(buffer, KiloBytes() * KiloBytes());
+}
+
+uint32_t VelloxCommonInfo::FillByteFormatMega(uint8_t* buffer) {
+    return FillByteFormat(buffer, KiloBytes() * KiloBytes());
+}
+
+}  // namespace padmill

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "content/RandomLanes.h"
+
+// The code behind lanes::DrawLowBytes, DrawPoolBytes and DrawPairedGroups, one set per
+// instruction set. Each set gives the same bytes; the active level picks the one used.
+namespace padmill::lanes {
+
+// One group is kGroupDraws values; every function below takes at least one group.
+constexpr uint32_t kGroupDraws = 64;
+
+// The low 8 bits of groups * kGroupDraws values.
+using LowByteGroupsCode = void (*)(uint32_t& state, uint8_t* out, uint32_t groups);
+// The pool bytes of groups * kGroupDraws values.
+using PoolByteGroupsCode = void (*)(uint32_t& state, uint8_t* out, uint32_t groups, const PoolBytes& pool);
+// Writes count drawn bytes with every LF as CR LF; returns the bytes written. May write up to
+// 2 * count bytes whatever it returns.
+using PairedExpandCode = uint32_t (*)(uint8_t* out, const uint8_t* drawn, uint32_t count);
+// DrawPairedGroups for room >= 2.
+using PairedGroupsCode = uint32_t (*)(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool);
+
+struct LaneKernels {
+    const char* name;
+    LowByteGroupsCode lowByteGroups;
+    PoolByteGroupsCode poolByteGroups;
+    PairedExpandCode pairedExpand;
+    // Null where the paired text is made from poolByteGroups and pairedExpand.
+    PairedGroupsCode pairedGroups;
+    // Whether pairedGroups makes a mega block's CR LF calls quicker one by one than a shared draw
+    // pass and a placing pass do (lanes::PairedCallsOneByOne).
+    bool pairedCallsOneByOne = false;
+};
+
+// Every set this processor runs, the plainest first, whatever the active level.
+std::vector<LaneKernels> ProcessorLaneKernels();
+// The set the active level picks.
+const LaneKernels& ActiveLaneKernels();
+
+// Paired text from any set: the draws of whole groups while even all of them fit as CR LF, then
+// one group taken as far as its draws fit.
+uint32_t DrawPairedGroupsWith(const LaneKernels& kernels, uint32_t& state, uint8_t* out, uint32_t room,
+                              const PoolBytes& pool);
+
+// The bytes the first count draws of a group take, each LF (a bit of lfMask) two. Inline, so that
+// the code of each instruction set counts the bits its own way.
+inline uint32_t PairedBytesOfDraws(uint64_t lfMask, uint32_t count) {
+    const uint64_t firstDraws = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
+    return count + static_cast<uint32_t>(__builtin_popcountll(lfMask & firstDraws));
+}
+
+// How many of the first draws of a group fit into room, each draw taken only while two bytes of
+// room are left before it. The bytes taken only grow from draw to draw, so a binary search finds
+// the last draw that fits.
+inline uint32_t PairedDrawsThatFit(uint64_t lfMask, uint32_t room) {
+    uint32_t taken = 0;
+    for (uint32_t step = kGroupDraws; step > 0; step /= 2) {
+        if (taken + step <= kGroupDraws && PairedBytesOfDraws(lfMask, taken + step - 1) + 2 <= room) {
+            taken += step;
+        }
+    }
+    return taken;
+}
+
+void DrawPoolByteGroupsPortable(uint32_t& state, uint8_t* out, uint32_t groups, const PoolBytes& pool);
+
+// Writes a drawn byte, an LF as CR LF, and returns the bytes it takes; writes two bytes either way.
+inline uint32_t WritePairedByte(uint8_t* out, uint8_t drawn) {
+    const bool newline = drawn == 0x0A;
+    out[0] = newline ? 0x0D : drawn;
+    out[1] = 0x0A;
+    return newline ? 2 : 1;
+}
+
+// For each pattern of LFs among eight bytes, the byte shuffle that writes them as CR LF from a
+// register holding the eight bytes and then CRs.
+inline constexpr uint8_t kCrSource = 8;
+alignas(16) inline constexpr std::array<std::array<uint8_t, 16>, 256> kPairedShuffles = [] {
+    std::array<std::array<uint8_t, 16>, 256> shuffles{};
+    for (uint32_t lfMask = 0; lfMask < 256; ++lfMask) {
+        uint32_t at = 0;
+        for (uint8_t i = 0; i < 8; ++i) {
+            if ((lfMask >> i & 1) != 0) {
+                shuffles[lfMask][at++] = kCrSource;
+            }
+            shuffles[lfMask][at++] = i;
+        }
+        while (at < 16) {
+            shuffles[lfMask][at++] = kCrSource;
+        }
+    }
+    return shuffles;
+}();
+
+#if defined(__x86_64__) && defined(__SSE2__)
+#define PADMILL_HAS_SSE2_LANES 1
+void DrawLowByteGroupsSse2(uint32_t& state, uint8_t* out, uint32_t groups);
+void DrawPoolByteGroupsSse2(uint32_t& state, uint8_t* out, uint32_t groups, const PoolBytes& pool);
+uint32_t ExpandPairedSse2(uint8_t* out, const uint8_t* drawn, uint32_t count);
+#else
+#define PADMILL_HAS_SSE2_LANES 0
+#endif
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define PADMILL_HAS_AVX2_LANES 1
+void DrawLowByteGroupsAvx2(uint32_t& state, uint8_t* out, uint32_t groups);
+void DrawPoolByteGroupsAvx2(uint32_t& state, uint8_t* out, uint32_t groups, const PoolBytes& pool);
+uint32_t ExpandPairedAvx2(uint8_t* out, const uint8_t* drawn, uint32_t count);
+uint32_t DrawPairedGroupsAvx2(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool);
+#else
+#define PADMILL_HAS_AVX2_LANES 0
+#endif
+
+#if defined(__aarch64__)
+#define PADMILL_HAS_NEON_LANES 1
+void DrawLowByteGroupsNeon(uint32_t& state, uint8_t* out, uint32_t groups);
+void DrawPoolByteGroupsNeon(uint32_t& state, uint8_t* out, uint32_t groups, const PoolBytes& pool);
+uint32_t ExpandPairedNeon(uint8_t* out, const uint8_t* drawn, uint32_t count);
+#else
+#define PADMILL_HAS_NEON_LANES 0
+#endif
+
+}  // namespace padmill::lanes

@@ -1,0 +1,107 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "platform/WritableFile.h"
+
+namespace padmill {
+
+namespace {
+
+class DiskFile : public WritableFile {
+public:
+    explicit DiskFile(int fd) : fd(fd) {}
+    ~DiskFile() override {
+        if (fd >= 0) {
+            (void)::close(fd);  // only reached when Close was not called; nothing left to report to
+        }
+    }
+
+    size_t Write(const uint8_t* data, size_t size) override {
+        return WriteToDescriptor(fd, data, size, std::errc::no_space_on_device, error);
+    }
+
+    // The file is opened without O_DIRECT and switched here: a file system that refuses it
+    // refuses the switch (EINVAL) instead of an open that has already created the file.
+    bool SetDirect(bool on) override {
+        const int flags = ::fcntl(fd, F_GETFL);
+        return flags >= 0 && ::fcntl(fd, F_SETFL, on ? flags | O_DIRECT : flags & ~O_DIRECT) == 0;
+    }
+
+    bool Sync() override { return SyncDescriptor(fd, error); }
+
+    bool Close() override {
+        const int result = ::close(fd);
+        fd = -1;
+        if (result != 0) {
+            error = std::error_code(errno, std::generic_category());
+        }
+        return result == 0;
+    }
+
+    std::error_code Error() const override { return error; }
+
+private:
+    int fd;
+    std::error_code error;
+};
+
+class DiskFileCreator : public FileCreator {
+public:
+    std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::error_code& error) override {
+        // O_EXCL: fails on anything already there, a dangling or planted link included.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            error = std::error_code(errno, std::generic_category());
+            // O_EXCL answers "exists" for a directory too; say what stands in the way.
+            struct stat entry {};
+            if (errno == EEXIST && ::lstat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode)) {
+                error = std::make_error_code(std::errc::is_a_directory);
+            }
+            return nullptr;
+        }
+        return std::make_unique<DiskFile>(fd);
+    }
+};
+
+}  // namespace
+
+FileCreator& DiskFiles() {
+    static DiskFileCreator creator;
+    return creator;
+}
+
+size_t WriteToDescriptor(int fd, const uint8_t* data, size_t size, std::errc whenNothingWritten,
+                         std::error_code& error) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t written = ::write(fd, data + done, size - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            error = written < 0 ? std::error_code(errno, std::generic_category())
+                                : std::make_error_code(whenNothingWritten);
+            break;
+        }
+        done += static_cast<size_t>(written);
+    }
+    return done;
+}
+
+bool SyncDescriptor(int fd, std::error_code& error) {
+    int result;
+    do {
+        result = ::fsync(fd);
+    } while (result != 0 && errno == EINTR);
+    if (result == 0 || errno == EINVAL) {
+        return true;
+    }
+    error = std::error_code(errno, std::generic_category());
+    return false;
+}
+
+}  // namespace padmill

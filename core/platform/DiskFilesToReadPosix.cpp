@@ -1,0 +1,86 @@
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "platform/ReadableFile.h"
+
+// Reading files is in a file of its own: the desktop program, which never reads one, links none of it.
+
+namespace padmill {
+
+namespace {
+
+class DiskFileToRead : public ReadableFile {
+public:
+    explicit DiskFileToRead(int fd) : fd(fd) {}
+    ~DiskFileToRead() override { (void)::close(fd); }  // nothing written, nothing to lose
+
+    size_t Read(uint8_t* data, size_t size) override {
+        error.clear();
+        const size_t done = ReadFromDescriptor(fd, data, size, error);
+        // A file system may refuse a read around the cache only when it comes (EINVAL): the same
+        // bytes are then read through it.
+        if (error == std::errc::invalid_argument && direct && SetDirect(false)) {
+            error.clear();
+            return done + ReadFromDescriptor(fd, data + done, size - done, error);
+        }
+        return done;
+    }
+
+    bool SetDirect(bool on) override {
+        const int flags = ::fcntl(fd, F_GETFL);
+        const bool switched =
+            flags >= 0 && ::fcntl(fd, F_SETFL, on ? flags | O_DIRECT : flags & ~O_DIRECT) == 0;
+        direct = switched ? on : direct;
+        return switched;
+    }
+
+    std::error_code Error() const override { return error; }
+
+private:
+    const int fd;
+    bool direct = false;
+    std::error_code error;
+};
+
+class DiskFileOpener : public FileOpener {
+public:
+    std::unique_ptr<ReadableFile> Open(const std::string& path, std::error_code& error) override {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            error = std::error_code(errno, std::generic_category());
+            return nullptr;
+        }
+        return std::make_unique<DiskFileToRead>(fd);
+    }
+};
+
+}  // namespace
+
+FileOpener& DiskFilesToRead() {
+    static DiskFileOpener opener;
+    return opener;
+}
+
+size_t ReadFromDescriptor(int fd, uint8_t* data, size_t size, std::error_code& error) {
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t got = ::read(fd, data + done, size - done);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            error = std::error_code(errno, std::generic_category());
+            break;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<size_t>(got);
+    }
+    return done;
+}
+
+}  // namespace padmill

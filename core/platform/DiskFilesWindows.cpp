@@ -1,0 +1,174 @@
+#include <io.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/PathSyntax.h"
+#include "platform/WindowsText.h"
+#include "platform/WritableFile.h"
+
+namespace padmill {
+
+namespace {
+
+// Writes all size bytes at offset (moved on by what was written) and returns how many were written;
+// when fewer, error says why (whenNothingWritten for a call that wrote nothing without a reason). A
+// write that the handle's flags forbid (unaligned, around the cache) fails. offset null: the handle's
+// own position, for a pipe or a console.
+size_t WriteToHandle(HANDLE handle, const uint8_t* data, size_t size, uint64_t* offset,
+                     std::error_code whenNothingWritten, std::error_code& error) {
+    size_t done = 0;
+    while (done < size) {
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - done, DWORD{1} << 30));
+        DWORD written = 0;
+        OVERLAPPED at{};
+        if (offset != nullptr) {
+            at.Offset = static_cast<DWORD>(*offset);
+            at.OffsetHigh = static_cast<DWORD>(*offset >> 32);
+        }
+        if (!::WriteFile(handle, data + done, chunk, &written, offset != nullptr ? &at : nullptr)) {
+            const DWORD code = ::GetLastError();
+            // A reader that went away is a broken pipe, as on Linux.
+            error = code == ERROR_BROKEN_PIPE || code == ERROR_NO_DATA
+                        ? std::make_error_code(std::errc::broken_pipe)
+                        : WindowsError(code);
+            break;
+        }
+        if (written == 0) {
+            error = whenNothingWritten;
+            break;
+        }
+        done += written;
+        if (offset != nullptr) {
+            *offset += written;
+        }
+    }
+    return done;
+}
+
+// A file on Windows. Writing around the cache (FILE_FLAG_NO_BUFFERING) is a flag of the handle that
+// the handle cannot drop, so it goes through a second handle of the same file: both write at the
+// file's own offset, and the tail that is no multiple of the sector size goes through the first.
+class DiskFile : public WritableFile {
+public:
+    explicit DiskFile(HANDLE handle) : cached(handle) {}
+    ~DiskFile() override {
+        // Only reached when Close was not called; nothing left to report to.
+        CloseHandles();
+    }
+
+    size_t Write(const uint8_t* data, size_t size) override {
+        return WriteToHandle(direct ? uncached : cached, data, size, &offset, WindowsError(ERROR_DISK_FULL),
+                             error);
+    }
+
+    bool SetDirect(bool on) override {
+        if (on && uncached == INVALID_HANDLE_VALUE) {
+            uncached = ::ReOpenFile(cached, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    FILE_FLAG_NO_BUFFERING);
+            if (uncached == INVALID_HANDLE_VALUE) {
+                return false;
+            }
+        }
+        direct = on;
+        return true;
+    }
+
+    bool Sync() override {
+        if (::FlushFileBuffers(cached)) {
+            return true;
+        }
+        error = LastWindowsError();
+        return false;
+    }
+
+    bool Close() override {
+        const bool closed = CloseHandles();
+        if (!closed) {
+            error = LastWindowsError();
+        }
+        return closed;
+    }
+
+    std::error_code Error() const override { return error; }
+
+private:
+    bool CloseHandles() {
+        bool closed = true;
+        for (HANDLE* handle : {&uncached, &cached}) {
+            if (*handle != INVALID_HANDLE_VALUE) {
+                closed = ::CloseHandle(*handle) && closed;
+                *handle = INVALID_HANDLE_VALUE;
+            }
+        }
+        return closed;
+    }
+
+    HANDLE cached;
+    HANDLE uncached = INVALID_HANDLE_VALUE;
+    bool direct = false;
+    uint64_t offset = 0;
+    std::error_code error;
+};
+
+std::string FileNameOf(const std::string& path) {
+    return std::string(std::find_if(path.rbegin(), path.rend(), IsPathSeparator).base(), path.end());
+}
+
+class DiskFileCreator : public FileCreator {
+public:
+    std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::error_code& error) override {
+        if (!IsCreatableFileName(FileNameOf(path))) {
+            error = WindowsError(ERROR_INVALID_NAME);
+            return nullptr;
+        }
+        const std::wstring apiPath = ApiPath(path);
+        // CREATE_NEW fails on anything already there; with FILE_FLAG_OPEN_REPARSE_POINT a symbolic
+        // link or junction at the name counts as that thing, and is never followed.
+        const HANDLE handle =
+            ::CreateFileW(apiPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        if (handle == INVALID_HANDLE_VALUE) {
+            error = LastWindowsError();
+            // Say what stands in the way when it is a plain directory, as on Linux.
+            const DWORD attributes = ::GetFileAttributesW(apiPath.c_str());
+            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+                (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+                error = std::make_error_code(std::errc::is_a_directory);
+            }
+            return nullptr;
+        }
+        return std::make_unique<DiskFile>(handle);
+    }
+};
+
+}  // namespace
+
+FileCreator& DiskFiles() {
+    static DiskFileCreator creator;
+    return creator;
+}
+
+size_t WriteToDescriptor(int fd, const uint8_t* data, size_t size, std::errc whenNothingWritten,
+                         std::error_code& error) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = std::make_error_code(std::errc::bad_file_descriptor);
+        return 0;
+    }
+    return WriteToHandle(handle, data, size, nullptr, std::make_error_code(whenNothingWritten), error);
+}
+
+bool SyncDescriptor(int fd, std::error_code& error) {
+    const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+    // A pipe or a console has nothing to put on a disk.
+    if (handle == INVALID_HANDLE_VALUE || ::GetFileType(handle) != FILE_TYPE_DISK ||
+        ::FlushFileBuffers(handle)) {
+        return true;
+    }
+    error = LastWindowsError();
+    return false;
+}
+
+}  // namespace padmill

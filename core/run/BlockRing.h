@@ -1,0 +1,69 @@
+#pragma once
+
+#include <array>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+#include "content/RandomSource.h"
+
+namespace padmill {
+
+// Hands blocks from the thread that generates them to the thread that writes them, in order,
+// through two 1 MiB buffers aligned for writing around the page cache. The generator fills the
+// next free buffer while the writer writes an earlier one. Each block carries the random source as
+// it stood once the block was made, so the writer knows where the blocks it took left it. One
+// producer thread and one consumer thread; Stop may come from either.
+class BlockRing {
+public:
+    // Two are enough for the generator to fill one while the other is written, and keep
+    // padmill-cli under 8 MiB of resident memory.
+    static constexpr size_t kSlots = 2;
+    static constexpr size_t kSlotBytes = 1048576;
+
+    struct Block {
+        const uint8_t* data;
+        uint32_t size;
+        RandomSource randomAfter;
+    };
+
+    BlockRing();
+    // false when the buffers could not be had; the ring must not be used then.
+    bool Ready() const { return memory != nullptr; }
+
+    // Producer: waits for a free buffer; nullptr once stopped.
+    uint8_t* FreeBuffer();
+    // Producer: the buffer from FreeBuffer now holds size bytes for the consumer, made with the
+    // random source ending at randomAfter.
+    void Publish(uint32_t size, const RandomSource& randomAfter);
+
+    // Consumer: waits for the next block; nothing once stopped.
+    std::optional<Block> NextBlock();
+    // Consumer: done with the block from NextBlock; its buffer may be filled again.
+    void Release();
+
+    // Wakes both sides for good: no more buffers and blocks are handed out.
+    void Stop();
+
+private:
+    struct AlignedFree {
+        void operator()(uint8_t* memory) const;
+    };
+
+    uint8_t* Slot(uint64_t count) { return memory.get() + (count % kSlots) * kSlotBytes; }
+
+    std::unique_ptr<uint8_t, AlignedFree> memory;
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::array<uint32_t, kSlots> sizes{};
+    std::array<RandomSource, kSlots> randomAfter{};
+    uint64_t published = 0;
+    uint64_t taken = 0;
+    uint64_t released = 0;
+    bool stopped = false;
+};
+
+}  // namespace padmill

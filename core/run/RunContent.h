@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <variant>
+
+#include "run/BlockRing.h"
+#include "run/OutputRequest.h"
+#include "settings/Choices.h"
+#include "settings/Velloxinfo.h"
+
+namespace padmill {
+
+// The content of a run, chosen once: the named block operations of one kind. Text takes lastBlock,
+// so that a CR LF is not cut at the end of a file; the byte kinds have no use for it.
+struct TextOperations {
+    uint32_t (VelloxCommonInfo::*mega)(uint8_t* buffer, bool lastBlock);
+    uint32_t (VelloxCommonInfo::*kilo)(uint8_t* buffer, bool lastBlock);
+    uint32_t (VelloxCommonInfo::*rest)(uint8_t* buffer, uint32_t n, bool lastBlock);
+};
+struct ByteOperations {
+    uint32_t (VelloxCommonInfo::*mega)(uint8_t* buffer);
+    uint32_t (VelloxCommonInfo::*kilo)(uint8_t* buffer);
+    uint32_t (VelloxCommonInfo::*rest)(uint8_t* buffer, uint32_t n);
+};
+using ContentChoice = std::variant<TextOperations, ByteOperations>;
+
+// The content of a run: the mode's kind, drawn at random when random is set (byte format is never
+// drawn).
+ContentChoice ChooseContent(ContentMode mode, bool random);
+
+// The blocks of one file under plan: mega blocks, kilo blocks, then one block of the rest bytes.
+uint32_t BlocksPerFile(const BlockPlan& plan);
+
+// Makes every block of a run's fileCount files in order into the ring, as the record's generators
+// give them, until done or the ring stops. Every file starts its content afresh while the random
+// source runs on from one file into the next, so a later file of a random run is made again only by
+// making the files before it. drawThreads threads (DrawThreads) share the long draws of random
+// content; the bytes are the same for any number. Holds the record's run role throughout: the
+// caller must not.
+void GenerateRunBlocks(VelloxCommonInfo& info, const ContentChoice& content, const BlockPlan& plan,
+                       uint32_t fileCount, BlockRing& ring, uint32_t drawThreads);
+
+}  // namespace padmill

@@ -1,0 +1,209 @@
+#include "run/StartCommand.h"
+
+#include <algorithm>
+#include <cassert>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/PathSyntax.h"
+#include "settings/TextHelpers.h"
+
+namespace padmill {
+
+namespace {
+
+// The size text as the Start command reads it: a text with a '.' does not read as a number.
+SizeReading ReadStartSize(const std::string& sizeText) {
+    if (sizeText.find('.') != std::string::npos) {
+        return {};
+    }
+    return ReadSizeText(sizeText);
+}
+
+// A readable size above 0 and at most the unit's largest size. The comparison is made on the value
+// as read, before it is cut to a whole number.
+bool IsAcceptableSize(const SizeReading& size, uint32_t largest) {
+    return size.readable && size.value > 0 && size.value <= largest;
+}
+
+// The file count and size checks, in their order; false with the refusal set.
+bool CountAndSizeAccepted(const StartInput& input, int32_t fileCount, StartDecision& decision) {
+    if (fileCount < 1 || fileCount > 10) {
+        decision.refusal = StartRefusal{StartRefusalReason::kBadFileCount};
+        return false;
+    }
+    const uint32_t largest = LargestSize(input.sizeUnit);
+    if (!IsAcceptableSize(decision.size, largest)) {
+        decision.refusal = StartRefusal{StartRefusalReason::kBadSize, largest};
+        return false;
+    }
+    return true;
+}
+
+// The path, count and size checks, in their order; false with the refusal set.
+bool PathCountAndSizeAccepted(const StartInput& input, StartDecision& decision) {
+    decision.trimmedPath = TrimPath(input.pathText);
+    const std::string& path = decision.trimmedPath;
+    if (HasEmptyFileName(path) || path == "0") {
+        decision.refusal = StartRefusal{StartRefusalReason::kNoFileName};
+        return false;
+    }
+    if (path.size() > static_cast<size_t>(kMaxPathBytes)) {
+        decision.refusal = StartRefusal{StartRefusalReason::kPathTooLong};
+        return false;
+    }
+    return CountAndSizeAccepted(input, ReadFileCount(input.fileCountText), decision);
+}
+
+// A decision whose size text has been read, before any check.
+StartDecision SizeRead(const StartInput& input) {
+    StartDecision decision;
+    decision.size = ReadStartSize(input.sizeText);
+    return decision;
+}
+
+// The accepted request of the files the record names, with the size worked out once for the front
+// ends.
+StartDecision& Accept(const VelloxCommonInfo& info, StartDecision& decision, const StartInput& input,
+                      int32_t fileCount) {
+    OutputRequest request{decision.trimmedPath, fileCount, input.sizeText, input.sizeUnit, input.mode, {}};
+    const KiloSize kiloSize = info.GetKiloSize();
+    request.plan =
+        PlanBlocks(WholeSizeOf(decision.size), input.sizeUnit, kiloSize).value_or(BlockPlan{0, 0, 0});
+    request.fileBytes = FileByteCount(request.plan, kiloSize);
+    request.runBytes = request.fileBytes * info.GetOutputFileNames().size();
+    decision.request = std::move(request);
+    return decision;
+}
+
+StartDecision& Refuse(VelloxCommonInfo& info, StartDecision& decision, StartRefusalReason reason) {
+    decision.refusal = StartRefusal{reason};
+    RefuseNamedRun(info);
+    return decision;
+}
+
+}  // namespace
+
+std::string TrimPath(const std::string& text) {
+    return TrimBlanks(text);
+}
+
+int32_t ReadFileCount(const std::string& text) {
+    size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size()) {
+        return 0;
+    }
+    int64_t value = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return 0;
+        }
+        value = value * 10 + (text[i] - '0');
+        if (value > INT32_MAX) {
+            return 0;
+        }
+    }
+    return static_cast<int32_t>(negative ? -value : value);
+}
+
+uint32_t LargestSize(SizeUnit sizeUnit) {
+    switch (sizeUnit) {
+        case SizeUnit::Byte:
+            return 1073741824;
+        case SizeUnit::KByte:
+            return 52428800;
+        case SizeUnit::MByte:
+            return 51200;
+        case SizeUnit::GByte:
+            break;
+    }
+    return 50;
+}
+
+bool HasEmptyFileName(const std::string& path) {
+    return path.empty() || IsPathSeparator(path.back());
+}
+
+bool HasCreatableFileNames(const VelloxCommonInfo& info) {
+    const std::vector<std::string> names = info.GetOutputFileNames();
+    return std::all_of(names.begin(), names.end(), IsCreatableFileName);
+}
+
+bool PrepareOutputFiles(VelloxCommonInfo& info, const std::string& path, int32_t fileCount) {
+    namespace fs = std::filesystem;
+    info.SetOutputPath(path, fileCount);
+    const std::vector<std::string> names = info.GetOutputFileNames();
+    const std::string directory = info.GetOutputDirectory();
+    std::error_code error;
+    if (directory.empty() || !fs::is_directory(Utf8Path(directory), error)) {
+        return false;
+    }
+    for (int32_t i = 0; i < fileCount && i < static_cast<int32_t>(names.size()); ++i) {
+        // A link counts as the entry it is, not as what it points to: the worker never follows one.
+        const fs::file_status entry = fs::symlink_status(Utf8Path(directory + names[i]), error);
+        if (fs::exists(entry) && !fs::is_directory(entry)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void RefuseNamedRun(VelloxCommonInfo& info) {
+    info.ClearOutputFileNames();
+}
+
+StartDecision CheckStartInput(VelloxCommonInfo& info, const StartInput& input) {
+    StartDecision decision = SizeRead(input);
+    if (!PathCountAndSizeAccepted(input, decision)) {
+        return decision;
+    }
+    const int32_t fileCount = ReadFileCount(input.fileCountText);
+    if (!PrepareOutputFiles(info, decision.trimmedPath, fileCount)) {
+        return Refuse(info, decision, StartRefusalReason::kFilesUnavailable);
+    }
+    if (!HasCreatableFileNames(info)) {
+        return Refuse(info, decision, StartRefusalReason::kNameNotCreatable);
+    }
+    return Accept(info, decision, input, fileCount);
+}
+
+StartDecision CheckExistingFilesInput(VelloxCommonInfo& info, const StartInput& input) {
+    StartDecision decision = SizeRead(input);
+    if (!PathCountAndSizeAccepted(input, decision)) {
+        return decision;
+    }
+    const int32_t fileCount = ReadFileCount(input.fileCountText);
+    info.SetOutputPath(decision.trimmedPath, fileCount);
+    return Accept(info, decision, input, fileCount);
+}
+
+StartDecision CheckStreamStartInput(VelloxCommonInfo& info, const StartInput& input,
+                                    const std::string& streamName) {
+    StartDecision decision = SizeRead(input);
+    decision.trimmedPath = streamName;
+    const int32_t fileCount = ReadFileCount(input.fileCountText);
+    if (fileCount > 1 && fileCount <= 10) {
+        decision.refusal = StartRefusal{StartRefusalReason::kStreamTakesOneFile};
+        return decision;
+    }
+    if (!CountAndSizeAccepted(input, fileCount, decision)) {
+        return decision;
+    }
+    info.SetOutputPath(streamName, 1);
+    return Accept(info, decision, input, 1);
+}
+
+WorkerHandle StartOutputRun(VelloxCommonInfo& info, OutputHost& host, const OutputRequest& request,
+                            FileCreator& files) {
+    assert(!host.RunInProgress());
+    info.RebuildCharPool();
+    host.SetInputEnabled(false);
+    return WorkerHandle(std::make_unique<outputFiles>(request, info, host, files));
+}
+
+}  // namespace padmill

@@ -1,0 +1,214 @@
+#include "run/outputFilesThread.h"
+
+#include "run/SizeText.h"
+
+#include <functional>
+#include <optional>
+#include <system_error>
+#include <vector>
+
+namespace padmill {
+
+outputFiles::outputFiles(OutputRequest request, VelloxCommonInfo& info, OutputHost& host, FileCreator& files)
+    : request(std::move(request)), info(info), host(host), files(files) {}
+
+// The flags start clear when the worker is built, not when its body starts: a Cancel pressed
+// before the thread gets going must still stop the run and report it as cancelled.
+void outputFiles::Execute() {
+    host.ShowProgress(100, 0);
+    PlanRun();
+    BlockRing ring;
+    if (!ring.Ready()) {
+        Fail(std::make_error_code(std::errc::not_enough_memory));
+        Finish();
+        return;
+    }
+    std::thread generator;
+    if (StartGenerating(ring, generator)) {
+        WriteAllFiles(ring);
+    }
+    StopGenerating(ring, generator);
+    Finish();
+}
+
+void outputFiles::PlanRun() {
+    const RoleHeld role(info.RunRole());
+    directory = info.GetOutputDirectory();
+    names = info.GetOutputFileNames();
+    const uint32_t size = WholeSizeOf(request.sizeText);
+    content = ChooseContent(request.mode, info.GetRandomWrite());
+    info.PlanSize(size, request.sizeUnit);
+    plan = info.GetBlockPlan();
+    info.SetProgressMode(names.size() * plan.megaBlockCount <= 10 ? kFineProgress : kCoarseProgress);
+    fineProgress = info.GetProgressMode() == kFineProgress;
+    PlanProgress();
+    fileBytes = FileByteCount(plan, info.GetKiloSize());
+    direct = AroundPageCache(request.write.io, fileBytes * names.size());
+    randomReached = info.GetRandomSource();
+}
+
+// Fine progress counts 1024 units a mega block and 1 a kilo block; coarse progress one unit a
+// block. A plan with no blocks counts one unit a file.
+void outputFiles::PlanProgress() {
+    unitsPerFile = fineProgress ? 1024 * plan.megaBlockCount + plan.kiloBlockCount
+                                : plan.megaBlockCount + plan.kiloBlockCount;
+    if (unitsPerFile == 0) {
+        unitsPerFile = 1;
+    }
+    progressTotal = static_cast<uint32_t>(names.size()) * unitsPerFile;
+}
+
+void outputFiles::Fail(std::error_code error) {
+    if (!writeFailed) {
+        failure = {currentPath, error};
+    }
+    writeFailed = true;
+    cancelRequested = true;
+    Terminate();
+}
+
+bool outputFiles::StartGenerating(BlockRing& ring, std::thread& generator) {
+    const uint32_t n = static_cast<uint32_t>(names.size());
+    const uint32_t drawThreads = DrawThreads(request.write.drawThreads);
+    if (uint64_t{BlocksPerFile(plan)} * n <= BlockRing::kSlots) {
+        // A run the ring holds whole is made here before it is written: a second thread would cost
+        // more to start than it could save.
+        GenerateRunBlocks(info, content, plan, n, ring, drawThreads);
+        return true;
+    }
+    try {
+        generator = std::thread(GenerateRunBlocks, std::ref(info), std::cref(content), std::cref(plan), n,
+                                std::ref(ring), drawThreads);
+    } catch (const std::system_error& error) {
+        Fail(error.code());
+        return false;
+    }
+    return true;
+}
+
+bool outputFiles::WriteNextBlock(BlockRing& ring, BlockWriter& writer, const WritableFile& file) {
+    const std::optional<BlockRing::Block> block = ring.NextBlock();
+    const bool written = block && writer.Write(block->data, block->size);
+    if (block) {
+        randomReached = block->randomAfter;
+        ring.Release();
+    }
+    if (!written) {
+        Fail(file.Error());
+    }
+    return written;
+}
+
+uint64_t outputFiles::WriteFile(WritableFile& file, uint32_t i, BlockRing& ring) {
+    BlockWriter writer(file, direct);
+    const uint32_t fileBase = unitsPerFile * i;
+    const uint32_t megaBlocks = plan.megaBlockCount;
+    for (uint32_t j = 0; j < megaBlocks && !Terminated(); ++j) {
+        if (WriteNextBlock(ring, writer, file)) {
+            host.ShowProgress(progressTotal, fineProgress ? fileBase + 1024 * (j + 1) : fileBase + j + 1);
+        }
+    }
+    for (uint32_t k = 0; k < plan.kiloBlockCount && !Terminated(); ++k) {
+        const bool written = WriteNextBlock(ring, writer, file);
+        if (fineProgress && (written || k + 1 == plan.kiloBlockCount)) {
+            host.ShowProgress(progressTotal, fileBase + 1024 * megaBlocks + k + 1);
+        }
+    }
+    if (plan.restByteCount > 0 && !Terminated()) {
+        WriteNextBlock(ring, writer, file);
+        if (fineProgress) {
+            host.ShowProgress(progressTotal, unitsPerFile * (i + 1));
+        }
+    }
+    return writer.Written();
+}
+
+void outputFiles::SyncAndClose(WritableFile& file) {
+    // A file counts as created once its bytes are on the disk, where the run asks for that.
+    if (request.write.sync && !writeFailed && !file.Sync()) {
+        Fail(file.Error());
+    }
+    // A close that fails means written data was lost: the run has failed.
+    if (!file.Close()) {
+        Fail(file.Error());
+    }
+}
+
+void outputFiles::WriteAllFiles(BlockRing& ring) {
+    for (uint32_t i = 0; i < names.size() && !Terminated(); ++i) {
+        currentPath = directory + names[i];
+        std::error_code createError;
+        std::unique_ptr<WritableFile> file = files.CreateNew(currentPath, createError);
+        if (!file) {
+            Fail(createError);
+            break;
+        }
+        const uint64_t written = WriteFile(*file, i, ring);
+        SyncAndClose(*file);
+        keptFiles.push_back({currentPath, written, written == fileBytes && !writeFailed});
+    }
+}
+
+// The generator may have run ahead of a cancel or a failure: the next run draws on from where the
+// blocks this one wrote (or tried to) left the random source, and every file starts afresh.
+void outputFiles::StopGenerating(BlockRing& ring, std::thread& generator) {
+    ring.Stop();
+    if (generator.joinable()) {
+        generator.join();
+    }
+    const RoleHeld role(info.RunRole());
+    info.SetRandomSource(randomReached);
+    info.ResetGenerators();
+}
+
+void outputFiles::Finish() {
+    RunOutcome outcome = RunOutcome::kCreated;
+    if (writeFailed) {
+        outcome = RunOutcome::kFailed;
+        host.ShowWriteFailure(failure);
+        host.ShowKeptFiles(keptFiles);
+    } else if (cancelRequested) {
+        outcome = RunOutcome::kCancelled;
+        host.ShowKeptFiles(keptFiles);
+    } else {
+        host.ShowProgress(progressTotal, progressTotal);
+    }
+    host.ShowClosingMessage(outcome);
+    info.ClearOutputFileNames();
+    host.SetInputEnabled(true);
+}
+
+WorkerHandle::WorkerHandle(std::unique_ptr<outputFiles> suspended) {
+    std::shared_ptr<outputFiles> owner(std::move(suspended));
+    worker = owner;
+    thread = std::thread([owner = std::move(owner)]() mutable {
+        owner->Execute();
+        owner.reset();  // the worker is gone once its body ends
+    });
+}
+
+WorkerHandle& WorkerHandle::operator=(WorkerHandle&& other) {
+    Join();
+    worker = std::move(other.worker);
+    thread = std::move(other.thread);
+    return *this;
+}
+
+WorkerHandle::~WorkerHandle() {
+    Join();
+}
+
+void WorkerHandle::Cancel() {
+    if (const std::shared_ptr<outputFiles> running = worker.lock()) {
+        running->RequestCancel();
+        running->Terminate();
+    }
+}
+
+void WorkerHandle::Join() {
+    if (thread.joinable()) {
+        thread.join();
+    }
+}
+
+}  // namespace padmill

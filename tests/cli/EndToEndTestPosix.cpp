@@ -1,0 +1,114 @@
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CliProcess.h"
+#include "Messages.h"
+#include "VerifyRun.h"
+#include "support/TempDir.h"
+
+namespace padmill::test {
+namespace {
+
+// The files a run leaves, named as they were given.
+std::string Named(const std::string& path) {
+    return path;
+}
+
+class WriteFailure : public TempDirTest {};
+
+TEST_F(WriteFailure, PartWayExitsWith1AndKeepsThePartialFile) {
+    constexpr unsigned long kLimit = 1536 * 1024;
+    const CliResult result =
+        CliProcess({dir.File("out.bin"), "-n", "2", "-m", "binary", "-s", "3", "-u", "mb"}, kLimit).Wait();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, Line(ClosingMessageText(RunOutcome::kFailed)) +
+                              Line("padmill-cli: " + dir.File("out[0].bin") + ": File too large") +
+                              Line(KeptFilesText({{dir.File("out[0].bin"), kLimit, false}}, Named)));
+    ASSERT_EQ(EntriesIn(dir.Path()), std::vector<std::string>{"out[0].bin"});
+    const std::string partial = ReadBytes(dir.File("out[0].bin"));
+    ASSERT_EQ(partial.size(), kLimit);
+    for (size_t i = 0; i < partial.size(); ++i) {
+        ASSERT_EQ(static_cast<uint8_t>(partial[i]), static_cast<uint8_t>(i)) << "at byte " << i;
+    }
+}
+
+class StopSignal : public ::testing::TestWithParam<int> {
+protected:
+    TempDir dir;
+};
+
+off_t SizeOf(const std::string& path) {
+    struct stat entry {};
+    return ::stat(path.c_str(), &entry) == 0 ? entry.st_size : 0;
+}
+
+TEST_P(StopSignal, CancelsBetweenBlocksAndKeepsWhatWasWritten) {
+    constexpr off_t kMegaBlock = 1024 * 1024;
+    CliProcess cli(
+        {dir.File("big.bin"), "-n", "3", "-m", "byte", "-b", "5A", "-s", "20", "-u", "gb", "-q", "--force"});
+    const std::string first = dir.File("big[0].bin");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (SizeOf(first) < kMegaBlock && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_GE(SizeOf(first), kMegaBlock) << "the run did not get going";
+    ASSERT_EQ(::kill(cli.Pid(), GetParam()), 0);
+    const CliResult result = cli.Wait();
+
+    EXPECT_EQ(result.exitCode, 130);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(EntriesIn(dir.Path()), std::vector<std::string>{"big[0].bin"});
+    const off_t kept = SizeOf(first);
+    EXPECT_EQ(result.err, Line(ClosingMessageText(RunOutcome::kCancelled)) +
+                              Line(KeptFilesText({{first, uint64_t(kept), false}}, Named)));
+    EXPECT_EQ(kept % kMegaBlock, 0);
+    EXPECT_LT(kept, 20 * 1024 * kMegaBlock);
+}
+
+INSTANTIATE_TEST_SUITE_P(InterruptAndTerminate, StopSignal, ::testing::Values(SIGINT, SIGTERM));
+
+class VerifyStandardInput : public TempDirTest {
+protected:
+    CliResult Run(const std::vector<std::string>& arguments) {
+        ChildSetup setup;
+        setup.workingDirectory = dir.Path();
+        return RunCli(arguments, setup);
+    }
+};
+
+// Standard input is read as the one file, and --checksum tells the digest of what was read.
+TEST_F(VerifyStandardInput, ReadsStandardInputAndTellsTheChecksumOfWhatWasRead) {
+    ASSERT_EQ(Run({"f.txt", "-q", "-r", "-S", "11", "-s", "300000"}).exitCode, 0);
+    const std::string sum = "cd '" + dir.Path() + "' && sha256sum f.txt | cut -c1-64";
+    FILE* pipe = ::popen(sum.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char digest[65] = {};
+    ASSERT_EQ(std::fread(digest, 1, 64, pipe), 64u);
+    ::pclose(pipe);
+    const std::string command = "cd '" + dir.Path() +
+                                "' && " PADMILL_CLI_EMULATOR " '" PADMILL_CLI_PATH
+                                "' --verify -r -S 11 -s 300000 --checksum sha256 - < f.txt";
+    pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        out.append(buffer, n);
+    }
+    EXPECT_EQ(::pclose(pipe), 0);
+    FileCheck check;
+    check.path = "-";
+    EXPECT_EQ(out, Line(FileCheckLine(check, "-")) + Line(std::string(digest) + "  -"));
+}
+
+}  // namespace
+}  // namespace padmill::test

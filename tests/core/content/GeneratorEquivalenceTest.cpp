@@ -1,0 +1,366 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <sstream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "content/DrawTeam.h"
+#include "content/ReferenceGenerators.h"
+#include "settings/Velloxinfo.h"
+
+// The fast generators of VelloxCommonInfo against the plain reference: the same bytes and the same
+// running state after every call, over random block structures the way the worker makes them.
+
+namespace padmill {
+namespace {
+
+enum class Content { SequentialText, RandomText, CountingBytes, RandomBytes, ByteFormat };
+enum class CallKind { Mega, Kilo, Rest };
+
+struct Call {
+    CallKind kind;
+    uint32_t restBytes;
+    uint8_t lastBlock;
+};
+
+struct PoolCase {
+    const char* name;
+    std::vector<uint8_t> codes;  // enabled table codes, in table order
+};
+
+std::vector<uint8_t> RangeOfCodes(uint8_t first, uint8_t last) {
+    std::vector<uint8_t> codes;
+    for (int code = first; code <= last; ++code) {
+        codes.push_back(static_cast<uint8_t>(code));
+    }
+    return codes;
+}
+
+std::vector<uint8_t> Joined(std::vector<uint8_t> front, const std::vector<uint8_t>& back) {
+    front.insert(front.end(), back.begin(), back.end());
+    return front;
+}
+
+const PoolCase kPools[] = {
+    {"OneCharacter", {'A'}},
+    {"OnlyNewline", {10}},
+    {"NewlineFirstOfTwo", {10, 'A'}},
+    {"NewlineLastOfTwo", {9, 10}},
+    {"TwoWithoutNewline", {'A', 'B'}},
+    {"NewlineFirstOfThree", {10, 'A', 'B'}},
+    {"NewlineMiddleOfThree", {9, 10, 'A'}},
+    {"TenWithNewline", Joined({9, 10}, RangeOfCodes('0', '7'))},
+    {"TenWithoutNewline", RangeOfCodes('0', '9')},
+    {"FullTable", Joined({9, 10}, RangeOfCodes(32, 126))},
+    {"FullTableWithoutNewline", Joined({9}, RangeOfCodes(32, 126))},
+};
+
+void PrintTo(const PoolCase& pool, std::ostream* out) {
+    *out << pool.name;
+}
+
+constexpr uint32_t kSeed = 20261215;
+
+// Holds the fast record and the reference, set up alike, and runs the same calls on both.
+class GeneratorPair {
+public:
+    GeneratorPair(const std::vector<uint8_t>& codes, uint8_t newlineType, int16_t kiloSize,
+                  uint8_t byteCode) {
+        for (CharTableEntry& entry : info.GetCharTable()) {
+            entry.enabled = std::find(codes.begin(), codes.end(), entry.code) != codes.end() ? 1 : 0;
+        }
+        info.RebuildCharPool();
+        info.SetNewlineType(static_cast<NewlineStyle>(newlineType));
+        info.SetKiloSize(static_cast<KiloSize>(kiloSize));
+        info.SetByteFormatCode(byteCode);
+        info.SeedRandom(kSeed);
+        info.ResetGenerators();
+        reference.charPool = codes;
+        reference.newlineType = newlineType;
+        reference.kiloSize = static_cast<uint32_t>(kiloSize);
+        reference.byteFormatCode = byteCode;
+        reference.randomSource.Seed(kSeed);
+    }
+
+    // Runs one call on both and reports the first difference in bytes or state.
+    testing::AssertionResult Run(Content content, const Call& call) {
+        // One byte past the call too: nothing may be written behind the bytes asked for.
+        const uint32_t compared = std::min<uint32_t>(CallBytes(call) + 1, kBufferSize);
+        std::memset(fast.data(), 0xEE, compared);
+        std::memset(plain.data(), 0xEE, compared);
+        const uint32_t fastCount = RunFast(content, call);
+        const uint32_t plainCount = RunReference(content, call);
+        if (fastCount != plainCount) {
+            return testing::AssertionFailure() << "returned " << fastCount << " instead of " << plainCount;
+        }
+        if (std::memcmp(plain.data(), fast.data(), compared) != 0) {
+            const auto mismatch = std::mismatch(plain.begin(), plain.begin() + compared, fast.begin());
+            return testing::AssertionFailure()
+                   << "byte " << (mismatch.first - plain.begin()) << " is " << int(*mismatch.second)
+                   << " instead of " << int(*mismatch.first);
+        }
+        return SameState();
+    }
+
+    testing::AssertionResult SameState() {
+        if (info.GetTextPosition() != reference.textPosition || info.GetPendingLf() != reference.pendingLf ||
+            info.GetBinaryCounter() != reference.binaryCounter) {
+            return testing::AssertionFailure()
+                   << "state (position, owed LF, counter) is (" << info.GetTextPosition() << ", "
+                   << int(info.GetPendingLf()) << ", " << int(info.GetBinaryCounter()) << ") instead of ("
+                   << reference.textPosition << ", " << int(reference.pendingLf) << ", "
+                   << int(reference.binaryCounter) << ")";
+        }
+        // Drawing once from each copy of the source shows whether both made the same number of draws.
+        RandomSource probe = reference.randomSource;
+        const int32_t expected = probe.Next();
+        const int32_t actual = info.NextRandom();
+        (void)reference.randomSource.Next();
+        if (actual != expected) {
+            return testing::AssertionFailure() << "the random source has run out of step";
+        }
+        return testing::AssertionSuccess();
+    }
+
+    // The fast record's long draws go to team's threads from now on.
+    void ShareDraws(DrawTeam& team) { info.SetDrawTeam(&team); }
+
+    void ResetBoth() {
+        info.ResetGenerators();
+        reference.textPosition = 0;
+        reference.pendingLf = 0;
+        reference.binaryCounter = 0;
+    }
+
+private:
+    uint32_t RunFast(Content content, const Call& call) {
+        uint8_t* out = fast.data();
+        switch (content) {
+            case Content::SequentialText:
+                return call.kind == CallKind::Mega ? info.FillSequentialTextMega(out, call.lastBlock)
+                       : call.kind == CallKind::Kilo
+                           ? info.FillSequentialTextKilo(out, call.lastBlock)
+                           : info.FillSequentialText(out, call.restBytes, call.lastBlock);
+            case Content::RandomText:
+                return call.kind == CallKind::Mega ? info.FillRandomTextMega(out, call.lastBlock)
+                       : call.kind == CallKind::Kilo
+                           ? info.FillRandomTextKilo(out, call.lastBlock)
+                           : info.FillRandomText(out, call.restBytes, call.lastBlock);
+            case Content::CountingBytes:
+                return call.kind == CallKind::Mega   ? info.FillCountingBytesMega(out)
+                       : call.kind == CallKind::Kilo ? info.FillCountingBytesKilo(out)
+                                                     : info.FillCountingBytes(out, call.restBytes);
+            case Content::RandomBytes:
+                return call.kind == CallKind::Mega   ? info.FillRandomBytesMega(out)
+                       : call.kind == CallKind::Kilo ? info.FillRandomBytesKilo(out)
+                                                     : info.FillRandomBytes(out, call.restBytes);
+            case Content::ByteFormat:
+                return call.kind == CallKind::Mega   ? info.FillByteFormatMega(out)
+                       : call.kind == CallKind::Kilo ? info.FillByteFormatKilo(out)
+                                                     : info.FillByteFormat(out, call.restBytes);
+        }
+        return 0;
+    }
+
+    uint32_t CallBytes(const Call& call) const {
+        const uint32_t k = reference.kiloSize;
+        return call.kind == CallKind::Mega ? k * k : call.kind == CallKind::Kilo ? k : call.restBytes;
+    }
+
+    uint32_t RunReference(Content content, const Call& call) {
+        uint8_t* out = plain.data();
+        const uint32_t bytes = CallBytes(call);
+        switch (content) {
+            case Content::SequentialText:
+                return call.kind == CallKind::Mega ? reference.FillSequentialTextMega(out, call.lastBlock)
+                                                   : reference.FillSequentialText(out, bytes, call.lastBlock);
+            case Content::RandomText:
+                return call.kind == CallKind::Mega ? reference.FillRandomTextMega(out, call.lastBlock)
+                                                   : reference.FillRandomText(out, bytes, call.lastBlock);
+            case Content::CountingBytes:
+                return reference.FillCountingBytes(out, bytes);
+            case Content::RandomBytes:
+                return reference.FillRandomBytes(out, bytes);
+            case Content::ByteFormat:
+                return reference.FillByteFormat(out, bytes);
+        }
+        return 0;
+    }
+
+    VelloxCommonInfo info;
+    ReferenceGenerators reference;
+    std::vector<uint8_t> fast = std::vector<uint8_t>(kBufferSize);
+    std::vector<uint8_t> plain = std::vector<uint8_t>(kBufferSize);
+};
+
+// A rest call's size: mostly the small counts around a CR LF, a lane width or a pool round, sometimes
+// anything up to a few kilo blocks.
+uint32_t RandomRestBytes(std::mt19937& structure) {
+    if (structure() % 2 == 0) {
+        return structure() % 40;
+    }
+    return structure() % 5000;
+}
+
+// One file as calls: mega blocks are rare, as each costs the reference a million slots; lastBlock
+// falls on the file's last call, and now and then on a call in the middle as well.
+std::vector<Call> RandomFile(std::mt19937& structure) {
+    std::vector<Call> calls(1 + structure() % 6);
+    for (Call& call : calls) {
+        const uint32_t pick = structure() % 24;
+        call.kind = pick == 0 ? CallKind::Mega : pick < 12 ? CallKind::Kilo : CallKind::Rest;
+        call.restBytes = call.kind == CallKind::Rest ? RandomRestBytes(structure) : 0;
+        call.lastBlock = structure() % 5 == 0 ? 1 : 0;
+    }
+    calls.back().lastBlock = 1;
+    return calls;
+}
+
+std::string Describe(const Call& call) {
+    const char* kind = call.kind == CallKind::Mega ? "mega" : call.kind == CallKind::Kilo ? "kilo" : "rest";
+    return std::string(kind) + "(" + std::to_string(call.restBytes) + ", last " +
+           std::to_string(call.lastBlock) + ")";
+}
+
+// Runs several files of random structure; the worker resets the generators after every file.
+void ExpectSameOverRandomFiles(GeneratorPair& pair, Content content, uint32_t structureSeed, int files) {
+    // A mega block that ends the file after a call of one byte, so that its start is shifted.
+    for (const Call& call : {Call{CallKind::Rest, 1, 0}, Call{CallKind::Mega, 0, 1}}) {
+        ASSERT_TRUE(pair.Run(content, call)) << "mega block ending a file: " << Describe(call);
+    }
+    pair.ResetBoth();
+    std::mt19937 structure(structureSeed);
+    for (int file = 0; file < files; ++file) {
+        std::string history;
+        for (const Call& call : RandomFile(structure)) {
+            history += ' ';
+            history += Describe(call);
+            ASSERT_TRUE(pair.Run(content, call)) << "file " << file << ", calls:" << history;
+        }
+        if (structure() % 4 != 0) {
+            pair.ResetBoth();
+        }
+    }
+}
+
+using TextCase = std::tuple<PoolCase, uint8_t, int16_t>;
+
+class TextGeneratorEquivalence : public testing::TestWithParam<TextCase> {};
+
+TEST_P(TextGeneratorEquivalence, SequentialTextMatchesThePlainForm) {
+    const auto& [pool, newlineType, kiloSize] = GetParam();
+    GeneratorPair pair(pool.codes, newlineType, kiloSize, 0);
+    ExpectSameOverRandomFiles(pair, Content::SequentialText, kSeed + newlineType + kiloSize, 10);
+}
+
+TEST_P(TextGeneratorEquivalence, RandomTextMatchesThePlainForm) {
+    const auto& [pool, newlineType, kiloSize] = GetParam();
+    GeneratorPair pair(pool.codes, newlineType, kiloSize, 0);
+    ExpectSameOverRandomFiles(pair, Content::RandomText, kSeed + 7 * newlineType + kiloSize, 10);
+}
+
+// Every call size from 0 up to two pool rounds, one after the other without a reset: every start
+// position meets every end position, owed LF and final slot included.
+TEST_P(TextGeneratorEquivalence, EveryShortCallSizeMatchesThePlainForm) {
+    const auto& [pool, newlineType, kiloSize] = GetParam();
+    GeneratorPair pair(pool.codes, newlineType, kiloSize, 0);
+    for (const Content content : {Content::SequentialText, Content::RandomText}) {
+        for (uint32_t n = 0; n <= 2 * pool.codes.size() + 3; ++n) {
+            for (const uint8_t lastBlock : {0, 1, 0}) {
+                ASSERT_TRUE(pair.Run(content, {CallKind::Rest, n, lastBlock}))
+                    << "n " << n << ", lastBlock " << int(lastBlock);
+            }
+        }
+    }
+}
+
+std::string TextCaseName(const testing::TestParamInfo<TextCase>& info) {
+    const auto& [pool, newlineType, kiloSize] = info.param;
+    const char* styles[] = {"Lf", "Cr", "CrLf"};
+    std::ostringstream name;
+    name << pool.name << styles[newlineType] << "Kilo" << kiloSize;
+    return name.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(PoolsStylesAndKiloSizes, TextGeneratorEquivalence,
+                         testing::Combine(testing::ValuesIn(kPools), testing::Values<uint8_t>(0, 1, 2),
+                                          testing::Values<int16_t>(1024, 1000)),
+                         TextCaseName);
+
+using SharedCase = std::tuple<uint32_t, uint8_t, int16_t>;
+
+class SharedDrawEquivalence : public testing::TestWithParam<SharedCase> {};
+
+// Threads share only the long draws of mega blocks: files of mega blocks, shifted by short calls
+// and cut by file ends, owed LFs of CR LF text included, with newlines rare, common and half of all.
+TEST_P(SharedDrawEquivalence, RandomContentMatchesThePlainForm) {
+    const auto& [threads, newlineType, kiloSize] = GetParam();
+    const std::vector<Call> calls{{CallKind::Mega, 0, 0},
+                                  {CallKind::Rest, 37, 0},
+                                  {CallKind::Mega, 0, 0},
+                                  {CallKind::Kilo, 0, 0},
+                                  {CallKind::Mega, 0, 1}};
+    for (const Content content : {Content::RandomText, Content::RandomBytes}) {
+        for (const std::vector<uint8_t>& pool :
+             {Joined({9, 10}, RangeOfCodes(32, 126)), std::vector<uint8_t>{10, 'A'},
+              Joined({9, 10}, RangeOfCodes('0', '7'))}) {
+            GeneratorPair pair(pool, newlineType, kiloSize, 0);
+            DrawTeam team(threads);
+            pair.ShareDraws(team);
+            for (int file = 0; file < 2; ++file) {
+                for (const Call& call : calls) {
+                    ASSERT_TRUE(pair.Run(content, call)) << "file " << file << ", " << Describe(call);
+                }
+                pair.ResetBoth();
+            }
+        }
+    }
+}
+
+std::string SharedCaseName(const testing::TestParamInfo<SharedCase>& info) {
+    const auto& [threads, newlineType, kiloSize] = info.param;
+    const char* styles[] = {"Lf", "Cr", "CrLf"};
+    std::ostringstream name;
+    name << threads << "Threads" << styles[newlineType] << "Kilo" << kiloSize;
+    return name.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(ThreadsStylesAndKiloSizes, SharedDrawEquivalence,
+                         testing::Combine(testing::Values<uint32_t>(2, 3, 7),
+                                          testing::Values<uint8_t>(0, 1, 2),
+                                          testing::Values<int16_t>(1024, 1000)),
+                         SharedCaseName);
+
+using BinaryCase = std::tuple<Content, int16_t>;
+
+class BinaryGeneratorEquivalence : public testing::TestWithParam<BinaryCase> {};
+
+TEST_P(BinaryGeneratorEquivalence, MatchesThePlainForm) {
+    const auto& [content, kiloSize] = GetParam();
+    GeneratorPair pair({'A'}, 0, kiloSize, 0xAB);
+    ExpectSameOverRandomFiles(pair, content, kSeed + kiloSize, 40);
+    for (uint32_t n = 0; n <= 300; ++n) {
+        ASSERT_TRUE(pair.Run(content, {CallKind::Rest, n, 0})) << "n " << n;
+    }
+}
+
+std::string BinaryCaseName(const testing::TestParamInfo<BinaryCase>& info) {
+    const auto& [content, kiloSize] = info.param;
+    const char* names[] = {"SequentialText", "RandomText", "CountingBytes", "RandomBytes", "ByteFormat"};
+    std::ostringstream name;
+    name << names[static_cast<int>(content)] << "Kilo" << kiloSize;
+    return name.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(KindsAndKiloSizes, BinaryGeneratorEquivalence,
+                         testing::Combine(testing::Values(Content::CountingBytes, Content::RandomBytes,
+                                                          Content::ByteFormat),
+                                          testing::Values<int16_t>(1024, 1000)),
+                         BinaryCaseName);
+
+}  // namespace
+}  // namespace padmill

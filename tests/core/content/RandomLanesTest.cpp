@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "content/DrawTeam.h"
+#include "content/RandomLanes.h"
+#include "content/RandomLanesKernels.h"
+
+// Every way of drawing many values at once against single steps of the generator, from states
+// where the lanes wrap around, over counts that end inside a lane group and across several: each
+// instruction set's code this processor runs, whatever the active level, the entry points at the
+// active level, and long draws shared among threads.
+
+namespace padmill {
+namespace {
+
+constexpr uint8_t kLf = 0x0A;
+
+struct PoolCase {
+    const char* name;
+    std::vector<uint8_t> bytes;  // empty: the low bytes of each value
+};
+
+void PrintTo(const PoolCase& poolCase, std::ostream* out) {
+    *out << poolCase.name;
+}
+
+// count bytes from 33 on, with an LF at each of lfAt.
+std::vector<uint8_t> PoolOf(uint32_t count, std::vector<uint32_t> lfAt = {}) {
+    std::vector<uint8_t> bytes(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        bytes[i] = static_cast<uint8_t>(33 + i);
+    }
+    for (const uint32_t at : lfAt) {
+        bytes[at] = kLf;
+    }
+    return bytes;
+}
+
+// count bytes from 33 on with a gap after every run of the given length.
+std::vector<uint8_t> RunsOf(uint32_t count, uint32_t run) {
+    std::vector<uint8_t> bytes(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        bytes[i] = static_cast<uint8_t>(33 + i + i / run);
+    }
+    return bytes;
+}
+
+std::vector<uint8_t> WithLf(std::vector<uint8_t> bytes, uint32_t at) {
+    bytes[at] = kLf;
+    return bytes;
+}
+
+// What single steps draw: the low byte of each value, or its pool byte.
+class SingleDraws {
+public:
+    SingleDraws(uint32_t state, const std::vector<uint8_t>& pool) : state(state), pool(pool) {}
+
+    uint8_t Next() {
+        state = lcg::Step(state);
+        const uint32_t value = lcg::ValueOf(state);
+        return pool.empty() ? static_cast<uint8_t>(value) : pool[value % pool.size()];
+    }
+
+    uint32_t state;
+
+private:
+    const std::vector<uint8_t>& pool;
+};
+
+PoolBytes PoolBytesOf(const std::vector<uint8_t>& bytes) {
+    PoolBytes pool;
+    if (!bytes.empty()) {
+        SetPoolBytes(pool, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    }
+    return pool;
+}
+
+constexpr uint32_t kStarts[] = {0u, 1u, 0xFFFFFFFFu, 0x12345678u};
+
+class RandomLanesTest : public testing::TestWithParam<PoolCase> {};
+
+TEST_P(RandomLanesTest, EveryInstructionSetGivesWhatSingleDrawsGive) {
+    const std::vector<uint8_t>& bytes = GetParam().bytes;
+    const PoolBytes pool = PoolBytesOf(bytes);
+    for (const lanes::LaneKernels& kernels : lanes::ProcessorLaneKernels()) {
+        for (const uint32_t start : kStarts) {
+            for (const uint32_t groups : {1u, 2u, 3u, 17u}) {
+                uint32_t state = start;
+                std::vector<uint8_t> drawn(groups * lanes::kGroupDraws);
+                if (bytes.empty()) {
+                    kernels.lowByteGroups(state, drawn.data(), groups);
+                } else {
+                    kernels.poolByteGroups(state, drawn.data(), groups, pool);
+                }
+                SingleDraws single(start, bytes);
+                for (uint32_t i = 0; i < drawn.size(); ++i) {
+                    ASSERT_EQ(drawn[i], single.Next())
+                        << kernels.name << ", start " << start << ", groups " << groups << ", draw " << i;
+                }
+                EXPECT_EQ(state, single.state)
+                    << kernels.name << ", start " << start << ", groups " << groups;
+            }
+        }
+    }
+}
+
+TEST_P(RandomLanesTest, ActiveLevelGivesWhatSingleDrawsGive) {
+    const std::vector<uint8_t>& bytes = GetParam().bytes;
+    const PoolBytes pool = PoolBytesOf(bytes);
+    for (const uint32_t start : kStarts) {
+        for (const uint32_t count : {0u, 1u, 15u, 63u, 64u, 65u, 127u, 128u, 1000u, 4097u}) {
+            uint32_t state = start;
+            std::vector<uint8_t> drawn(count);
+            if (bytes.empty()) {
+                lanes::DrawLowBytes(state, drawn.data(), count);
+            } else {
+                lanes::DrawPoolBytes(state, drawn.data(), count, pool);
+            }
+            SingleDraws single(start, bytes);
+            for (uint32_t i = 0; i < count; ++i) {
+                ASSERT_EQ(drawn[i], single.Next())
+                    << "start " << start << ", count " << count << ", draw " << i;
+            }
+            EXPECT_EQ(state, single.state) << "start " << start << ", count " << count;
+            EXPECT_EQ(lanes::Skip(start, count), single.state) << "start " << start << ", count " << count;
+        }
+    }
+}
+
+// Pieces of at least DrawTeam::kLeastPiece draws, on as many threads as the count allows, against
+// one thread's draw (which the tests above hold to single draws): around the counts where a piece
+// more becomes possible, and one mega block of each KByte. A new team's trial takes its first draw
+// shared and its second alone.
+TEST_P(RandomLanesTest, ThreadsSharingADrawGiveWhatOneThreadGives) {
+    const std::vector<uint8_t>& bytes = GetParam().bytes;
+    const PoolBytes pool = PoolBytesOf(bytes);
+    const auto draw = [&](uint32_t& from, uint8_t* out, uint32_t values) {
+        if (bytes.empty()) {
+            lanes::DrawLowBytes(from, out, values);
+        } else {
+            lanes::DrawPoolBytes(from, out, values, pool);
+        }
+    };
+    const DrawTeam::DrawKind kind =
+        bytes.empty() ? DrawTeam::DrawKind::kLowBytes : DrawTeam::DrawKind::kPoolBytes;
+    constexpr uint32_t kLeast = DrawTeam::kLeastPiece;
+    for (const uint32_t threads : {2u, 3u, 7u, 16u}) {
+        for (const uint32_t count : {2 * kLeast, 2 * kLeast + 1, 3 * kLeast + 65, 1000000u, 1048576u}) {
+            DrawTeam team(threads);
+            uint32_t state = 0xFFFFFFF0u;
+            for (const char* way : {"shared", "alone"}) {
+                std::vector<uint8_t> byTeam(count);
+                std::vector<uint8_t> byOne(count);
+                uint32_t oneState = state;
+                draw(oneState, byOne.data(), count);
+                team.Share(kind, state, byTeam.data(), count, draw);
+                ASSERT_TRUE(byTeam == byOne) << threads << " threads, count " << count << ", " << way;
+                ASSERT_EQ(state, oneState) << threads << " threads, count " << count << ", " << way;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pools, RandomLanesTest,
+    testing::Values(PoolCase{"LowBytes", {}}, PoolCase{"PoolOf1", PoolOf(1)}, PoolCase{"PoolOf2", PoolOf(2)},
+                    PoolCase{"PoolOf3", PoolOf(3)}, PoolCase{"PoolOf10", PoolOf(10)},
+                    PoolCase{"PoolOf16", PoolOf(16)}, PoolCase{"PoolOf17", PoolOf(17)},
+                    PoolCase{"PoolOf33", PoolOf(33)}, PoolCase{"PoolOf64", PoolOf(64)},
+                    PoolCase{"PoolOf65", PoolOf(65)}, PoolCase{"PoolOf97", PoolOf(97)},
+                    PoolCase{"PoolOf128", PoolOf(128)}, PoolCase{"EightRunsOf3", RunsOf(27, 3)},
+                    PoolCase{"NineRunsOf3", RunsOf(30, 3)}, PoolCase{"RunsOf1", RunsOf(128, 1)},
+                    PoolCase{"RunsOf1In64", RunsOf(64, 1)}, PoolCase{"FiveRunsOf20", RunsOf(100, 20)},
+                    PoolCase{"WrappingRun", {0xFE, 0xFF, 0x00, 0x01, 0x7F}}),
+    [](const testing::TestParamInfo<PoolCase>& info) { return std::string(info.param.name); });
+
+// CR LF text slot by slot: a draw is taken while two bytes of room are left.
+uint32_t PairedSlotBySlot(SingleDraws& single, uint8_t* out, uint32_t room) {
+    uint32_t written = 0;
+    while (room - written >= 2) {
+        const uint8_t drawn = single.Next();
+        if (drawn == kLf) {
+            out[written++] = 0x0D;
+        }
+        out[written++] = drawn;
+    }
+    return written;
+}
+
+uint32_t DrawPaired(const lanes::LaneKernels& kernels, uint32_t& state, uint8_t* out, uint32_t room,
+                    const PoolBytes& pool) {
+    if (kernels.pairedGroups != nullptr) {
+        return kernels.pairedGroups(state, out, room, pool);
+    }
+    return lanes::DrawPairedGroupsWith(kernels, state, out, room, pool);
+}
+
+class PairedLanesTest : public testing::TestWithParam<PoolCase> {};
+
+// Calls of random room one after another, as the blocks of a file make them, against one
+// slot-by-slot stream; each set and the entry point at the active level.
+TEST_P(PairedLanesTest, GivesWhatSlotBySlotTextGives) {
+    const std::vector<uint8_t>& bytes = GetParam().bytes;
+    const PoolBytes pool = PoolBytesOf(bytes);
+    std::vector<lanes::LaneKernels> sets = lanes::ProcessorLaneKernels();
+    sets.push_back({"active", nullptr, nullptr, nullptr, lanes::DrawPairedGroups});
+    for (const lanes::LaneKernels& kernels : sets) {
+        std::mt19937 rooms(7);
+        for (const uint32_t start : kStarts) {
+            uint32_t state = start;
+            SingleDraws single(start, bytes);
+            for (uint32_t call = 0; call < 200; ++call) {
+                const uint32_t room =
+                    call < 10 ? call : std::uniform_int_distribution<uint32_t>(2, 3000)(rooms);
+                std::vector<uint8_t> paired(room);
+                std::vector<uint8_t> expected(room);
+                const uint32_t written = room < 2 ? 0 : DrawPaired(kernels, state, paired.data(), room, pool);
+                const uint32_t expectedWritten = PairedSlotBySlot(single, expected.data(), room);
+                ASSERT_EQ(written, expectedWritten)
+                    << kernels.name << ", start " << start << ", call " << call;
+                ASSERT_EQ(paired, expected) << kernels.name << ", start " << start << ", call " << call;
+                ASSERT_EQ(state, single.state) << kernels.name << ", start " << start << ", call " << call;
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pools, PairedLanesTest,
+    testing::Values(PoolCase{"LfOfTwo", PoolOf(2, {1})}, PoolCase{"LfOfTen", PoolOf(10, {3})},
+                    PoolCase{"LfOf97", PoolOf(97, {0})}, PoolCase{"TwoLfsOf128", PoolOf(128, {5, 127})},
+                    PoolCase{"OnlyLf", PoolOf(1, {0})}, PoolCase{"NoLf", PoolOf(50)},
+                    PoolCase{"LfAmongRunsOf1", WithLf(RunsOf(100, 1), 40)}),
+    [](const testing::TestParamInfo<PoolCase>& info) { return std::string(info.param.name); });
+
+// The trial of sharing: seconds a byte of its draws, shared and alone in turn, and then which way
+// it keeps to.
+struct TrialCase {
+    const char* name;
+    std::vector<double> trialTimes;  // 2 * kTrialDraws, the first shared
+    bool keepsShared;
+};
+
+TEST(ShareTrialTest, KeepsToTheQuickerWayAndTriesAgain) {
+    const std::vector<TrialCase> cases{
+        {"SharedQuicker", {1, 2, 1, 2, 1, 2, 1, 2}, true},
+        {"AloneQuicker", {2, 1, 2, 1, 2, 1, 2, 1}, false},
+        {"OneSlowSharedDrawIsNoise", {9, 2, 1, 2, 1, 2, 1, 2}, true},
+        {"OneQuickAloneDrawCounts", {1, 2, 1, 2, 1, 0.5, 1, 2}, false},
+        {"AloneTooQuickToShare", {5e-11, 9e-11, 5e-11, 9e-11, 5e-11, 9e-11, 5e-11, 9e-11}, false},
+        {"AloneJustSlowEnoughToShare", {5e-11, 2e-10, 5e-11, 2e-10, 5e-11, 2e-10, 5e-11, 2e-10}, true},
+    };
+    for (const TrialCase& c : cases) {
+        ShareTrial trial;
+        for (size_t i = 0; i < c.trialTimes.size(); ++i) {
+            ASSERT_EQ(trial.NextShared(), i % 2 == 0) << c.name << ", trial draw " << i;
+            trial.Record(c.trialTimes[i]);
+        }
+        for (uint32_t i = 0; i < ShareTrial::kKeptDraws; ++i) {
+            ASSERT_EQ(trial.NextShared(), c.keepsShared) << c.name << ", kept draw " << i;
+            trial.Record(c.keepsShared ? 5.0 : 0.1);  // kept draws teach nothing
+        }
+        // The next trial forgets the last one: the other way is quicker now.
+        for (size_t i = 0; i < c.trialTimes.size(); ++i) {
+            ASSERT_EQ(trial.NextShared(), i % 2 == 0) << c.name << ", second trial draw " << i;
+            const bool shared = i % 2 == 0;
+            trial.Record(shared == c.keepsShared ? 2.0 : 1.0);
+        }
+        EXPECT_EQ(trial.NextShared(), !c.keepsShared) << c.name;
+    }
+}
+
+// The vector code takes value / count from PoolQuotient: exact for every pool size and value.
+TEST(PoolQuotientTest, IsExactForEveryCountAndValue) {
+    for (uint32_t count = 1; count <= PoolBytes::kMaxCount; ++count) {
+        const PoolBytes pool = PoolBytesOf(PoolOf(count));
+        ASSERT_LT(pool.quotientMultiplier, 65536u) << "count " << count;
+        for (uint32_t value = 0; value < 32768; ++value) {
+            ASSERT_EQ(PoolQuotient(pool, value), value / count) << "count " << count << ", value " << value;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace padmill

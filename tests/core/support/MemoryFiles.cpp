@@ -1,0 +1,98 @@
+#include "support/MemoryFiles.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace padmill::test {
+
+class MemoryWritableFile : public WritableFile {
+public:
+    MemoryWritableFile(MemoryFiles& owner, MemoryFile& file, size_t number)
+        : owner(owner), file(file), number(number) {}
+
+    size_t Write(const uint8_t* data, size_t size) override {
+        if (owner.beforeWrite) {
+            owner.beforeWrite(owner.writeCalls);
+        }
+        file.writes.push_back(size);
+        file.direct.push_back(direct);
+        size_t accepted = size;
+        if (direct && (owner.directSupport == DirectSupport::FailsWrites || !Aligned(data, size))) {
+            accepted = 0;
+        } else if (owner.failingWrite == owner.writeCalls) {
+            accepted = std::min(size, owner.failingWriteAccepts);
+        }
+        ++owner.writeCalls;
+        file.bytes.append(reinterpret_cast<const char*>(data), accepted);
+        failed = failed || accepted < size;
+        return accepted;
+    }
+
+    bool SetDirect(bool on) override {
+        if (on && owner.directSupport == DirectSupport::Refused) {
+            return false;
+        }
+        direct = on;
+        return true;
+    }
+
+    bool Sync() override {
+        file.synced = true;
+        failed = failed || owner.failingSync == number;
+        return owner.failingSync != number;
+    }
+
+    bool Close() override {
+        file.closed = true;
+        const bool closeFails = owner.failingClose == number;
+        failed = failed || closeFails;
+        return !closeFails;
+    }
+
+    // A failure made up by the test stands for an input/output error.
+    std::error_code Error() const override {
+        return failed ? std::make_error_code(std::errc::io_error) : std::error_code();
+    }
+
+private:
+    bool Aligned(const uint8_t* data, size_t size) const {
+        return reinterpret_cast<uintptr_t>(data) % kDirectAlignment == 0 && size % kDirectAlignment == 0 &&
+               file.bytes.size() % kDirectAlignment == 0;
+    }
+
+    MemoryFiles& owner;
+    MemoryFile& file;
+    size_t number;
+    bool direct = false;
+    bool failed = false;
+};
+
+void MemoryFiles::FailWrite(size_t writeNumber, size_t accepted) {
+    failingWrite = writeNumber;
+    failingWriteAccepts = accepted;
+}
+
+void MemoryFiles::FailClose(size_t fileNumber) {
+    failingClose = fileNumber;
+}
+
+void MemoryFiles::FailSync(size_t fileNumber) {
+    failingSync = fileNumber;
+}
+
+void MemoryFiles::FailCreate(size_t createNumber) {
+    failingCreate = createNumber;
+}
+
+std::unique_ptr<WritableFile> MemoryFiles::CreateNew(const std::string& path, std::error_code& error) {
+    const size_t number = createCalls++;
+    if (failingCreate == number) {
+        error = std::make_error_code(std::errc::io_error);
+        return nullptr;
+    }
+    files.push_back(std::make_unique<MemoryFile>());
+    files.back()->path = path;
+    return std::make_unique<MemoryWritableFile>(*this, *files.back(), files.size() - 1);
+}
+
+}  // namespace padmill::test

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/WritableFile.h"
+#include "run/OutputHost.h"
+#include "run/OutputRequest.h"
+#include "settings/Velloxinfo.h"
+
+namespace padmill::test {
+
+struct Progress {
+    int32_t total;
+    int32_t done;
+    bool operator==(const Progress&) const = default;
+};
+
+void PrintTo(const Progress& progress, std::ostream* out);
+
+// A host that records every request of the worker in order and answers the closing message at
+// once. Besides the calls it notes, as the entry "names cleared", the first call that finds the
+// record's output names gone after they had been set, which shows where the worker cleared them.
+class TestHost : public OutputHost {
+public:
+    explicit TestHost(const VelloxCommonInfo& info) : info(info) {}
+
+    void ShowProgress(int32_t total, int32_t done) override;
+    void ShowClosingMessage(RunOutcome outcome) override;
+    void SetInputEnabled(bool enabled) override;
+    void ShowWriteFailure(const WriteFailure& failure) override;
+    void ShowKeptFiles(const std::vector<KeptFile>& files) override;
+
+    // Called on the worker's thread after each progress request is recorded.
+    std::function<void(const Progress&)> onProgress;
+
+    std::vector<Progress> ProgressSteps() const;
+    // Every request but progress, in order: "inputs off", ClosingStep(outcome), "names cleared", "inputs on".
+    std::vector<std::string> Steps() const;
+    // The failure the worker reported, if any.
+    std::optional<WriteFailure> Failure() const;
+    // The files the worker reported kept, if it reported them.
+    std::optional<std::vector<KeptFile>> KeptFiles() const;
+    // The thread that asked to lock the inputs.
+    std::thread::id LockingThread() const;
+
+private:
+    void NoteNames();
+
+    const VelloxCommonInfo& info;
+    mutable std::mutex mutex;
+    std::vector<Progress> progress;
+    std::vector<std::string> steps;
+    bool namesSeen = false;
+    bool namesCleared = false;
+    std::thread::id lockingThread;
+    std::optional<WriteFailure> failure;
+    std::optional<std::vector<KeptFile>> keptFiles;
+};
+
+// The step a closing message of the run's end is noted as: "message created", "message cancelled",
+// "message failed".
+std::string ClosingStep(RunOutcome outcome);
+
+// Puts the request's path and count into the record, then runs it through the Start command's
+// last step (pool rebuilt, inputs locked, worker started) and waits until the worker has ended.
+void RunToEnd(VelloxCommonInfo& info, OutputHost& host, const OutputRequest& request,
+              FileCreator& files = DiskFiles());
+
+}  // namespace padmill::test
