@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
-#include "RandomLanesKernels.h"
-#include "Velloxinfo.h"
+#include "content/RandomLanesKernels.h"
+#include "settings/Velloxinfo.h"
 
 // Throughput of every generator as the worker uses it: mega blocks into the run's one buffer. memset
 // and memcpy of the same buffer give the machine's ceiling for comparison. The Lanes rows run each

@@ -7,22 +7,14 @@
 #
 #   bench/checksum.sh [-s MIB] [-r ROUNDS] [-c PATH-TO-PADMILL-CLI]
 #
-# Defaults: 512 MiB, 5 rounds, build/perf/cli/padmill-cli.
+# Defaults: 512 MiB, 5 rounds, build/release/cli/padmill-cli.
 set -euo pipefail
 
 size_mib=512
 rounds=5
-cli="$(dirname "$0")/../build/perf/cli/padmill-cli"
 
-while getopts "s:r:c:h" option; do
-    case "$option" in
-        s) size_mib="$OPTARG" ;;
-        r) rounds="$OPTARG" ;;
-        c) cli="$OPTARG" ;;
-        *) sed -n '2,9p' "$0"; exit 2 ;;
-    esac
-done
-[ -x "$cli" ] || { echo "checksum: no padmill-cli at $cli (build it, or pass -c)" >&2; exit 1; }
+. "$(dirname "$0")/options.sh"
+parse_bench_options "" "$@"
 for tool in dd shuf /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "checksum: $tool is missing" >&2; exit 1; }
 done

@@ -10,7 +10,7 @@
 #   bench/e2e.sh -G MIB [-r ROUNDS] [-t THREADS] [-c PATH-TO-PADMILL-CLI]
 #
 # Warm cache (the first form): defaults 1024 MiB (also the most, as sizes are given in bytes), 5
-# rounds, a new directory under the current one, build/perf/cli/padmill-cli. Each file is removed
+# rounds, a new directory under the current one, build/release/cli/padmill-cli. Each file is removed
 # after its run and the file system synced, so the page cache holds no dirty data of an earlier one.
 # One more row writes the same bytes as ten files of a tenth each: the cost of a file is its bytes,
 # so its ratio to the one-file row should be near 1.
@@ -35,24 +35,22 @@ set -euo pipefail
 size_mib=1024
 rounds=5
 dir=""
-cli="$(dirname "$0")/../build/perf/cli/padmill-cli"
 
 disk_gib=""
 generation_mib=""
 threads=()
 
-while getopts "s:D:G:r:t:d:c:h" option; do
-    case "$option" in
-        s) size_mib="$OPTARG" ;;
-        D) disk_gib="$OPTARG" ;;
-        G) generation_mib="$OPTARG" ;;
-        t) threads=(--threads "$OPTARG") ;;
-        r) rounds="$OPTARG" ;;
-        d) dir="$OPTARG" ;;
-        c) cli="$OPTARG" ;;
-        *) sed -n '2,/^[^#]/{/^#/p}' "$0"; exit 2 ;;
+own_option() {
+    case "$1" in
+        D) disk_gib="$2" ;;
+        G) generation_mib="$2" ;;
+        t) threads=(--threads "$2") ;;
+        d) dir="$2" ;;
+        *) return 1 ;;
     esac
-done
+}
+. "$(dirname "$0")/options.sh"
+parse_bench_options "D:G:t:d:" "$@"
 
 if [ -n "$generation_mib" ]; then
     [ "$generation_mib" -ge 10 ] && [ "$generation_mib" -le 16384 ] || { echo "e2e: the size must be 10 to 16384 MiB" >&2; exit 1; }
@@ -67,7 +65,6 @@ fi
 for tool in dd head shuf fincore /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "e2e: $tool is missing" >&2; exit 1; }
 done
-[ -x "$cli" ] || { echo "e2e: no padmill-cli at $cli (build it, or pass -c)" >&2; exit 1; }
 
 if [ -z "$dir" ]; then
     dir="$(mktemp -d "$PWD/padmill-e2e.XXXXXX")"

@@ -13,16 +13,14 @@ set -euo pipefail
 
 starts=300
 rounds=7
-cli="$(dirname "$0")/../build/release/cli/padmill-cli"
-while getopts "n:r:c:h" option; do
-    case "$option" in
-        n) starts="$OPTARG" ;;
-        r) rounds="$OPTARG" ;;
-        c) cli="$OPTARG" ;;
-        *) sed -n '2,12p' "$0"; exit 2 ;;
+own_option() {
+    case "$1" in
+        n) starts="$2" ;;
+        *) return 1 ;;
     esac
-done
-[ -x "$cli" ] || { echo "startup: no padmill-cli at $cli (build it, or pass -c)" >&2; exit 1; }
+}
+. "$(dirname "$0")/options.sh"
+parse_bench_options "n:" "$@"
 cli="$(realpath "$cli")"
 for tool in head shuf /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "startup: $tool is missing" >&2; exit 1; }

@@ -12,17 +12,9 @@ set -euo pipefail
 
 size_mib=512
 rounds=5
-cli="$(dirname "$0")/../build/release/cli/padmill-cli"
-while getopts "s:r:c:h" option; do
-    case "$option" in
-        s) size_mib="$OPTARG" ;;
-        r) rounds="$OPTARG" ;;
-        c) cli="$OPTARG" ;;
-        *) sed -n '2,11p' "$0"; exit 2 ;;
-    esac
-done
+. "$(dirname "$0")/options.sh"
+parse_bench_options "" "$@"
 [ "$size_mib" -ge 1 ] && [ "$size_mib" -le 1024 ] || { echo "verify: the size must be 1 to 1024 MiB" >&2; exit 1; }
-[ -x "$cli" ] || { echo "verify: no padmill-cli at $cli (build it, or pass -c)" >&2; exit 1; }
 for tool in shuf /usr/bin/time; do
     command -v "$tool" >/dev/null || { echo "verify: $tool is missing" >&2; exit 1; }
 done
