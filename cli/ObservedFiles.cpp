@@ -68,13 +68,13 @@ std::unique_ptr<WritableFile> ObservedFiles::CreateNew(const std::string& path, 
 }
 
 std::vector<FinishedFile> ObservedFiles::Finished() const {
-    const std::lock_guard<std::mutex> lock(finishedMutex);
+    const MutexLock lock(finishedMutex);
     return finished;
 }
 
 void ObservedFiles::Add(const FinishedFile& file) {
     {
-        const std::lock_guard<std::mutex> lock(finishedMutex);
+        const MutexLock lock(finishedMutex);
         finished.push_back(file);
     }
     if (onFinished) {

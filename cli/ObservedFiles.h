@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "Digest.h"
+#include "platform/ThreadAnnotations.h"
 #include "platform/WritableFile.h"
 
 namespace padmill {
@@ -40,8 +40,8 @@ private:
     FileCreator& files;
     const ChecksumKind checksum;
     const std::function<void(const FinishedFile&)> onFinished;
-    mutable std::mutex finishedMutex;
-    std::vector<FinishedFile> finished;
+    mutable Mutex finishedMutex;
+    std::vector<FinishedFile> finished PADMILL_GUARDED_BY(finishedMutex);
 };
 
 }  // namespace padmill

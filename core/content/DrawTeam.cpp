@@ -85,7 +85,7 @@ void DrawTeam::StartHelpers() {
 }
 
 template <typename T, typename Done>
-T DrawTeam::Await(const std::atomic<T>& value, const Done& done, std::condition_variable& changed) {
+T DrawTeam::Await(const std::atomic<T>& value, const Done& done, CondVar& changed) {
     T now = value.load(std::memory_order_acquire);
     for (int i = 0; i < kSpins && !done(now); ++i) {
         now = value.load(std::memory_order_acquire);
@@ -93,16 +93,18 @@ T DrawTeam::Await(const std::atomic<T>& value, const Done& done, std::condition_
     if (done(now)) {
         return now;
     }
-    std::unique_lock lock(sleeping);
-    changed.wait(lock, [&] { return done(now = value.load(std::memory_order_acquire)); });
+    const MutexLock lock(sleeping);
+    while (!done(now = value.load(std::memory_order_acquire))) {
+        changed.Wait(sleeping);
+    }
     return now;
 }
 
-void DrawTeam::Announce(std::condition_variable& changed) {
+void DrawTeam::Announce(CondVar& changed) {
     // A thread on its way to sleep holds the mutex from its last look at the value until it waits.
-    sleeping.lock();
-    sleeping.unlock();
-    changed.notify_all();
+    sleeping.Acquire();
+    sleeping.Release();
+    changed.SignalAll();
 }
 
 void DrawTeam::RunPieces(uint32_t pieces, PieceCall call, const void* context) {

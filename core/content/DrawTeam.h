@@ -3,13 +3,12 @@
 #include <array>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 #include "content/RandomLanes.h"
+#include "platform/ThreadAnnotations.h"
 
 namespace padmill {
 
@@ -127,9 +126,9 @@ private:
     // Waits until done(value) and returns the value: a spin first, as a block's pieces take only
     // tens of microseconds, then asleep on changed.
     template <typename T, typename Done>
-    T Await(const std::atomic<T>& value, const Done& done, std::condition_variable& changed);
+    T Await(const std::atomic<T>& value, const Done& done, CondVar& changed);
     // Wakes whoever sleeps in Await on changed, once the value it waits on is set.
-    void Announce(std::condition_variable& changed);
+    void Announce(CondVar& changed);
 
     // The round the helpers are to make: its number shifted by kPiecesBits, plus its pieces, or
     // kStopPieces to end the helpers. The caller writes roundCall and roundContext before it
@@ -143,9 +142,9 @@ private:
     std::atomic<uint32_t> piecesLeft{0};  // the helpers' pieces of the round not yet made
     PieceCall roundCall = nullptr;
     const void* roundContext = nullptr;
-    std::mutex sleeping;
-    std::condition_variable roundChanged;
-    std::condition_variable piecesMade;
+    Mutex sleeping;
+    CondVar roundChanged;
+    CondVar piecesMade;
 };
 
 // The threads a run draws random content with: requested where it is not 0; otherwise

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cassert>
+#include <condition_variable>
 #include <mutex>
 
 // Clang's thread-safety analysis (-Wthread-safety): which capability a field is guarded by and
@@ -26,23 +27,30 @@ namespace padmill {
 // std::mutex as the analysis knows it.
 class PADMILL_CAPABILITY("mutex") Mutex {
 public:
-    void lock() PADMILL_ACQUIRE() { mutex.lock(); }
-    void unlock() PADMILL_RELEASE() { mutex.unlock(); }
+    void Acquire() PADMILL_ACQUIRE() { mutex.lock(); }
+    void Release() PADMILL_RELEASE() { mutex.unlock(); }
 
 private:
+    friend class CondVar;
     std::mutex mutex;
 };
 
-// Holds a Mutex for the scope.
-class PADMILL_SCOPED_CAPABILITY MutexLock {
+// A std::condition_variable that waits on a Mutex. The caller tests what it waits for in a loop of
+// its own, where the analysis sees that the fields it reads are guarded:
+//     while (!ready) changed.Wait(mutex);
+class CondVar {
 public:
-    explicit MutexLock(Mutex& mutex) PADMILL_ACQUIRE(mutex) : mutex(mutex) { mutex.lock(); }
-    ~MutexLock() PADMILL_RELEASE() { mutex.unlock(); }
-    MutexLock(const MutexLock&) = delete;
-    MutexLock& operator=(const MutexLock&) = delete;
+    // Lets go of the mutex until woken, or for no reason, and holds it again before it returns.
+    void Wait(Mutex& mutex) PADMILL_REQUIRES(mutex) {
+        std::unique_lock<std::mutex> lock(mutex.mutex, std::adopt_lock);
+        changed.wait(lock);
+        lock.release();  // still held: the caller's lock lets go of it
+    }
+    // Wakes every thread that waits.
+    void SignalAll() { changed.notify_all(); }
 
 private:
-    Mutex& mutex;
+    std::condition_variable changed;
 };
 
 // A part of the program's state that one thread at a time may use, handed from thread to thread
@@ -50,26 +58,32 @@ private:
 // checks that no two threads hold it at once.
 class PADMILL_CAPABILITY("role") Role {
 public:
-    void Take() PADMILL_ACQUIRE() {
+    void Acquire() PADMILL_ACQUIRE() {
         [[maybe_unused]] const bool wasHeld = held.exchange(true);
         assert(!wasHeld);
     }
-    void Hand() PADMILL_RELEASE() { held = false; }
+    void Release() PADMILL_RELEASE() { held = false; }
 
 private:
     std::atomic<bool> held{false};
 };
 
-// Holds a Role for the scope.
-class PADMILL_SCOPED_CAPABILITY RoleHeld {
+// Holds a Mutex or a Role for the scope.
+template <typename Capability>
+class PADMILL_SCOPED_CAPABILITY Holding {
 public:
-    explicit RoleHeld(Role& role) PADMILL_ACQUIRE(role) : role(role) { role.Take(); }
-    ~RoleHeld() PADMILL_RELEASE() { role.Hand(); }
-    RoleHeld(const RoleHeld&) = delete;
-    RoleHeld& operator=(const RoleHeld&) = delete;
+    explicit Holding(Capability& capability) PADMILL_ACQUIRE(capability) : capability(capability) {
+        capability.Acquire();
+    }
+    ~Holding() PADMILL_RELEASE() { capability.Release(); }
+    Holding(const Holding&) = delete;
+    Holding& operator=(const Holding&) = delete;
 
 private:
-    Role& role;
+    Capability& capability;
 };
+
+using MutexLock = Holding<Mutex>;
+using RoleHeld = Holding<Role>;
 
 }  // namespace padmill

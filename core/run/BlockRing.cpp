@@ -15,24 +15,28 @@ void BlockRing::AlignedFree::operator()(uint8_t* memory) const {
 }
 
 uint8_t* BlockRing::FreeBuffer() {
-    std::unique_lock lock(mutex);
-    changed.wait(lock, [this] { return stopped || published - released < kSlots; });
+    const MutexLock lock(mutex);
+    while (!stopped && published - released >= kSlots) {
+        changed.Wait(mutex);
+    }
     return stopped ? nullptr : Slot(published);
 }
 
 void BlockRing::Publish(uint32_t size, const RandomSource& after) {
     {
-        std::lock_guard lock(mutex);
+        const MutexLock lock(mutex);
         sizes[published % kSlots] = size;
         randomAfter[published % kSlots] = after;
         ++published;
     }
-    changed.notify_all();
+    changed.SignalAll();
 }
 
 std::optional<BlockRing::Block> BlockRing::NextBlock() {
-    std::unique_lock lock(mutex);
-    changed.wait(lock, [this] { return stopped || taken < published; });
+    const MutexLock lock(mutex);
+    while (!stopped && taken >= published) {
+        changed.Wait(mutex);
+    }
     if (stopped) {
         return std::nullopt;
     }
@@ -43,18 +47,18 @@ std::optional<BlockRing::Block> BlockRing::NextBlock() {
 
 void BlockRing::Release() {
     {
-        std::lock_guard lock(mutex);
+        const MutexLock lock(mutex);
         ++released;
     }
-    changed.notify_all();
+    changed.SignalAll();
 }
 
 void BlockRing::Stop() {
     {
-        std::lock_guard lock(mutex);
+        const MutexLock lock(mutex);
         stopped = true;
     }
-    changed.notify_all();
+    changed.SignalAll();
 }
 
 }  // namespace padmill

@@ -1,14 +1,13 @@
 #pragma once
 
 #include <array>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 #include "content/RandomSource.h"
+#include "platform/ThreadAnnotations.h"
 
 namespace padmill {
 
@@ -56,14 +55,14 @@ private:
     uint8_t* Slot(uint64_t count) { return memory.get() + (count % kSlots) * kSlotBytes; }
 
     std::unique_ptr<uint8_t, AlignedFree> memory;
-    std::mutex mutex;
-    std::condition_variable changed;
-    std::array<uint32_t, kSlots> sizes{};
-    std::array<RandomSource, kSlots> randomAfter{};
-    uint64_t published = 0;
-    uint64_t taken = 0;
-    uint64_t released = 0;
-    bool stopped = false;
+    Mutex mutex;
+    CondVar changed;
+    std::array<uint32_t, kSlots> sizes PADMILL_GUARDED_BY(mutex){};
+    std::array<RandomSource, kSlots> randomAfter PADMILL_GUARDED_BY(mutex){};
+    uint64_t published PADMILL_GUARDED_BY(mutex) = 0;
+    uint64_t taken PADMILL_GUARDED_BY(mutex) = 0;
+    uint64_t released PADMILL_GUARDED_BY(mutex) = 0;
+    bool stopped PADMILL_GUARDED_BY(mutex) = false;
 };
 
 }  // namespace padmill
