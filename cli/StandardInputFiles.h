@@ -19,4 +19,7 @@ private:
     const int wakeFd;
 };
 
+// The platform's reading of fd for StandardInputFiles.
+std::unique_ptr<ReadableFile> ReadStandardInput(int fd, int wakeFd);
+
 }  // namespace padmill

@@ -57,9 +57,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ReadableFile> StandardInputFiles::Open(const std::string& path, std::error_code& error) {
-    (void)path;
-    (void)error;
+std::unique_ptr<ReadableFile> ReadStandardInput(int fd, int wakeFd) {
     return std::make_unique<DescriptorToRead>(fd, wakeFd);
 }
 

@@ -6,27 +6,21 @@ namespace {
 
 // Standard input on Windows, where a pipe cannot be waited on together with the wake pipe: a read
 // waits for data, and Ctrl+C takes effect once it returns (at the next block, or at the end of input).
-class DescriptorToRead : public ReadableFile {
+class DescriptorToRead : public FreshReads {
 public:
     explicit DescriptorToRead(int fd) : fd(fd) {}
 
-    size_t Read(uint8_t* data, size_t size) override {
-        error.clear();
+private:
+    size_t ReadAll(uint8_t* data, size_t size, std::error_code& error) override {
         return ReadFromDescriptor(fd, data, size, error);
     }
 
-    std::error_code Error() const override { return error; }
-
-private:
     const int fd;
-    std::error_code error;
 };
 
 }  // namespace
 
-std::unique_ptr<ReadableFile> StandardInputFiles::Open(const std::string& path, std::error_code& error) {
-    (void)path;
-    (void)error;
+std::unique_ptr<ReadableFile> ReadStandardInput(int fd, int /*wakeFd*/) {
     return std::make_unique<DescriptorToRead>(fd);
 }
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <system_error>
 
-#include "platform/WritableFile.h"
+#include "platform/DiskFileSystem.h"
 
 namespace padmill {
 
@@ -49,29 +49,22 @@ private:
     std::error_code error;
 };
 
-class DiskFileCreator : public FileCreator {
-public:
-    std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::error_code& error) override {
-        // O_EXCL: fails on anything already there, a dangling or planted link included.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            error = std::error_code(errno, std::generic_category());
-            // O_EXCL answers "exists" for a directory too; say what stands in the way.
-            struct stat entry {};
-            if (errno == EEXIST && ::lstat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode)) {
-                error = std::make_error_code(std::errc::is_a_directory);
-            }
-            return nullptr;
-        }
-        return std::make_unique<DiskFile>(fd);
-    }
-};
-
 }  // namespace
 
-FileCreator& DiskFiles() {
-    static DiskFileCreator creator;
-    return creator;
+std::unique_ptr<WritableFile> CreateNewDiskFile(const std::string& path, std::error_code& error) {
+    // O_EXCL: fails on anything already there, a dangling or planted link included.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = std::error_code(errno, std::generic_category());
+        return nullptr;
+    }
+    return std::make_unique<DiskFile>(fd);
+}
+
+// O_EXCL answers "exists" for a directory too.
+bool DirectoryInTheWay(const std::string& path, std::error_code refusal) {
+    struct stat entry {};
+    return refusal == std::errc::file_exists && ::lstat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode);
 }
 
 size_t WriteToDescriptor(int fd, const uint8_t* data, size_t size, std::errc whenNothingWritten,

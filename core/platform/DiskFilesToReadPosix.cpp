@@ -4,21 +4,27 @@
 #include <cerrno>
 #include <system_error>
 
-#include "platform/ReadableFile.h"
-
-// Reading files is in a file of its own: the desktop program, which never reads one, links none of it.
+#include "platform/DiskFileSystem.h"
 
 namespace padmill {
 
 namespace {
 
-class DiskFileToRead : public ReadableFile {
+class DiskFileToRead : public FreshReads {
 public:
     explicit DiskFileToRead(int fd) : fd(fd) {}
     ~DiskFileToRead() override { (void)::close(fd); }  // nothing written, nothing to lose
 
-    size_t Read(uint8_t* data, size_t size) override {
-        error.clear();
+    bool SetDirect(bool on) override {
+        const int flags = ::fcntl(fd, F_GETFL);
+        const bool switched =
+            flags >= 0 && ::fcntl(fd, F_SETFL, on ? flags | O_DIRECT : flags & ~O_DIRECT) == 0;
+        direct = switched ? on : direct;
+        return switched;
+    }
+
+private:
+    size_t ReadAll(uint8_t* data, size_t size, std::error_code& error) override {
         const size_t done = ReadFromDescriptor(fd, data, size, error);
         // A file system may refuse a read around the cache only when it comes (EINVAL): the same
         // bytes are then read through it.
@@ -29,39 +35,19 @@ public:
         return done;
     }
 
-    bool SetDirect(bool on) override {
-        const int flags = ::fcntl(fd, F_GETFL);
-        const bool switched =
-            flags >= 0 && ::fcntl(fd, F_SETFL, on ? flags | O_DIRECT : flags & ~O_DIRECT) == 0;
-        direct = switched ? on : direct;
-        return switched;
-    }
-
-    std::error_code Error() const override { return error; }
-
-private:
     const int fd;
     bool direct = false;
-    std::error_code error;
-};
-
-class DiskFileOpener : public FileOpener {
-public:
-    std::unique_ptr<ReadableFile> Open(const std::string& path, std::error_code& error) override {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            error = std::error_code(errno, std::generic_category());
-            return nullptr;
-        }
-        return std::make_unique<DiskFileToRead>(fd);
-    }
 };
 
 }  // namespace
 
-FileOpener& DiskFilesToRead() {
-    static DiskFileOpener opener;
-    return opener;
+std::unique_ptr<ReadableFile> OpenDiskFile(const std::string& path, std::error_code& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::error_code(errno, std::generic_category());
+        return nullptr;
+    }
+    return std::make_unique<DiskFileToRead>(fd);
 }
 
 size_t ReadFromDescriptor(int fd, uint8_t* data, size_t size, std::error_code& error) {

@@ -4,10 +4,8 @@
 #include <algorithm>
 #include <system_error>
 
-#include "platform/ReadableFile.h"
+#include "platform/DiskFileSystem.h"
 #include "platform/WindowsText.h"
-
-// Reading files is in a file of its own: the desktop program, which never reads one, links none of it.
 
 namespace padmill {
 
@@ -36,42 +34,24 @@ size_t ReadFromHandle(HANDLE handle, uint8_t* data, size_t size, std::error_code
 
 // A file read through the cache: a handle opened with FILE_FLAG_NO_BUFFERING could never read the
 // tail that is no multiple of the sector size, so SetDirect keeps its refusal.
-class DiskFileToRead : public ReadableFile {
+class DiskFileToRead : public FreshReads {
 public:
     explicit DiskFileToRead(HANDLE handle) : handle(handle) {}
     ~DiskFileToRead() override { (void)::CloseHandle(handle); }  // nothing written, nothing to lose
 
-    size_t Read(uint8_t* data, size_t size) override {
-        error.clear();
+private:
+    size_t ReadAll(uint8_t* data, size_t size, std::error_code& error) override {
         return ReadFromHandle(handle, data, size, error);
     }
 
-    std::error_code Error() const override { return error; }
-
-private:
     const HANDLE handle;
-    std::error_code error;
-};
-
-class DiskFileOpener : public FileOpener {
-public:
-    std::unique_ptr<ReadableFile> Open(const std::string& path, std::error_code& error) override {
-        const HANDLE handle =
-            ::CreateFileW(ApiPath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) {
-            error = LastWindowsError();
-            return nullptr;
-        }
-        return std::make_unique<DiskFileToRead>(handle);
-    }
 };
 
 }  // namespace
 
-FileOpener& DiskFilesToRead() {
-    static DiskFileOpener opener;
-    return opener;
+std::unique_ptr<ReadableFile> OpenDiskFile(const std::string& path, std::error_code& error) {
+    const HANDLE handle = OpenFileHandle(path, GENERIC_READ, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, error);
+    return handle == INVALID_HANDLE_VALUE ? nullptr : std::make_unique<DiskFileToRead>(handle);
 }
 
 size_t ReadFromDescriptor(int fd, uint8_t* data, size_t size, std::error_code& error) {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/DiskFileSystem.h"
 #include "platform/PathSyntax.h"
 #include "platform/WindowsText.h"
-#include "platform/WritableFile.h"
 
 namespace padmill {
 
@@ -116,38 +116,25 @@ std::string FileNameOf(const std::string& path) {
     return std::string(std::find_if(path.rbegin(), path.rend(), IsPathSeparator).base(), path.end());
 }
 
-class DiskFileCreator : public FileCreator {
-public:
-    std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::error_code& error) override {
-        if (!IsCreatableFileName(FileNameOf(path))) {
-            error = WindowsError(ERROR_INVALID_NAME);
-            return nullptr;
-        }
-        const std::wstring apiPath = ApiPath(path);
-        // CREATE_NEW fails on anything already there; with FILE_FLAG_OPEN_REPARSE_POINT a symbolic
-        // link or junction at the name counts as that thing, and is never followed.
-        const HANDLE handle =
-            ::CreateFileW(apiPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                          CREATE_NEW, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-        if (handle == INVALID_HANDLE_VALUE) {
-            error = LastWindowsError();
-            // Say what stands in the way when it is a plain directory, as on Linux.
-            const DWORD attributes = ::GetFileAttributesW(apiPath.c_str());
-            if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-                (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
-                error = std::make_error_code(std::errc::is_a_directory);
-            }
-            return nullptr;
-        }
-        return std::make_unique<DiskFile>(handle);
-    }
-};
-
 }  // namespace
 
-FileCreator& DiskFiles() {
-    static DiskFileCreator creator;
-    return creator;
+std::unique_ptr<WritableFile> CreateNewDiskFile(const std::string& path, std::error_code& error) {
+    if (!IsCreatableFileName(FileNameOf(path))) {
+        error = WindowsError(ERROR_INVALID_NAME);
+        return nullptr;
+    }
+    // CREATE_NEW fails on anything already there; with FILE_FLAG_OPEN_REPARSE_POINT a symbolic
+    // link or junction at the name counts as that thing, and is never followed.
+    const HANDLE handle =
+        OpenFileHandle(path, GENERIC_WRITE, CREATE_NEW, FILE_FLAG_OPEN_REPARSE_POINT, error);
+    return handle == INVALID_HANDLE_VALUE ? nullptr : std::make_unique<DiskFile>(handle);
+}
+
+// The attributes alone tell: the refusal is not looked at.
+bool DirectoryInTheWay(const std::string& path, std::error_code /*refusal*/) {
+    const DWORD attributes = ::GetFileAttributesW(ApiPath(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+           (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
 }
 
 size_t WriteToDescriptor(int fd, const uint8_t* data, size_t size, std::errc whenNothingWritten,

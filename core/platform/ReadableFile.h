@@ -22,6 +22,22 @@ public:
     virtual std::error_code Error() const = 0;
 };
 
+// A file whose Read starts afresh: Error() tells of the latest Read alone.
+class FreshReads : public ReadableFile {
+public:
+    size_t Read(uint8_t* data, size_t size) final {
+        error.clear();
+        return ReadAll(data, size, error);
+    }
+    std::error_code Error() const final { return error; }
+
+private:
+    // Reads until size bytes are there or the file ends; when a read failed, error says why.
+    virtual size_t ReadAll(uint8_t* data, size_t size, std::error_code& error) = 0;
+
+    std::error_code error;
+};
+
 // Where the files to be read are opened; a test can put in one of its own.
 class FileOpener {
 public:

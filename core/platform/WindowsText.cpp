@@ -91,6 +91,16 @@ std::wstring ApiPath(const std::string& path) {
     return LR"(\\?\)" + full;
 }
 
+void* OpenFileHandle(const std::string& path, unsigned long access, unsigned long disposition,
+                     unsigned long flags, std::error_code& error) {
+    const HANDLE handle = ::CreateFileW(ApiPath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                        nullptr, disposition, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        error = LastWindowsError();
+    }
+    return handle;
+}
+
 std::error_code WindowsError(unsigned long code) {
     static const WindowsCategory category;
     return std::error_code(static_cast<int>(code), category);

@@ -13,6 +13,11 @@ std::string Narrowed(const std::wstring& utf16);
 // that lifts the MAX_PATH limit.
 std::wstring ApiPath(const std::string& path);
 
+// CreateFileW on ApiPath(path), shared by every file but for access, disposition and flags (added to
+// FILE_ATTRIBUTE_NORMAL); the HANDLE, or INVALID_HANDLE_VALUE with the system's reason in error.
+void* OpenFileHandle(const std::string& path, unsigned long access, unsigned long disposition,
+                     unsigned long flags, std::error_code& error);
+
 // A Win32 error code (GetLastError) as an error_code whose message the system words, in the
 // user's language (FormatMessageW).
 std::error_code WindowsError(unsigned long code);

@@ -1,0 +1,10 @@
+#include "StandardInputFiles.h"
+
+namespace padmill {
+
+std::unique_ptr<ReadableFile> StandardInputFiles::Open(const std::string& /*path*/,
+                                                       std::error_code& /*error*/) {
+    return ReadStandardInput(fd, wakeFd);
+}
+
+}  // namespace padmill
