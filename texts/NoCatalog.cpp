@@ -2,8 +2,10 @@
 
 namespace padmill {
 
-// A build without Qt (the cross builds of the console program) has no catalog: every text stays in
-// Japanese, the language the texts are written in.
+// The desktop program's texts in a build without Qt's catalog (PADMILL_TRANSLATIONS off, as in the
+// cross builds): there is no desktop program then, and what links this library (the tests of the
+// words) reads every text in Japanese, the language the texts are written in. padmill-cli speaks
+// both languages in every build from its own table (BuiltinCatalog.cpp).
 
 void LoadUserLanguage() {}
 
