@@ -31,14 +31,6 @@ uint64_t FileByteCount(const BlockPlan& plan, KiloSize kiloSize) {
     return plan.megaBlockCount * k * k + plan.kiloBlockCount * k + plan.restByteCount;
 }
 
-uint64_t RunByteTotal(uint32_t size, SizeUnit unit, KiloSize kiloSize, int32_t fileCount) {
-    const std::optional<BlockPlan> plan = PlanBlocks(size, unit, kiloSize);
-    if (!plan) {
-        return 0;
-    }
-    return FileByteCount(*plan, kiloSize) * static_cast<uint64_t>(fileCount);
-}
-
 void VelloxCommonInfo::PlanSize(uint32_t size, SizeUnit unit) {
     if (const std::optional<BlockPlan> plan = PlanBlocks(size, unit, kiloSize)) {
         megaBlockCount = plan->megaBlockCount;

@@ -22,7 +22,4 @@ std::optional<BlockPlan> PlanBlocks(uint32_t size, SizeUnit unit, KiloSize kiloS
 // Every byte one file of the plan holds.
 uint64_t FileByteCount(const BlockPlan& plan, KiloSize kiloSize);
 
-// Every byte a run of fileCount files of size in unit writes.
-uint64_t RunByteTotal(uint32_t size, SizeUnit unit, KiloSize kiloSize, int32_t fileCount);
-
 }  // namespace padmill

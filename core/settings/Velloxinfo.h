@@ -39,7 +39,7 @@ CharTable DefaultCharTable();
 // Where its parts live:
 //   settings/Velloxinfo.cpp         construction, SetDefaults, the character table and its pool
 //   run/OutputNaming.cpp            SetOutputPath and the output names
-//   run/BlockPlan.cpp               PlanSize (with the free PlanBlocks and RunByteTotal)
+//   run/BlockPlan.cpp               PlanSize (with the free PlanBlocks and FileByteCount)
 //   content/ContentGenerators.cpp   the Fill generators, NewlineBytes, RandomPoolIndex, ResetGenerators
 //
 // Threads: no lock; the order of a run decides who touches what.

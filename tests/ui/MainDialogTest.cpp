@@ -24,6 +24,17 @@
 
 using padmill::MessageBox;
 
+namespace {
+
+// The bytes of one file of the size typed in the window, as the Start command plans it.
+uint64_t FileBytesOf(const QString& sizeText, int unit, padmill::KiloSize kiloSize) {
+    const std::optional<padmill::BlockPlan> plan =
+        padmill::PlanBlocks(sizeText.toUInt(), padmill::SizeUnitOfItem(unit), kiloSize);
+    return padmill::FileByteCount(*plan, kiloSize);
+}
+
+}  // namespace
+
 class MainDialogTest : public QObject {
     Q_OBJECT
 
@@ -273,8 +284,7 @@ bool MainDialogTest::AnswerStorageQuestion(uint64_t fileBytes) {
 }
 
 void MainDialogTest::StartLongRun(const QString& sizeText, int unit) {
-    const bool asked = AnswerStorageQuestion(padmill::RunByteTotal(
-        sizeText.toUInt(), padmill::SizeUnitOfItem(unit), padmill::KiloSize::Bytes1024, 1));
+    const bool asked = AnswerStorageQuestion(FileBytesOf(sizeText, unit, padmill::KiloSize::Bytes1024));
     PressStart(*window, dir->filePath(QStringLiteral("big.bin")), sizeText, unit, 0, 1);
     QCOMPARE(MessageBox::shownBoxes().size(), size_t{asked});
     MessageBox::clearShownBoxes();
@@ -298,8 +308,8 @@ void MainDialogTest::largestSizesAreAccepted() {
     QFETCH(int, unit);
     QFETCH(int, kiloSize);
     window->CommonInfo().SetKiloSize(static_cast<padmill::KiloSize>(kiloSize));
-    const bool asked = AnswerStorageQuestion(padmill::RunByteTotal(
-        sizeText.toUInt(), padmill::SizeUnitOfItem(unit), static_cast<padmill::KiloSize>(kiloSize), 1));
+    const bool asked =
+        AnswerStorageQuestion(FileBytesOf(sizeText, unit, static_cast<padmill::KiloSize>(kiloSize)));
     MessageBox::setNextAnswer(QMessageBox::Ok);
     PressStart(*window, dir->filePath(QStringLiteral("big.bin")), sizeText, unit, 0, 1);
     QCOMPARE(MessageBox::shownBoxes().size(), size_t{asked});

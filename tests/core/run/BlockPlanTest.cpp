@@ -87,36 +87,5 @@ TEST_P(UnknownUnitTest, LeavesThePreviousPlanInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Units, UnknownUnitTest, ::testing::Values(-1, 4, 1000));
 
-struct TotalCase {
-    uint32_t size;
-    SizeUnit unit;
-    KiloSize kiloSize;
-    int32_t fileCount;
-    uint64_t bytes;
-};
-
-void PrintTo(const TotalCase& c, std::ostream* out) {
-    *out << c.size << " unit " << ItemOf(c.unit) << ", kilo " << BytesIn(c.kiloSize) << ", " << c.fileCount
-         << " files";
-}
-
-class RunByteTotalTest : public ::testing::TestWithParam<TotalCase> {};
-
-TEST_P(RunByteTotalTest, CountsEveryByteOfEveryFile) {
-    const TotalCase& c = GetParam();
-    EXPECT_EQ(RunByteTotal(c.size, c.unit, c.kiloSize, c.fileCount), c.bytes);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Runs, RunByteTotalTest,
-    ::testing::Values(TotalCase{5000, SizeUnit::Byte, KiloSize::Bytes1024, 1, 5000},
-                      TotalCase{5000, SizeUnit::Byte, KiloSize::Bytes1000, 3, 15000},
-                      TotalCase{1049700, SizeUnit::Byte, KiloSize::Bytes1024, 2, 2099400},
-                      TotalCase{3, SizeUnit::KByte, KiloSize::Bytes1000, 4, 12000},
-                      TotalCase{1025, SizeUnit::KByte, KiloSize::Bytes1024, 10, 10496000},
-                      TotalCase{1, SizeUnit::MByte, KiloSize::Bytes1000, 2, 2000000},
-                      TotalCase{50, SizeUnit::GByte, KiloSize::Bytes1024, 10, 536870912000},
-                      TotalCase{0, SizeUnit::MByte, KiloSize::Bytes1024, 5, 0}));
-
 }  // namespace
 }  // namespace padmill

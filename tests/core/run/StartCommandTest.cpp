@@ -248,6 +248,14 @@ INSTANTIATE_TEST_SUITE_P(
         AcceptedSizeCase{2, "1500", kByte, KiloSize::Bytes1024, {0, 1, 476}, 1500, 3000},
         AcceptedSizeCase{
             2, "50", kGByte, KiloSize::Bytes1024, {51200, 0, 0}, 50 * 1024 * kMiB, 100ull * 1024 * kMiB},
+        AcceptedSizeCase{
+            10, "50", kGByte, KiloSize::Bytes1024, {51200, 0, 0}, 50 * 1024 * kMiB, 536870912000},
+        AcceptedSizeCase{1, "5000", kByte, KiloSize::Bytes1024, {0, 4, 904}, 5000, 5000},
+        AcceptedSizeCase{3, "5000", kByte, KiloSize::Bytes1000, {0, 5, 0}, 5000, 15000},
+        AcceptedSizeCase{2, "1049700", kByte, KiloSize::Bytes1024, {1, 1, 100}, 1049700, 2099400},
+        AcceptedSizeCase{4, "3", kKByte, KiloSize::Bytes1000, {0, 3, 0}, 3000, 12000},
+        AcceptedSizeCase{10, "1025", kKByte, KiloSize::Bytes1024, {1, 1, 0}, 1049600, 10496000},
+        AcceptedSizeCase{2, "1", kMByte, KiloSize::Bytes1000, {1, 0, 0}, 1000000, 2000000},
         // Above 0 as read, yet no whole byte: the worker writes empty files.
         AcceptedSizeCase{2, "5e-1", kByte, KiloSize::Bytes1024, {0, 0, 0}, 0, 0}));
 
