@@ -1,30 +1,14 @@
-// SplitText and SetOutputPath: the pieces join back to the text, and directory + name joins back
-// to the typed path, with "[i]" put in front of the name's last dot when there are several files.
+// SetOutputPath: directory + name joins back to the typed path, with "[i]" put in front of the
+// name's last dot when there are several files.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "settings/TextHelpers.h"
 #include "settings/Velloxinfo.h"
 
 namespace {
-
-void CheckSplit(const std::string& text, char delimiter) {
-    const std::vector<std::string> pieces = padmill::SplitText(text, delimiter);
-    size_t delimiters = 0;
-    for (char c : text) {
-        delimiters += c == delimiter;
-    }
-    FUZZ_CHECK(pieces.size() == delimiters + 1);
-    std::string joined;
-    for (size_t i = 0; i < pieces.size(); ++i) {
-        FUZZ_CHECK(pieces[i].find(delimiter) == std::string::npos);
-        joined += (i == 0 ? "" : std::string(1, delimiter)) + pieces[i];
-    }
-    FUZZ_CHECK(joined == text);
-}
 
 // The full path of file `index` of `count`, built from the typed path alone.
 std::string ExpectedFullPath(const std::string& path, int32_t count, int32_t index) {
@@ -55,14 +39,11 @@ void CheckNames(padmill::VelloxCommonInfo& info, const std::string& path, int32_
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < 2) {
+    if (size < 1) {
         return 0;
     }
-    const char delimiter = static_cast<char>(data[0]);
-    const int32_t count = data[1] % 14 - 2;  // -2 to 11: the 1 to 10 of a request and beyond
-    const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
-    CheckSplit(text, delimiter);
-
+    const int32_t count = data[0] % 14 - 2;  // -2 to 11: the 1 to 10 of a request and beyond
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     padmill::VelloxCommonInfo info;
     CheckNames(info, text, count);
     CheckNames(info, text, count == 1 ? 2 : 1);  // a second request after the clearing

@@ -4,18 +4,6 @@
 
 namespace padmill {
 
-std::vector<std::string> SplitText(const std::string& text, char delimiter) {
-    std::vector<std::string> pieces(1);
-    for (char c : text) {
-        if (c == delimiter) {
-            pieces.emplace_back();
-        } else {
-            pieces.back() += c;
-        }
-    }
-    return pieces;
-}
-
 std::string TrimBlanks(const std::string& text) {
     size_t begin = 0;
     size_t end = text.size();

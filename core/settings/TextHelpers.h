@@ -4,15 +4,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 // Small text and hexadecimal helpers. They keep no state, work on single bytes and report no
 // errors: bad input gives false or the caller's fallback. Any thread may call them.
 namespace padmill {
-
-// Splits text at every byte equal to delimiter; empty pieces are kept, so the result holds one
-// piece more than there are delimiters (an empty text gives one empty piece).
-std::vector<std::string> SplitText(const std::string& text, char delimiter);
 
 // The text without the bytes of code 32 or less (blanks and control bytes) at either end.
 std::string TrimBlanks(const std::string& text);

@@ -3,38 +3,11 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "settings/TextHelpers.h"
 
 namespace padmill {
 namespace {
-
-using Pieces = std::vector<std::string>;
-
-struct SplitCase {
-    std::string text;
-    Pieces pieces;
-};
-
-void PrintTo(const SplitCase& c, std::ostream* out) {
-    *out << '"' << c.text << '"';
-}
-
-class SplitTextTest : public ::testing::TestWithParam<SplitCase> {};
-
-TEST_P(SplitTextTest, KeepsEveryPieceEmptyOnesIncluded) {
-    EXPECT_EQ(SplitText(GetParam().text, '\\'), GetParam().pieces);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Texts, SplitTextTest,
-    ::testing::Values(SplitCase{"C:\\work\\test.txt", {"C:", "work", "test.txt"}},
-                      SplitCase{"test.txt", {"test.txt"}}, SplitCase{"", {""}},
-                      SplitCase{"C:\\work\\", {"C:", "work", ""}}, SplitCase{"\\a", {"", "a"}},
-                      SplitCase{"a\\\\b", {"a", "", "b"}}, SplitCase{"\\", {"", ""}},
-                      // Single bytes only: the 0x5C inside a two-byte character splits too.
-                      SplitCase{"C:\\\x95\x5C.txt", {"C:", "\x95", ".txt"}}));
 
 struct HexTextCase {
     std::string text;
