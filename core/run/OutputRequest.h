@@ -32,11 +32,11 @@ struct WriteOptions {
     bool operator==(const WriteOptions&) const = default;
 };
 
-// The values of one run as they stood when the Start command accepted them. path and fileCount
-// reach the worker through the settings record (SetOutputPath); the rest travel here. The worker
-// reads sizeText again itself; the front ends take the size from plan, fileBytes and runBytes.
+// The values of one run as they stood when the Start command accepted them. The path and the file
+// count reach the worker through the settings record (SetOutputPath); the rest travel here. The
+// worker reads sizeText again itself; the front ends take the size from plan, fileBytes and
+// runBytes.
 struct OutputRequest {
-    std::string path;
     int32_t fileCount = 1;
     std::string sizeText;
     SizeUnit sizeUnit = SizeUnit::Byte;

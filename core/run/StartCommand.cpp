@@ -66,7 +66,7 @@ StartDecision SizeRead(const StartInput& input) {
 // ends.
 StartDecision& Accept(const VelloxCommonInfo& info, StartDecision& decision, const StartInput& input,
                       int32_t fileCount) {
-    OutputRequest request{decision.trimmedPath, fileCount, input.sizeText, input.sizeUnit, input.mode, {}};
+    OutputRequest request{fileCount, input.sizeText, input.sizeUnit, input.mode, {}};
     const KiloSize kiloSize = info.GetKiloSize();
     request.plan =
         PlanBlocks(WholeSizeOf(decision.size), input.sizeUnit, kiloSize).value_or(BlockPlan{0, 0, 0});

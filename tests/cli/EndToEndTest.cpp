@@ -57,7 +57,7 @@ struct DialogSettings {
 struct ContentCase {
     const char* name;
     std::vector<std::string> arguments;  // besides the output path and the seed
-    OutputRequest request;               // the window's inputs for the same run; the path is set per run
+    OutputRequest request;               // the window's inputs for the same run but the path, set per run
     DialogSettings settings;
 };
 
@@ -82,10 +82,8 @@ void WriteWithCore(const std::string& path, const ContentCase& content) {
     settings.randomWrite = dialog.randomWrite;
     settings.byteFormatText = dialog.byteFormatText;
     ASSERT_EQ(StoreFunctionSettings(info, settings), std::nullopt);
-    OutputRequest request = content.request;
-    request.path = path;
     TestHost host(info);
-    RunToEnd(info, host, request);
+    RunToEnd(info, host, path, content.request);
     ASSERT_EQ(host.Steps().at(1), ClosingStep(RunOutcome::kCreated));
 }
 
@@ -117,50 +115,48 @@ TEST_P(SameContentAsTheCore, ByteForByte) {
 
 INSTANTIATE_TEST_SUITE_P(
     ModesAndOptions, SameContentAsTheCore,
-    ::testing::Values(ContentCase{"DefaultsTextOf1024Bytes",
-                                  {},
-                                  {"", 1, "1024", SizeUnit::Byte, ContentMode::Text, {}},
-                                  {}},
-                      ContentCase{"CrLfTextOfChosenCharacters",
-                                  {"--newline", "crlf", "--chars", "a-c,newline", "--size", "5000"},
-                                  {"", 1, "5000", SizeUnit::Byte, ContentMode::Text, {}},
-                                  {"abc\n", 2}},
-                      ContentCase{"RandomTextInCrStyle",
-                                  {"-r", "-l", "cr", "-c", "tab,space,0-9,newline", "-s", "3000"},
-                                  {"", 1, "3000", SizeUnit::Byte, ContentMode::Text, {}},
-                                  {"\t 0123456789\n", 1, 0, true}},
-                      ContentCase{"TextOfCommaAndOneLetter",
-                                  {"-c", "comma,x", "-s", "99"},
-                                  {"", 1, "99", SizeUnit::Byte, ContentMode::Text, {}},
-                                  {",x"}},
-                      ContentCase{"KByteSizeWithExponent",
-                                  {"-s", "1e3", "-u", "kbyte"},
-                                  {"", 1, "1e3", SizeUnit::KByte, ContentMode::Text, {}},
-                                  {}},
-                      ContentCase{"CountingBinaryWithKilo1000",
-                                  {"--mode", "binary", "--kilo", "1000", "--size", "3", "--unit", "KB"},
-                                  {"", 1, "3", SizeUnit::KByte, ContentMode::Binary, {}},
-                                  {"", 0, 1}},
-                      ContentCase{"RandomBinaryOfTwoMByte",
-                                  {"-m", "binary", "-r", "-s", "2", "-u", "mbyte"},
-                                  {"", 1, "2", SizeUnit::MByte, ContentMode::Binary, {}},
-                                  {"", 0, 0, true}},
-                      ContentCase{"ThreeRandomTextFiles",
-                                  {"-n", "3", "-r", "-s", "700"},
-                                  {"", 3, "700", SizeUnit::Byte, ContentMode::Text, {}},
-                                  {"", 0, 0, true}},
-                      ContentCase{"TwoRandomBinaryFilesInMb",
-                                  {"--count", "2", "-m", "binary", "-r", "-s", "1", "-u", "MB", "-k", "1000"},
-                                  {"", 2, "1", SizeUnit::MByte, ContentMode::Binary, {}},
-                                  {"", 0, 1, true}},
-                      ContentCase{"ByteFormatOfTwoDigits",
-                                  {"-m", "byte", "-b", "7f", "-s", "1500"},
-                                  {"", 1, "1500", SizeUnit::Byte, ContentMode::ByteFormat, {}},
-                                  {"", 0, 0, false, "7f"}},
-                      ContentCase{"ByteFormatOfOneDigitAfter0x",
-                                  {"-m", "byte", "-b", "0xa", "-s", "10"},
-                                  {"", 1, "10", SizeUnit::Byte, ContentMode::ByteFormat, {}},
-                                  {"", 0, 0, false, "a"}}),
+    ::testing::Values(
+        ContentCase{"DefaultsTextOf1024Bytes", {}, {1, "1024", SizeUnit::Byte, ContentMode::Text, {}}, {}},
+        ContentCase{"CrLfTextOfChosenCharacters",
+                    {"--newline", "crlf", "--chars", "a-c,newline", "--size", "5000"},
+                    {1, "5000", SizeUnit::Byte, ContentMode::Text, {}},
+                    {"abc\n", 2}},
+        ContentCase{"RandomTextInCrStyle",
+                    {"-r", "-l", "cr", "-c", "tab,space,0-9,newline", "-s", "3000"},
+                    {1, "3000", SizeUnit::Byte, ContentMode::Text, {}},
+                    {"\t 0123456789\n", 1, 0, true}},
+        ContentCase{"TextOfCommaAndOneLetter",
+                    {"-c", "comma,x", "-s", "99"},
+                    {1, "99", SizeUnit::Byte, ContentMode::Text, {}},
+                    {",x"}},
+        ContentCase{"KByteSizeWithExponent",
+                    {"-s", "1e3", "-u", "kbyte"},
+                    {1, "1e3", SizeUnit::KByte, ContentMode::Text, {}},
+                    {}},
+        ContentCase{"CountingBinaryWithKilo1000",
+                    {"--mode", "binary", "--kilo", "1000", "--size", "3", "--unit", "KB"},
+                    {1, "3", SizeUnit::KByte, ContentMode::Binary, {}},
+                    {"", 0, 1}},
+        ContentCase{"RandomBinaryOfTwoMByte",
+                    {"-m", "binary", "-r", "-s", "2", "-u", "mbyte"},
+                    {1, "2", SizeUnit::MByte, ContentMode::Binary, {}},
+                    {"", 0, 0, true}},
+        ContentCase{"ThreeRandomTextFiles",
+                    {"-n", "3", "-r", "-s", "700"},
+                    {3, "700", SizeUnit::Byte, ContentMode::Text, {}},
+                    {"", 0, 0, true}},
+        ContentCase{"TwoRandomBinaryFilesInMb",
+                    {"--count", "2", "-m", "binary", "-r", "-s", "1", "-u", "MB", "-k", "1000"},
+                    {2, "1", SizeUnit::MByte, ContentMode::Binary, {}},
+                    {"", 0, 1, true}},
+        ContentCase{"ByteFormatOfTwoDigits",
+                    {"-m", "byte", "-b", "7f", "-s", "1500"},
+                    {1, "1500", SizeUnit::Byte, ContentMode::ByteFormat, {}},
+                    {"", 0, 0, false, "7f"}},
+        ContentCase{"ByteFormatOfOneDigitAfter0x",
+                    {"-m", "byte", "-b", "0xa", "-s", "10"},
+                    {1, "10", SizeUnit::Byte, ContentMode::ByteFormat, {}},
+                    {"", 0, 0, false, "a"}}),
     [](const ::testing::TestParamInfo<ContentCase>& info) { return std::string(info.param.name); });
 
 struct FixedCase {

@@ -17,14 +17,17 @@
 namespace padmill::test {
 namespace {
 
+// Where every run of these tests puts its files (in memory).
+const std::string kRunPath = "/out/run.dat";
+
 // A short run: 64 kilo blocks in one file, so there are many moments between blocks.
-const OutputRequest kShortRun{"/out/short.dat", 1, "64", SizeUnit::KByte, ContentMode::Binary, {}};
+const OutputRequest kShortRun{1, "64", SizeUnit::KByte, ContentMode::Binary, {}};
 
 // A record and a host for one run, set up the way the Start command leaves them.
 struct RunSetup {
     explicit RunSetup(const OutputRequest& request = kShortRun) : host(info) {
         info.SeedRandom(7);
-        info.SetOutputPath(request.path, request.fileCount);
+        info.SetOutputPath(kRunPath, request.fileCount);
     }
     VelloxCommonInfo info;
     TestHost host;
@@ -116,7 +119,7 @@ TEST(WorkerThreads, CancelRacingTheLastWriteKeepsEveryBlock) {
 // A write fails while the generator fills the blocks after it: the run fails with what was
 // written, and the next run on the same record starts its content afresh.
 TEST(WorkerThreads, FailedWriteWhileTheNextBlockIsGenerated) {
-    const OutputRequest sixMegaBlocks{"/out/six.dat", 2, "6", SizeUnit::MByte, ContentMode::Text, {}};
+    const OutputRequest sixMegaBlocks{2, "6", SizeUnit::MByte, ContentMode::Text, {}};
     RunSetup faultless(sixMegaBlocks);
     StartOutputRun(faultless.info, faultless.host, sixMegaBlocks, faultless.files).Join();
     const std::string reference = faultless.files.Files()[0]->bytes;
@@ -130,7 +133,7 @@ TEST(WorkerThreads, FailedWriteWhileTheNextBlockIsGenerated) {
             << "write " << failing;
 
         test::MemoryFiles again;
-        setup.info.SetOutputPath(sixMegaBlocks.path, sixMegaBlocks.fileCount);
+        setup.info.SetOutputPath(kRunPath, sixMegaBlocks.fileCount);
         StartOutputRun(setup.info, setup.host, sixMegaBlocks, again).Join();
         ASSERT_TRUE(again.Files()[0]->bytes == reference) << "after write " << failing;
     }
@@ -139,11 +142,7 @@ TEST(WorkerThreads, FailedWriteWhileTheNextBlockIsGenerated) {
 // Threads sharing each block's draws, with Cancel and failed writes racing them: what a run keeps
 // is what one drawing thread writes.
 TEST(WorkerThreads, SharedDrawsRacingCancelAndFailedWritesWriteWhatOneThreadWrites) {
-    const OutputRequest oneThread{"/out/random.dat",
-                                  1,
-                                  "4",
-                                  SizeUnit::MByte,
-                                  ContentMode::Binary,
+    const OutputRequest oneThread{1, "4", SizeUnit::MByte, ContentMode::Binary,
                                   WriteOptions{IoMode::Auto, false, 1}};
     OutputRequest threeThreads = oneThread;
     threeThreads.write.drawThreads = 3;

@@ -79,7 +79,7 @@ protected:
                                    int32_t count = 1) {
         const std::string name = "out" + std::to_string(runs++) + ".dat";
         test::TestHost host(info);
-        test::RunToEnd(info, host, {dir.File(name), count, sizeText, unit, mode, {}});
+        test::RunToEnd(info, host, dir.File(name), {count, sizeText, unit, mode, {}});
         EXPECT_EQ(host.Steps(),
                   (std::vector<std::string>{"inputs off", "message created", "names cleared", "inputs on"}));
         info.SetOutputPath(dir.File(name), count);

@@ -49,10 +49,9 @@ std::vector<std::string> RunInto(const std::string& directory, const Content& co
     VelloxCommonInfo info;
     info.SeedRandom(4242);
     info.SetRandomWrite(content.randomWrite);
-    const OutputRequest request{directory + "/out.dat", count,        std::to_string(size),
-                                SizeUnit::Byte,         content.mode, write};
+    const OutputRequest request{count, std::to_string(size), SizeUnit::Byte, content.mode, write};
     TestHost host(info);
-    test::RunToEnd(info, host, request, files);
+    test::RunToEnd(info, host, directory + "/out.dat", request, files);
     return host.Steps();
 }
 
@@ -197,9 +196,8 @@ TEST_P(AutoIo, GoesAroundTheCacheOnlyPastAGibibyte) {
             cancelledSeen.wait();
         }
     };
-    const OutputRequest request{"/out/out.dat", c.fileCount,         c.sizeText,
-                                c.unit,         ContentMode::Binary, {IoMode::Auto, false}};
-    info.SetOutputPath(request.path, request.fileCount);
+    const OutputRequest request{c.fileCount, c.sizeText, c.unit, ContentMode::Binary, {IoMode::Auto, false}};
+    info.SetOutputPath("/out/out.dat", request.fileCount);
     WorkerHandle run = StartOutputRun(info, host, request, files);
     writing.get_future().wait();
     run.Cancel();

@@ -82,7 +82,7 @@ TEST_P(ProgressTest, ReportsTheExactSequence) {
     info.SetKiloSize(static_cast<KiloSize>(c.kiloSize));
     TestHost host(info);
     MemoryFiles files;
-    test::RunToEnd(info, host, {"/run/out.txt", c.fileCount, c.sizeText, c.unit, kText, {}}, files);
+    test::RunToEnd(info, host, "/run/out.txt", {c.fileCount, c.sizeText, c.unit, kText, {}}, files);
     EXPECT_EQ(host.ProgressSteps(), c.expected);
     EXPECT_EQ(info.GetProgressMode(), c.progressMode);
     EXPECT_EQ(host.Steps(), kFinished);
@@ -131,7 +131,7 @@ TEST_P(BlockWritesTest, WritesEveryBlockWithOneCall) {
     info.SetKiloSize(static_cast<KiloSize>(c.kiloSize));
     TestHost host(info);
     MemoryFiles files;
-    test::RunToEnd(info, host, {"/run/out.bin", 1, c.sizeText, c.unit, ContentMode::Binary, {}}, files);
+    test::RunToEnd(info, host, "/run/out.bin", {1, c.sizeText, c.unit, ContentMode::Binary, {}}, files);
     ASSERT_EQ(files.Files().size(), 1u);
     EXPECT_EQ(files.Files()[0]->writes, c.writes);
     EXPECT_TRUE(files.Files()[0]->closed);
@@ -151,7 +151,7 @@ TEST(OutputWorkerTest, UnknownModeWritesText) {
     VelloxCommonInfo info;
     TestHost host(info);
     MemoryFiles files;
-    test::RunToEnd(info, host, {"/run/out.txt", 1, "3", kByte, ContentModeOfItem(7), {}}, files);
+    test::RunToEnd(info, host, "/run/out.txt", {1, "3", kByte, ContentModeOfItem(7), {}}, files);
     ASSERT_EQ(files.Files().size(), 1u);
     EXPECT_EQ(files.Files()[0]->bytes, "\x09\x0A\x20");
 }
@@ -161,7 +161,7 @@ TEST(OutputWorkerTest, UnknownUnitMeansGByte) {
     info.SetOutputPath("/run/out.txt", 1);
     TestHost host(info);
     MemoryFiles files;
-    outputFiles worker({"/run/out.txt", 1, "1", SizeUnitOfItem(9), kText, {}}, info, host, files);
+    outputFiles worker({1, "1", SizeUnitOfItem(9), kText, {}}, info, host, files);
     host.onProgress = [&worker](const Progress& progress) {
         if (progress.done > 0) {
             worker.RequestCancel();
@@ -335,7 +335,7 @@ TEST_P(RandomAfterStopTest, NextRunDrawsOnFromTheLastBlockTried) {
         }
         // Two files of three mega blocks: progress counts 1024 a block.
         const WriteOptions write{IoMode::Auto, false, drawThreads};
-        outputFiles worker({"/run/out.bin", 2, "3", kMByte, ContentMode::Binary, write}, info, host, files);
+        outputFiles worker({2, "3", kMByte, ContentMode::Binary, write}, info, host, files);
         host.onProgress = [&worker, &c](const Progress& progress) {
             if (c.cancelAtProgress == progress.done) {
                 worker.RequestCancel();
@@ -456,7 +456,7 @@ TEST_P(WriteFailureTest, StopsAtTheFailedWriteAndKeepsWhatWasWritten) {
     TestHost host(info);
     MemoryFiles files;
     files.FailWrite(c.failingWrite, c.accepted);
-    test::RunToEnd(info, host, {"/run/out.txt", c.fileCount, c.sizeText, c.unit, kText, {}}, files);
+    test::RunToEnd(info, host, "/run/out.txt", {c.fileCount, c.sizeText, c.unit, kText, {}}, files);
     EXPECT_EQ(host.ProgressSteps(), c.expected);
     EXPECT_EQ(host.Steps(), kFailed);
     ASSERT_EQ(files.Files().size(), 1u);
@@ -492,7 +492,7 @@ TEST(OutputWorkerTest, CloseReportingAnErrorFailsTheRun) {
     TestHost host(info);
     MemoryFiles files;
     files.FailClose(0);
-    test::RunToEnd(info, host, {"/run/out.txt", 2, "100", kByte, kText, {}}, files);
+    test::RunToEnd(info, host, "/run/out.txt", {2, "100", kByte, kText, {}}, files);
     EXPECT_EQ(host.Steps(), kFailed);
     EXPECT_EQ(files.CreateCalls(), 1u);
     EXPECT_EQ(host.ProgressSteps(), (ProgressSteps{{100, 0}, {2, 1}}));
@@ -510,7 +510,7 @@ TEST(OutputWorkerTest, TheFailureNamesTheFileAndTheSystemsError) {
         TestHost host(info);
         MemoryFiles files;
         makeFail(files);
-        test::RunToEnd(info, host, {"/run/out.txt", 3, "100", kByte, kText, {}}, files);
+        test::RunToEnd(info, host, "/run/out.txt", {3, "100", kByte, kText, {}}, files);
         EXPECT_EQ(host.Steps(), kFailed) << path;
         EXPECT_EQ(host.Failure(), (WriteFailure{path, ioError}));
     }
@@ -535,7 +535,7 @@ TEST_P(KeptFilesTest, FailedRunReportsEveryFileItMade) {
     TestHost host(info);
     MemoryFiles files;
     GetParam().makeFail(files);
-    test::RunToEnd(info, host, {"/run/out.txt", 3, "100", kByte, kText, {}}, files);
+    test::RunToEnd(info, host, "/run/out.txt", {3, "100", kByte, kText, {}}, files);
     EXPECT_EQ(host.Steps(), kFailed);
     EXPECT_EQ(host.KeptFiles(), GetParam().kept);
 }
@@ -562,7 +562,7 @@ TEST(OutputWorkerTest, CloseOfTheLastFileFailingStillFailsTheRun) {
     TestHost host(info);
     MemoryFiles files;
     files.FailClose(1);
-    test::RunToEnd(info, host, {"/run/out.txt", 2, "100", kByte, kText, {}}, files);
+    test::RunToEnd(info, host, "/run/out.txt", {2, "100", kByte, kText, {}}, files);
     EXPECT_EQ(host.Steps(), kFailed);
     EXPECT_EQ(host.ProgressSteps().back(), (Progress{2, 2}));
 }

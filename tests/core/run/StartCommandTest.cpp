@@ -193,7 +193,7 @@ TEST_F(StartCommandTest, AcceptedRequestCarriesTheTypedValues) {
     const StartDecision decision =
         CheckStartInput(info, {" " + dir.File("out.txt"), "3", " 5 ", kKByte, ContentMode::ByteFormat});
     ASSERT_TRUE(decision.request.has_value());
-    EXPECT_EQ(decision.request->path, dir.File("out.txt"));
+    EXPECT_EQ(decision.trimmedPath, dir.File("out.txt"));
     EXPECT_EQ(decision.request->fileCount, 3);
     EXPECT_EQ(decision.request->sizeText, " 5 ");
     EXPECT_EQ(decision.request->sizeUnit, kKByte);

@@ -94,8 +94,9 @@ std::thread::id TestHost::LockingThread() const {
     return lockingThread;
 }
 
-void RunToEnd(VelloxCommonInfo& info, OutputHost& host, const OutputRequest& request, FileCreator& files) {
-    info.SetOutputPath(request.path, request.fileCount);
+void RunToEnd(VelloxCommonInfo& info, OutputHost& host, const std::string& path, const OutputRequest& request,
+              FileCreator& files) {
+    info.SetOutputPath(path, request.fileCount);
     WorkerHandle run = StartOutputRun(info, host, request, files);
     run.Join();
 }

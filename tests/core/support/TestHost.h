@@ -68,9 +68,10 @@ private:
 // "message failed".
 std::string ClosingStep(RunOutcome outcome);
 
-// Puts the request's path and count into the record, then runs it through the Start command's
-// last step (pool rebuilt, inputs locked, worker started) and waits until the worker has ended.
-void RunToEnd(VelloxCommonInfo& info, OutputHost& host, const OutputRequest& request,
+// Puts path and the request's count into the record, then runs the request through the Start
+// command's last step (pool rebuilt, inputs locked, worker started) and waits until the worker has
+// ended.
+void RunToEnd(VelloxCommonInfo& info, OutputHost& host, const std::string& path, const OutputRequest& request,
               FileCreator& files = DiskFiles());
 
 }  // namespace padmill::test
