@@ -126,7 +126,7 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
     const StartDecision decision = CheckInput(info, options, target);
     // The window's own size message names the range; a size that is no number at all is told so,
     // whatever else the check refused.
-    if (!decision.size.readable) {
+    if (!decision.sizeReadable) {
         err << UnreadableSizeMessage(options.input.sizeText) << std::endl;
         return kExitRefused;
     }

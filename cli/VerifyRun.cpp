@@ -163,7 +163,7 @@ std::string OneFileFromInputMessage() {
 int VerifyFiles(VelloxCommonInfo& info, const CliOptions& options, const OutputTarget& target,
                 std::ostream& out, std::ostream& err, bool progressBar) {
     const StartDecision decision = CheckVerifyInput(info, options, target);
-    if (!decision.size.readable) {
+    if (!decision.sizeReadable) {
         err << UnreadableSizeMessage(options.input.sizeText) << std::endl;
         return kExitRefused;
     }

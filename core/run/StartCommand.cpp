@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/PathSyntax.h"
+#include "run/SizeText.h"
 #include "settings/TextHelpers.h"
 
 namespace padmill {
@@ -27,13 +28,14 @@ bool IsAcceptableSize(const SizeReading& size, uint32_t largest) {
 }
 
 // The file count and size checks, in their order; false with the refusal set.
-bool CountAndSizeAccepted(const StartInput& input, int32_t fileCount, StartDecision& decision) {
+bool CountAndSizeAccepted(const StartInput& input, const SizeReading& size, int32_t fileCount,
+                          StartDecision& decision) {
     if (fileCount < 1 || fileCount > 10) {
         decision.refusal = StartRefusal{StartRefusalReason::kBadFileCount};
         return false;
     }
     const uint32_t largest = LargestSize(input.sizeUnit);
-    if (!IsAcceptableSize(decision.size, largest)) {
+    if (!IsAcceptableSize(size, largest)) {
         decision.refusal = StartRefusal{StartRefusalReason::kBadSize, largest};
         return false;
     }
@@ -41,7 +43,7 @@ bool CountAndSizeAccepted(const StartInput& input, int32_t fileCount, StartDecis
 }
 
 // The path, count and size checks, in their order; false with the refusal set.
-bool PathCountAndSizeAccepted(const StartInput& input, StartDecision& decision) {
+bool PathCountAndSizeAccepted(const StartInput& input, const SizeReading& size, StartDecision& decision) {
     decision.trimmedPath = TrimPath(input.pathText);
     const std::string& path = decision.trimmedPath;
     if (HasEmptyFileName(path) || path == "0") {
@@ -52,24 +54,23 @@ bool PathCountAndSizeAccepted(const StartInput& input, StartDecision& decision) 
         decision.refusal = StartRefusal{StartRefusalReason::kPathTooLong};
         return false;
     }
-    return CountAndSizeAccepted(input, ReadFileCount(input.fileCountText), decision);
+    return CountAndSizeAccepted(input, size, ReadFileCount(input.fileCountText), decision);
 }
 
-// A decision whose size text has been read, before any check.
-StartDecision SizeRead(const StartInput& input) {
+// A decision that tells whether size reads, before any check.
+StartDecision SizeRead(const SizeReading& size) {
     StartDecision decision;
-    decision.size = ReadStartSize(input.sizeText);
+    decision.sizeReadable = size.readable;
     return decision;
 }
 
 // The accepted request of the files the record names, with the size worked out once for the front
 // ends.
 StartDecision& Accept(const VelloxCommonInfo& info, StartDecision& decision, const StartInput& input,
-                      int32_t fileCount) {
+                      const SizeReading& size, int32_t fileCount) {
     OutputRequest request{fileCount, input.sizeText, input.sizeUnit, input.mode, {}};
     const KiloSize kiloSize = info.GetKiloSize();
-    request.plan =
-        PlanBlocks(WholeSizeOf(decision.size), input.sizeUnit, kiloSize).value_or(BlockPlan{0, 0, 0});
+    request.plan = PlanBlocks(WholeSizeOf(size), input.sizeUnit, kiloSize).value_or(BlockPlan{0, 0, 0});
     request.fileBytes = FileByteCount(request.plan, kiloSize);
     request.runBytes = request.fileBytes * info.GetOutputFileNames().size();
     decision.request = std::move(request);
@@ -158,8 +159,9 @@ void RefuseNamedRun(VelloxCommonInfo& info) {
 }
 
 StartDecision CheckStartInput(VelloxCommonInfo& info, const StartInput& input) {
-    StartDecision decision = SizeRead(input);
-    if (!PathCountAndSizeAccepted(input, decision)) {
+    const SizeReading size = ReadStartSize(input.sizeText);
+    StartDecision decision = SizeRead(size);
+    if (!PathCountAndSizeAccepted(input, size, decision)) {
         return decision;
     }
     const int32_t fileCount = ReadFileCount(input.fileCountText);
@@ -169,33 +171,35 @@ StartDecision CheckStartInput(VelloxCommonInfo& info, const StartInput& input) {
     if (!HasCreatableFileNames(info)) {
         return Refuse(info, decision, StartRefusalReason::kNameNotCreatable);
     }
-    return Accept(info, decision, input, fileCount);
+    return Accept(info, decision, input, size, fileCount);
 }
 
 StartDecision CheckExistingFilesInput(VelloxCommonInfo& info, const StartInput& input) {
-    StartDecision decision = SizeRead(input);
-    if (!PathCountAndSizeAccepted(input, decision)) {
+    const SizeReading size = ReadStartSize(input.sizeText);
+    StartDecision decision = SizeRead(size);
+    if (!PathCountAndSizeAccepted(input, size, decision)) {
         return decision;
     }
     const int32_t fileCount = ReadFileCount(input.fileCountText);
     info.SetOutputPath(decision.trimmedPath, fileCount);
-    return Accept(info, decision, input, fileCount);
+    return Accept(info, decision, input, size, fileCount);
 }
 
 StartDecision CheckStreamStartInput(VelloxCommonInfo& info, const StartInput& input,
                                     const std::string& streamName) {
-    StartDecision decision = SizeRead(input);
+    const SizeReading size = ReadStartSize(input.sizeText);
+    StartDecision decision = SizeRead(size);
     decision.trimmedPath = streamName;
     const int32_t fileCount = ReadFileCount(input.fileCountText);
     if (fileCount > 1 && fileCount <= 10) {
         decision.refusal = StartRefusal{StartRefusalReason::kStreamTakesOneFile};
         return decision;
     }
-    if (!CountAndSizeAccepted(input, fileCount, decision)) {
+    if (!CountAndSizeAccepted(input, size, fileCount, decision)) {
         return decision;
     }
     info.SetOutputPath(streamName, 1);
-    return Accept(info, decision, input, 1);
+    return Accept(info, decision, input, size, 1);
 }
 
 WorkerHandle StartOutputRun(VelloxCommonInfo& info, OutputHost& host, const OutputRequest& request,

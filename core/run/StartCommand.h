@@ -5,7 +5,6 @@
 #include <string>
 
 #include "run/OutputRequest.h"
-#include "run/SizeText.h"
 #include "run/outputFilesThread.h"
 #include "settings/Velloxinfo.h"
 
@@ -47,9 +46,9 @@ struct StartRefusal {
 // files in the record, and carries its block plan and byte counts.
 struct StartDecision {
     std::string trimmedPath;
-    // The size text as the check read it, before any check and whatever the verdict: a text with a
-    // '.' does not read. padmill-cli words an unreadable size itself.
-    SizeReading size;
+    // Whether the size text reads as a number, told before any check and whatever the verdict: a
+    // text with a '.' does not read. padmill-cli words an unreadable size itself.
+    bool sizeReadable = false;
     std::optional<OutputRequest> request;
     std::optional<StartRefusal> refusal;
 };

@@ -159,6 +159,26 @@ TEST_F(StartCommandTest, TrimsThePathEvenWhenRefused) {
     EXPECT_EQ(Check("   ", "1", "1", kMByte).trimmedPath, "");
 }
 
+// padmill-cli words an unreadable size first, whatever else any of the checks refused.
+TEST_F(StartCommandTest, TellsWhetherTheSizeReadsWhateverTheVerdict) {
+    struct ReadableCase {
+        const char* path;
+        const char* count;
+        const char* size;
+        bool readable;
+    };
+    const ReadableCase cases[] = {{"", "1", "1.0", false},         {"", "1", "5", true},
+                                  {"@/out.txt", "0", "x", false},  {"@/out.txt", "0", "5", true},
+                                  {"@/out.txt", "1", "0", true},   {"@/out.txt", "1", "5MB", false},
+                                  {"@/out.txt", "1", "1e3", true}, {"@/out.txt", "2", " ", false}};
+    for (const ReadableCase& c : cases) {
+        const StartInput input{Expand(c.path), c.count, c.size, kMByte, ContentMode::Text};
+        EXPECT_EQ(CheckStartInput(info, input).sizeReadable, c.readable) << "'" << c.size << "'";
+        EXPECT_EQ(CheckExistingFilesInput(info, input).sizeReadable, c.readable) << "'" << c.size << "'";
+        EXPECT_EQ(CheckStreamStartInput(info, input, "-").sizeReadable, c.readable) << "'" << c.size << "'";
+    }
+}
+
 // Multi-byte characters count their bytes: 表 is three bytes in UTF-8. The directory is missing, so
 // a path that passes the length check meets the directory check next.
 TEST_F(StartCommandTest, PathLengthLimitCountsBytes) {
