@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "platform/PathSyntax.h"
@@ -62,6 +63,23 @@ StartDecision SizeRead(const SizeReading& size) {
     StartDecision decision;
     decision.sizeReadable = size.readable;
     return decision;
+}
+
+// What the checks of a run on files read from the input.
+struct FilesInput {
+    SizeReading size;
+    int32_t fileCount = 0;
+};
+
+// The path, count and size of a run on files, checked in their order: what they read as, or
+// nothing with the refusal set in decision.
+std::optional<FilesInput> CheckPathCountAndSize(const StartInput& input, StartDecision& decision) {
+    const SizeReading size = ReadStartSize(input.sizeText);
+    decision = SizeRead(size);
+    if (!PathCountAndSizeAccepted(input, size, decision)) {
+        return std::nullopt;
+    }
+    return FilesInput{size, ReadFileCount(input.fileCountText)};
 }
 
 // The accepted request of the files the record names, with the size worked out once for the front
@@ -159,30 +177,28 @@ void RefuseNamedRun(VelloxCommonInfo& info) {
 }
 
 StartDecision CheckStartInput(VelloxCommonInfo& info, const StartInput& input) {
-    const SizeReading size = ReadStartSize(input.sizeText);
-    StartDecision decision = SizeRead(size);
-    if (!PathCountAndSizeAccepted(input, size, decision)) {
+    StartDecision decision;
+    const std::optional<FilesInput> checked = CheckPathCountAndSize(input, decision);
+    if (!checked) {
         return decision;
     }
-    const int32_t fileCount = ReadFileCount(input.fileCountText);
-    if (!PrepareOutputFiles(info, decision.trimmedPath, fileCount)) {
+    if (!PrepareOutputFiles(info, decision.trimmedPath, checked->fileCount)) {
         return Refuse(info, decision, StartRefusalReason::kFilesUnavailable);
     }
     if (!HasCreatableFileNames(info)) {
         return Refuse(info, decision, StartRefusalReason::kNameNotCreatable);
     }
-    return Accept(info, decision, input, size, fileCount);
+    return Accept(info, decision, input, checked->size, checked->fileCount);
 }
 
 StartDecision CheckExistingFilesInput(VelloxCommonInfo& info, const StartInput& input) {
-    const SizeReading size = ReadStartSize(input.sizeText);
-    StartDecision decision = SizeRead(size);
-    if (!PathCountAndSizeAccepted(input, size, decision)) {
+    StartDecision decision;
+    const std::optional<FilesInput> checked = CheckPathCountAndSize(input, decision);
+    if (!checked) {
         return decision;
     }
-    const int32_t fileCount = ReadFileCount(input.fileCountText);
-    info.SetOutputPath(decision.trimmedPath, fileCount);
-    return Accept(info, decision, input, size, fileCount);
+    info.SetOutputPath(decision.trimmedPath, checked->fileCount);
+    return Accept(info, decision, input, checked->size, checked->fileCount);
 }
 
 StartDecision CheckStreamStartInput(VelloxCommonInfo& info, const StartInput& input,
