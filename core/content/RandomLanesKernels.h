@@ -114,6 +114,17 @@ uint32_t DrawPairedGroupsAvx2(uint32_t& state, uint8_t* out, uint32_t room, cons
 #define PADMILL_HAS_AVX2_LANES 0
 #endif
 
+// The generic lanes built for the x86-64-v4 level, and paired text with VBMI and VBMI2 on top.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define PADMILL_HAS_AVX512_LANES 1
+void DrawLowByteGroupsAvx512(uint32_t& state, uint8_t* out, uint32_t groups);
+uint32_t DrawPairedGroupsAvx512(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool);
+// Whether the processor has the VBMI and VBMI2 that DrawPairedGroupsAvx512 needs.
+bool ProcessorHasWideCode();
+#else
+#define PADMILL_HAS_AVX512_LANES 0
+#endif
+
 #if defined(__aarch64__)
 #define PADMILL_HAS_NEON_LANES 1
 void DrawLowByteGroupsNeon(uint32_t& state, uint8_t* out, uint32_t groups);

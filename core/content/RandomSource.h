@@ -9,8 +9,11 @@ namespace padmill {
 
 // The program's one pseudo-random generator: s <- s * 22695477 + 1 (mod 2^32), each value is
 // (s >> 16) & 0x7FFF. It is seeded once at start-up and then runs on from run to run, so random
-// content never repeats within one program start. Not thread-safe: only one thread draws at a time
-// (the user-interface thread before a run, the worker during it).
+// content never repeats within one program start. Not thread-safe: one thread holds it at a time
+// (the user-interface thread before a run, the worker during it). That thread may share a long
+// draw with a draw team: the team's threads, the holding one among them, draw its pieces from
+// copies of the state jumped ahead to each piece, and the state itself moves on only in the
+// holding thread once every piece is drawn.
 class RandomSource {
 public:
     // Sets the state to seed, then draws one value and discards it.
