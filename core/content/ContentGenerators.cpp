@@ -63,6 +63,17 @@ uint32_t CopyWordUpToLf(const uint8_t* from, uint8_t* to) {
     return marks == 0 ? 8 : BytesBeforeFirstMark(marks);
 }
 
+// Writes the LF a call owes the next one, where a CR LF met the end of it, into slot; returns
+// whether one was owed.
+bool PutOwedLf(uint8_t& pendingLf, uint8_t& slot) {
+    if (pendingLf != 1) {
+        return false;
+    }
+    slot = kLf;
+    pendingLf = 0;
+    return true;
+}
+
 // Places the pool bytes of draws made one after the other, an LF standing for CR LF, into calls of
 // k bytes each, as random text makes mid-file calls: a pair that meets the end of a call is cut to
 // its CR, and the first draw of the next call only pays for the owed LF. pendingLf carries an owed
@@ -73,10 +84,9 @@ uint32_t PlaceDrawnPairs(const uint8_t* drawn, uint8_t* out, uint32_t k, uint32_
     for (uint32_t call = 0; call < calls; ++call) {
         uint8_t* slot = out + call * k;
         uint8_t* const end = slot + k;
-        if (pendingLf == 1) {
-            *slot++ = kLf;
+        if (PutOwedLf(pendingLf, *slot)) {
+            ++slot;
             ++next;
-            pendingLf = 0;
         }
         while (slot < end) {
             if (end - slot >= 8) {
@@ -198,7 +208,12 @@ void VelloxCommonInfo::BuildTextTables() {
     SetPoolBytes(tables.poolBytes, drawnBytes.data(), static_cast<uint32_t>(charCount));
 }
 
-uint32_t VelloxCommonInfo::PutNewline(uint8_t* buffer, uint32_t i, uint32_t n, bool lastBlock) {
+uint32_t VelloxCommonInfo::PutPoolCharacter(uint8_t* buffer, uint32_t i, uint32_t n, bool lastBlock) {
+    const uint8_t c = charPool[generators.textPosition];
+    if (c != kLf) {
+        buffer[i] = c;
+        return i + 1;
+    }
     uint8_t newline[2];
     if (NewlineBytes(newline) == 1) {
         buffer[i++] = newline[0];
@@ -214,18 +229,11 @@ uint32_t VelloxCommonInfo::PutNewline(uint8_t* buffer, uint32_t i, uint32_t n, b
 void VelloxCommonInfo::FillSequentialTextSlots(uint8_t* buffer, uint32_t from, uint32_t n, bool lastBlock) {
     uint32_t i = from;
     while (i < n) {
-        if (generators.pendingLf == 1) {
-            buffer[i++] = kLf;
-            generators.pendingLf = 0;
+        if (PutOwedLf(generators.pendingLf, buffer[i])) {
+            ++i;
             continue;
         }
-        const uint8_t c = charPool[generators.textPosition];
-        if (c != kLf) {
-            buffer[i++] = c;
-            AdvanceTextPosition();
-            continue;
-        }
-        i = PutNewline(buffer, i, n, lastBlock);
+        i = PutPoolCharacter(buffer, i, n, lastBlock);
         AdvanceTextPosition();
     }
 }
@@ -236,9 +244,8 @@ void VelloxCommonInfo::FillSequentialTextSlots(uint8_t* buffer, uint32_t from, u
 // last one is settled slot by slot.
 uint32_t VelloxCommonInfo::FillSequentialText(uint8_t* buffer, uint32_t n, bool lastBlock) {
     uint32_t i = 0;
-    if (n > 0 && generators.pendingLf == 1) {
-        buffer[i++] = kLf;
-        generators.pendingLf = 0;
+    if (n > 0 && PutOwedLf(generators.pendingLf, buffer[0])) {
+        i = 1;
     }
     if (charCount >= 1 && i + 1 < n) {
         const TextTables& tables = CurrentTextTables();
@@ -259,17 +266,11 @@ void VelloxCommonInfo::FillRandomTextSlots(uint8_t* buffer, uint32_t from, uint3
     uint32_t i = from;
     while (i < n) {
         generators.textPosition = RandomPoolIndex();
-        if (generators.pendingLf == 1) {
-            buffer[i++] = kLf;
-            generators.pendingLf = 0;
+        if (PutOwedLf(generators.pendingLf, buffer[i])) {
+            ++i;
             continue;
         }
-        const uint8_t c = charPool[generators.textPosition];
-        if (c != kLf) {
-            buffer[i++] = c;
-            continue;
-        }
-        i = PutNewline(buffer, i, n, lastBlock);
+        i = PutPoolCharacter(buffer, i, n, lastBlock);
     }
 }
 

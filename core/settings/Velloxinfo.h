@@ -186,9 +186,11 @@ private:
     // Fills the final slot of a text call when a CR LF does not fit; returns true when it wrote
     // a byte there, false when the slot must be filled again with another character.
     bool FillFinalNewlineSlot(uint8_t* slot, bool lastBlock) PADMILL_REQUIRES(runRole);
-    // Writes the newline of a pool entry at slot i of n: its one byte, a CR LF where two slots are
-    // left, or what the final slot takes; returns the next slot.
-    uint32_t PutNewline(uint8_t* buffer, uint32_t i, uint32_t n, bool lastBlock) PADMILL_REQUIRES(runRole);
+    // Writes the pool entry at the text position into slot i of n: its character, or for the
+    // newline its one byte, a CR LF where two slots are left, or what the final slot takes;
+    // returns the next slot.
+    uint32_t PutPoolCharacter(uint8_t* buffer, uint32_t i, uint32_t n, bool lastBlock)
+        PADMILL_REQUIRES(runRole);
     // The plain slot-by-slot forms, for slots from..n-1: they settle the final slot of a call.
     void FillSequentialTextSlots(uint8_t* buffer, uint32_t from, uint32_t n, bool lastBlock)
         PADMILL_REQUIRES(runRole);
