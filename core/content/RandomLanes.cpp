@@ -116,7 +116,7 @@ void DrawPoolByteGroupsPortable(uint32_t& state, uint8_t* out, uint32_t groups, 
     const uint32_t steps = groups * (kGroupDraws / kScalarLanes);
     uint32_t lanes[kScalarLanes];
     for (uint32_t j = 0; j < kScalarLanes; ++j) {
-        lanes[j] = kLaneStart[j].multiplier * state + kLaneStart[j].increment;
+        lanes[j] = kLaneStartMultipliers[j] * state + kLaneStartIncrements[j];
     }
     for (uint32_t step = 0;; ++step) {
         uint8_t* stepOut = out + step * kScalarLanes;
@@ -190,12 +190,9 @@ uint32_t DrawPairedPart(const LaneKernels& kernels, uint32_t& state, uint8_t* ou
     kernels.poolByteGroups(state, drawn, 1, pool);
     uint8_t paired[2 * kGroupDraws];
     (void)kernels.pairedExpand(paired, drawn, kGroupDraws);
-    const uint64_t lfMask = LfMaskOfGroup(drawn);
-    const uint32_t taken = PairedDrawsThatFit(lfMask, room);
-    const uint32_t fitting = PairedBytesOfDraws(lfMask, taken);
-    std::memcpy(out, paired, fitting);
-    state = Skip(before, taken);
-    return fitting;
+    const PairedPart part = CopyPairedPart(out, paired, LfMaskOfGroup(drawn), room);
+    state = Skip(before, part.draws);
+    return part.bytes;
 }
 
 }  // namespace

@@ -26,19 +26,10 @@ constexpr uint32_t DrawOfLane(uint32_t k, uint32_t lane) {
     return 32 * (k / 4) + 16 * (lane / 4) + 4 * (k % 4) + lane % 4;
 }
 
-template <typename Field>
-constexpr std::array<uint32_t, kGroupDraws> LaneColumn(Field field) {
-    std::array<uint32_t, kGroupDraws> column{};
-    for (uint32_t k = 0; k < kRegisters; ++k) {
-        for (uint32_t lane = 0; lane < 8; ++lane) {
-            column[8 * k + lane] = lcg::Steps(DrawOfLane(k, lane) + 1).*field;
-        }
-    }
-    return column;
-}
-alignas(32) constexpr std::array<uint32_t, kGroupDraws> kStartMultipliers =
-    LaneColumn(&lcg::Jump::multiplier);
-alignas(32) constexpr std::array<uint32_t, kGroupDraws> kStartIncrements = LaneColumn(&lcg::Jump::increment);
+constexpr LaneStarts<uint32_t, kGroupDraws> kStarts =
+    MakeLaneStarts<uint32_t, kGroupDraws>([](uint32_t i) { return DrawOfLane(i / 8, i % 8); });
+alignas(32) constexpr std::array<uint32_t, kGroupDraws> kStartMultipliers = kStarts.multipliers;
+alignas(32) constexpr std::array<uint32_t, kGroupDraws> kStartIncrements = kStarts.increments;
 
 struct Lanes {
     __m256i states[kRegisters];
@@ -273,11 +264,9 @@ uint32_t DrawPairedGroups(uint32_t& state, uint8_t* out, uint32_t room, const Po
         const uint32_t firstBytes = ExpandThirtyTwo(paired, first);
         (void)ExpandThirtyTwo(paired + firstBytes, second);
         const uint64_t lfMask = LfMaskOf(first) | uint64_t{LfMaskOf(second)} << 32;
-        const uint32_t taken = PairedDrawsThatFit(lfMask, room - written);
-        const uint32_t fitting = PairedBytesOfDraws(lfMask, taken);
-        std::memcpy(out + written, paired, fitting);
-        written += fitting;
-        state = StateOfDraw(lanes, taken - 1);
+        const PairedPart part = CopyPairedPart(out + written, paired, lfMask, room - written);
+        written += part.bytes;
+        state = StateOfDraw(lanes, part.draws - 1);
         if (room - written < 2) {
             return written;
         }

@@ -4,8 +4,6 @@
 
 #include <immintrin.h>
 
-#include <cstring>
-
 #include "content/RandomLanesVectors.h"
 
 // The AVX-512 code of paired text: the generic lanes, their pool bytes picked by one byte
@@ -106,11 +104,9 @@ PADMILL_WIDE_TARGET uint32_t DrawPairedGroupsAvx512(uint32_t& state, uint8_t* ou
             uint8_t paired[2 * kLanes];
             (void)WritePairedGroup(paired, bytes);
             const uint64_t lfMask = _mm512_cmpeq_epi8_mask(bytes, _mm512_set1_epi8(0x0A));
-            const uint32_t taken = PairedDrawsThatFit(lfMask, room - written);
-            const uint32_t fitting = PairedBytesOfDraws(lfMask, taken);
-            std::memcpy(out + written, paired, fitting);
-            state = lanes[(taken - 1) / kLanesPerVector][(taken - 1) % kLanesPerVector];
-            written += fitting;
+            const PairedPart part = CopyPairedPart(out + written, paired, lfMask, room - written);
+            state = lanes[(part.draws - 1) / kLanesPerVector][(part.draws - 1) % kLanesPerVector];
+            written += part.bytes;
             if (room - written < 2) {
                 return written;
             }

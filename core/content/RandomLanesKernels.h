@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "content/RandomLanes.h"
@@ -63,6 +64,40 @@ inline uint32_t PairedDrawsThatFit(uint64_t lfMask, uint32_t room) {
         }
     }
     return taken;
+}
+
+// A group with room for only some of its draws: copies the draws of the group that fit from
+// paired (the whole group written as CR LF, LFs at the bits of lfMask) to out, and returns how
+// many draws and bytes that took.
+struct PairedPart {
+    uint32_t draws;
+    uint32_t bytes;
+};
+inline PairedPart CopyPairedPart(uint8_t* out, const uint8_t* paired, uint64_t lfMask, uint32_t room) {
+    const uint32_t draws = PairedDrawsThatFit(lfMask, room);
+    const uint32_t bytes = PairedBytesOfDraws(lfMask, draws);
+    std::memcpy(out, paired, bytes);
+    return {draws, bytes};
+}
+
+// The jumps from a state to the draws its lanes start at, in two columns to be loaded as vectors:
+// entry i holds the jump to draw drawOf(i) of a group. Each set keeps the columns as arrays of its
+// own: apart, they leave gcc a register for each.
+template <typename Entry, uint32_t Count>
+struct LaneStarts {
+    std::array<Entry, Count> multipliers{};
+    std::array<Entry, Count> increments{};
+};
+inline constexpr auto kDrawInOrder = [](uint32_t i) { return i; };
+template <typename Entry, uint32_t Count, typename DrawOf = decltype(kDrawInOrder)>
+constexpr LaneStarts<Entry, Count> MakeLaneStarts(DrawOf drawOf = kDrawInOrder) {
+    LaneStarts<Entry, Count> starts;
+    for (uint32_t i = 0; i < Count; ++i) {
+        const lcg::Jump jump = lcg::Steps(drawOf(i) + 1);
+        starts.multipliers[i] = jump.multiplier;
+        starts.increments[i] = jump.increment;
+    }
+    return starts;
 }
 
 void DrawPoolByteGroupsPortable(uint32_t& state, uint8_t* out, uint32_t groups, const PoolBytes& pool);

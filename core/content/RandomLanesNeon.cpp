@@ -18,16 +18,9 @@ namespace {
 constexpr uint32_t kRegisters = 16;
 constexpr lcg::Jump kGroupJump = lcg::Steps(kGroupDraws);
 
-template <typename Field>
-constexpr std::array<uint32_t, kGroupDraws> LaneColumn(Field field) {
-    std::array<uint32_t, kGroupDraws> column{};
-    for (uint32_t draw = 0; draw < kGroupDraws; ++draw) {
-        column[draw] = lcg::Steps(draw + 1).*field;
-    }
-    return column;
-}
-constexpr std::array<uint32_t, kGroupDraws> kStartMultipliers = LaneColumn(&lcg::Jump::multiplier);
-constexpr std::array<uint32_t, kGroupDraws> kStartIncrements = LaneColumn(&lcg::Jump::increment);
+constexpr LaneStarts<uint32_t, kGroupDraws> kStarts = MakeLaneStarts<uint32_t, kGroupDraws>();
+constexpr std::array<uint32_t, kGroupDraws> kStartMultipliers = kStarts.multipliers;
+constexpr std::array<uint32_t, kGroupDraws> kStartIncrements = kStarts.increments;
 
 struct Lanes {
     uint32x4_t states[kRegisters];

@@ -21,16 +21,9 @@ constexpr uint32_t kStepDraws = 2 * kRegisters;
 constexpr lcg::Jump kStepJump = lcg::Steps(kStepDraws);
 
 // Register k holds draws 2k + 1 and 2k + 2 after the state, in its 64-bit slots.
-template <typename Field>
-constexpr std::array<uint64_t, kStepDraws> SlotColumn(Field field) {
-    std::array<uint64_t, kStepDraws> column{};
-    for (uint32_t draw = 0; draw < kStepDraws; ++draw) {
-        column[draw] = lcg::Steps(draw + 1).*field;
-    }
-    return column;
-}
-alignas(16) constexpr std::array<uint64_t, kStepDraws> kStartMultipliers = SlotColumn(&lcg::Jump::multiplier);
-alignas(16) constexpr std::array<uint64_t, kStepDraws> kStartIncrements = SlotColumn(&lcg::Jump::increment);
+constexpr LaneStarts<uint64_t, kStepDraws> kStarts = MakeLaneStarts<uint64_t, kStepDraws>();
+alignas(16) constexpr std::array<uint64_t, kStepDraws> kStartMultipliers = kStarts.multipliers;
+alignas(16) constexpr std::array<uint64_t, kStepDraws> kStartIncrements = kStarts.increments;
 
 struct Lanes {
     __m128i slots[kRegisters];

@@ -17,27 +17,9 @@ inline constexpr uint32_t kLanesPerVector = 16;
 inline constexpr uint32_t kLanes = kVectors * kLanesPerVector;
 inline constexpr lcg::Jump kLaneJump = lcg::Steps(kLanes);
 // Lane j starts j + 1 steps ahead of the state.
-inline constexpr std::array<lcg::Jump, kLanes> kLaneStart = [] {
-    std::array<lcg::Jump, kLanes> starts{};
-    for (uint32_t j = 0; j < kLanes; ++j) {
-        starts[j] = lcg::Steps(j + 1);
-    }
-    return starts;
-}();
-
-// The same jumps in two arrays, to be loaded as vectors.
-template <typename Field>
-constexpr std::array<uint32_t, kLanes> LaneStartColumn(Field field) {
-    std::array<uint32_t, kLanes> column{};
-    for (uint32_t j = 0; j < kLanes; ++j) {
-        column[j] = kLaneStart[j].*field;
-    }
-    return column;
-}
-alignas(64) inline constexpr std::array<uint32_t, kLanes> kLaneStartMultipliers =
-    LaneStartColumn(&lcg::Jump::multiplier);
-alignas(64) inline constexpr std::array<uint32_t, kLanes> kLaneStartIncrements =
-    LaneStartColumn(&lcg::Jump::increment);
+inline constexpr LaneStarts<uint32_t, kLanes> kLaneStarts = MakeLaneStarts<uint32_t, kLanes>();
+alignas(64) inline constexpr std::array<uint32_t, kLanes> kLaneStartMultipliers = kLaneStarts.multipliers;
+alignas(64) inline constexpr std::array<uint32_t, kLanes> kLaneStartIncrements = kLaneStarts.increments;
 
 // The lanes are passed by reference and always inlined: vectors wider than the baseline must not
 // cross a call.
