@@ -221,24 +221,23 @@ std::vector<LaneKernels> LaneKernelsOf(IsaLevel best) {
     std::vector<LaneKernels> sets = {
         {"portable", DrawLowByteGroupsPortable, DrawPoolByteGroupsPortable, ExpandPairedPortable, nullptr}};
 #if PADMILL_HAS_NEON_LANES
-    sets.push_back({"neon", DrawLowByteGroupsNeon, DrawPoolByteGroupsNeon, ExpandPairedNeon, nullptr});
+    sets.push_back(kNeonLanes);
 #endif
 #if PADMILL_HAS_SSE2_LANES
-    sets.push_back({"sse2", DrawLowByteGroupsSse2, DrawPoolByteGroupsSse2, ExpandPairedSse2, nullptr});
+    sets.push_back(kSse2Lanes);
 #endif
 #if PADMILL_HAS_AVX2_LANES
     if (best >= IsaLevel::Avx2) {
-        sets.push_back(
-            {"avx2", DrawLowByteGroupsAvx2, DrawPoolByteGroupsAvx2, ExpandPairedAvx2, DrawPairedGroupsAvx2});
+        sets.push_back(kAvx2Lanes);
     }
 #endif
 #if PADMILL_HAS_AVX512_LANES
     if (best >= IsaLevel::Avx512) {
         // Pool bytes come from the AVX2 code: one core made random text LF with it at 8.4 GB/s,
         // with a 512-bit byte permutation at 6.4.
-        const bool wide = ProcessorHasWideCode();
-        sets.push_back({"avx512", DrawLowByteGroupsAvx512, DrawPoolByteGroupsAvx2, ExpandPairedAvx2,
-                        wide ? DrawPairedGroupsAvx512 : nullptr, wide});
+        const PairedGroupsCode wide = WidePairedGroupsAvx512();
+        sets.push_back({"avx512", DrawLowByteGroupsAvx512, kAvx2Lanes.poolByteGroups, kAvx2Lanes.pairedExpand,
+                        wide, wide != nullptr});
     }
 #else
     (void)best;

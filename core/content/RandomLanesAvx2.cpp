@@ -274,8 +274,6 @@ uint32_t DrawPairedGroups(uint32_t& state, uint8_t* out, uint32_t room, const Po
     }
 }
 
-}  // namespace
-
 void DrawLowByteGroupsAvx2(uint32_t& state, uint8_t* out, uint32_t groups) {
     Lanes lanes;
     StartLanes(state, lanes);
@@ -312,6 +310,11 @@ uint32_t ExpandPairedAvx2(uint8_t* out, const uint8_t* drawn, uint32_t count) {
     }
     return written;
 }
+
+}  // namespace
+
+extern const LaneKernels kAvx2Lanes = {"avx2", DrawLowByteGroupsAvx2, DrawPoolByteGroupsAvx2,
+                                       ExpandPairedAvx2, DrawPairedGroupsAvx2};
 
 }  // namespace padmill::lanes
 

@@ -86,8 +86,6 @@ struct WidePool {
     return low + WritePairedHalf(out + low, highHalf, static_cast<uint32_t>(lfMask >> 32));
 }
 
-}  // namespace
-
 PADMILL_WIDE_TARGET uint32_t DrawPairedGroupsAvx512(uint32_t& state, uint8_t* out, uint32_t room,
                                                     const PoolBytes& pool) {
     WidePool wide;
@@ -122,8 +120,11 @@ PADMILL_WIDE_TARGET uint32_t DrawPairedGroupsAvx512(uint32_t& state, uint8_t* ou
     }
 }
 
-bool ProcessorHasWideCode() {
-    return __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2");
+}  // namespace
+
+PairedGroupsCode WidePairedGroupsAvx512() {
+    const bool wide = __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("avx512vbmi2");
+    return wide ? DrawPairedGroupsAvx512 : nullptr;
 }
 
 }  // namespace padmill::lanes

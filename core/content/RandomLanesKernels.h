@@ -130,41 +130,31 @@ alignas(16) inline constexpr std::array<std::array<uint8_t, 16>, 256> kPairedShu
     return shuffles;
 }();
 
+// Each instruction set's file defines its set.
 #if defined(__x86_64__) && defined(__SSE2__)
 #define PADMILL_HAS_SSE2_LANES 1
-void DrawLowByteGroupsSse2(uint32_t& state, uint8_t* out, uint32_t groups);
-void DrawPoolByteGroupsSse2(uint32_t& state, uint8_t* out, uint32_t groups, const PoolBytes& pool);
-uint32_t ExpandPairedSse2(uint8_t* out, const uint8_t* drawn, uint32_t count);
+extern const LaneKernels kSse2Lanes;
 #else
 #define PADMILL_HAS_SSE2_LANES 0
 #endif
 
+// The AVX-512 set is the generic lanes built for the x86-64-v4 level, the AVX2 pool bytes and, with
+// VBMI and VBMI2 on top, paired text of its own.
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
 #define PADMILL_HAS_AVX2_LANES 1
-void DrawLowByteGroupsAvx2(uint32_t& state, uint8_t* out, uint32_t groups);
-void DrawPoolByteGroupsAvx2(uint32_t& state, uint8_t* out, uint32_t groups, const PoolBytes& pool);
-uint32_t ExpandPairedAvx2(uint8_t* out, const uint8_t* drawn, uint32_t count);
-uint32_t DrawPairedGroupsAvx2(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool);
+#define PADMILL_HAS_AVX512_LANES 1
+extern const LaneKernels kAvx2Lanes;
+void DrawLowByteGroupsAvx512(uint32_t& state, uint8_t* out, uint32_t groups);
+// The AVX-512 pairedGroups; null where the processor lacks VBMI or VBMI2.
+PairedGroupsCode WidePairedGroupsAvx512();
 #else
 #define PADMILL_HAS_AVX2_LANES 0
-#endif
-
-// The generic lanes built for the x86-64-v4 level, and paired text with VBMI and VBMI2 on top.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define PADMILL_HAS_AVX512_LANES 1
-void DrawLowByteGroupsAvx512(uint32_t& state, uint8_t* out, uint32_t groups);
-uint32_t DrawPairedGroupsAvx512(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool);
-// Whether the processor has the VBMI and VBMI2 that DrawPairedGroupsAvx512 needs.
-bool ProcessorHasWideCode();
-#else
 #define PADMILL_HAS_AVX512_LANES 0
 #endif
 
 #if defined(__aarch64__)
 #define PADMILL_HAS_NEON_LANES 1
-void DrawLowByteGroupsNeon(uint32_t& state, uint8_t* out, uint32_t groups);
-void DrawPoolByteGroupsNeon(uint32_t& state, uint8_t* out, uint32_t groups, const PoolBytes& pool);
-uint32_t ExpandPairedNeon(uint8_t* out, const uint8_t* drawn, uint32_t count);
+extern const LaneKernels kNeonLanes;
 #else
 #define PADMILL_HAS_NEON_LANES 0
 #endif

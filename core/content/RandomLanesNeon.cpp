@@ -127,8 +127,6 @@ inline uint32_t ExpandEight(uint8_t* out, uint8x8_t eight) {
     return 8 - static_cast<uint32_t>(vaddv_s8(vreinterpret_s8_u8(lfs)));
 }
 
-}  // namespace
-
 void DrawLowByteGroupsNeon(uint32_t& state, uint8_t* out, uint32_t groups) {
     Lanes lanes;
     StartLanes(state, lanes);
@@ -174,6 +172,11 @@ uint32_t ExpandPairedNeon(uint8_t* out, const uint8_t* drawn, uint32_t count) {
     }
     return written;
 }
+
+}  // namespace
+
+extern const LaneKernels kNeonLanes = {"neon", DrawLowByteGroupsNeon, DrawPoolByteGroupsNeon,
+                                       ExpandPairedNeon, nullptr};
 
 }  // namespace padmill::lanes
 

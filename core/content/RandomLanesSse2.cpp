@@ -178,8 +178,6 @@ inline uint32_t ExpandEight(uint8_t* out, __m128i eight, uint32_t lfMask) {
 
 constexpr uint32_t kStepsPerGroup = kGroupDraws / kStepDraws;
 
-}  // namespace
-
 void DrawLowByteGroupsSse2(uint32_t& state, uint8_t* out, uint32_t groups) {
     DrawLowSteps(state, out, groups * kStepsPerGroup);
 }
@@ -215,6 +213,11 @@ uint32_t ExpandPairedSse2(uint8_t* out, const uint8_t* drawn, uint32_t count) {
     }
     return written;
 }
+
+}  // namespace
+
+extern const LaneKernels kSse2Lanes = {"sse2", DrawLowByteGroupsSse2, DrawPoolByteGroupsSse2,
+                                       ExpandPairedSse2, nullptr};
 
 }  // namespace padmill::lanes
 
