@@ -39,19 +39,19 @@ void BM_Generator(benchmark::State& state) {
     for (auto _ : state) {
         switch (state.range(0)) {
             case kSequentialText:
-                bytes += info.FillSequentialTextMega(buffer.data(), false);
+                bytes += info.FillSequentialText(buffer.data(), FileBlock::Mega(), false);
                 break;
             case kRandomText:
-                bytes += info.FillRandomTextMega(buffer.data(), false);
+                bytes += info.FillRandomText(buffer.data(), FileBlock::Mega(), false);
                 break;
             case kCountingBytes:
-                bytes += info.FillCountingBytesMega(buffer.data());
+                bytes += info.FillCountingBytes(buffer.data(), FileBlock::Mega());
                 break;
             case kRandomBytes:
-                bytes += info.FillRandomBytesMega(buffer.data());
+                bytes += info.FillRandomBytes(buffer.data(), FileBlock::Mega());
                 break;
             default:
-                bytes += info.FillByteFormatMega(buffer.data());
+                bytes += info.FillByteFormat(buffer.data(), FileBlock::Mega());
                 break;
         }
         benchmark::DoNotOptimize(buffer.data());

@@ -242,7 +242,7 @@ void VelloxCommonInfo::FillSequentialTextSlots(uint8_t* buffer, uint32_t from, u
 // that meets the end of a call mid-file is written as CR with the LF owed to the next call, which
 // is the stream again. So every slot but the last of a call is copied from the stream, and only the
 // last one is settled slot by slot.
-uint32_t VelloxCommonInfo::FillSequentialText(uint8_t* buffer, uint32_t n, bool lastBlock) {
+uint32_t VelloxCommonInfo::FillSequentialTextCall(uint8_t* buffer, uint32_t n, bool lastBlock) {
     uint32_t i = 0;
     if (n > 0 && PutOwedLf(generators.pendingLf, buffer[0])) {
         i = 1;
@@ -277,9 +277,9 @@ void VelloxCommonInfo::FillRandomTextSlots(uint8_t* buffer, uint32_t from, uint3
 // With a pool of one character nothing is drawn, and random text is the sequential stream. The
 // owed LF at the start and the final slot, where the end-of-file rules apply, are settled slot by
 // slot.
-uint32_t VelloxCommonInfo::FillRandomText(uint8_t* buffer, uint32_t n, bool lastBlock) {
+uint32_t VelloxCommonInfo::FillRandomTextCall(uint8_t* buffer, uint32_t n, bool lastBlock) {
     if (charCount <= 1) {
-        return FillSequentialText(buffer, n, lastBlock);
+        return FillSequentialTextCall(buffer, n, lastBlock);
     }
     const TextTables& tables = CurrentTextTables();
     uint32_t i = 0;
@@ -303,66 +303,38 @@ uint32_t VelloxCommonInfo::FillRandomText(uint8_t* buffer, uint32_t n, bool last
     return n;
 }
 
-uint32_t VelloxCommonInfo::FillCountingBytes(uint8_t* buffer, uint32_t n) {
-    generators.binaryCounter = static_cast<uint8_t>(
-        CopyRepeating(buffer, n, kCountingRounds.data(), kCountingRoundsSize, 256, generators.binaryCounter));
-    return n;
-}
-
-uint32_t VelloxCommonInfo::FillRandomBytes(uint8_t* buffer, uint32_t n) {
-    generators.randomSource.NextLowBytes(buffer, n, generators.drawTeam);
-    return n;
-}
-
-uint32_t VelloxCommonInfo::FillByteFormat(uint8_t* buffer, uint32_t n) {
-    std::memset(buffer, byteFormatCode, n);
-    return n;
-}
-
-uint32_t VelloxCommonInfo::FillSequentialTextKilo(uint8_t* buffer, bool lastBlock) {
-    return FillSequentialText(buffer, KiloBytes(), lastBlock);
-}
-
-uint32_t VelloxCommonInfo::FillRandomTextKilo(uint8_t* buffer, bool lastBlock) {
-    return FillRandomText(buffer, KiloBytes(), lastBlock);
-}
-
-uint32_t VelloxCommonInfo::FillCountingBytesKilo(uint8_t* buffer) {
-    return FillCountingBytes(buffer, KiloBytes());
-}
-
-uint32_t VelloxCommonInfo::FillRandomBytesKilo(uint8_t* buffer) {
-    return FillRandomBytes(buffer, KiloBytes());
-}
-
-uint32_t VelloxCommonInfo::FillByteFormatKilo(uint8_t* buffer) {
-    return FillByteFormat(buffer, KiloBytes());
-}
-
 // A text mega block is kiloSize kilo calls in a row; only the last may end the file. Sequential
 // text needs no calls of its own: a mid-file call boundary leaves the stream unbroken.
-uint32_t VelloxCommonInfo::FillSequentialTextMega(uint8_t* buffer, bool lastBlock) {
-    return FillSequentialText(buffer, KiloBytes() * KiloBytes(), lastBlock);
+uint32_t VelloxCommonInfo::FillSequentialText(uint8_t* buffer, FileBlock block, bool lastBlock) {
+    return FillSequentialTextCall(buffer, block.Bytes(KiloBytes()), lastBlock);
 }
 
-// Random text in CR LF style does: an owed LF costs a draw of its own. The calls before the last
-// one of a file are made together by FillPairedCalls, unless the active code makes them quicker one
-// by one; the last one, where a cut pair is drawn again, slot by slot. A one-byte newline owes
-// nothing and draws once a byte: the block is one call.
+// A mega block of random text takes calls of its own (FillRandomTextMega); any other block is one call.
+uint32_t VelloxCommonInfo::FillRandomText(uint8_t* buffer, FileBlock block, bool lastBlock) {
+    if (block.kind == FileBlock::Kind::kMega) {
+        return FillRandomTextMega(buffer, lastBlock);
+    }
+    return FillRandomTextCall(buffer, block.Bytes(KiloBytes()), lastBlock);
+}
+
+// Random text in CR LF style does need the calls: an owed LF costs a draw of its own. The calls before the
+// last one of a file are made together by FillPairedCalls, unless the active code makes them quicker one by
+// one; the last one, where a cut pair is drawn again, slot by slot. A one-byte newline owes nothing and draws
+// once a byte: the block is one call.
 uint32_t VelloxCommonInfo::FillRandomTextMega(uint8_t* buffer, bool lastBlock) {
     const uint32_t k = KiloBytes();
     uint8_t newline[2];
     if (NewlineBytes(newline) == 1) {
-        return FillRandomText(buffer, k * k, lastBlock);
+        return FillRandomTextCall(buffer, k * k, lastBlock);
     }
     const uint32_t midFileCalls = lastBlock ? k - 1 : k;
     if (lanes::PairedCallsOneByOne() || !FillPairedCalls(buffer, k, midFileCalls)) {
         for (uint32_t call = 0; call < midFileCalls; ++call) {
-            FillRandomTextKilo(buffer + call * k, false);
+            FillRandomTextCall(buffer + call * k, k, false);
         }
     }
     if (lastBlock) {
-        FillRandomTextKilo(buffer + (k - 1) * k, true);
+        FillRandomTextCall(buffer + (k - 1) * k, k, true);
     }
     return k * k;
 }
@@ -388,16 +360,23 @@ bool VelloxCommonInfo::FillPairedCalls(uint8_t* buffer, uint32_t k, uint32_t cal
     return true;
 }
 
-uint32_t VelloxCommonInfo::FillCountingBytesMega(uint8_t* buffer) {
-    return FillCountingBytes(buffer, KiloBytes() * KiloBytes());
+uint32_t VelloxCommonInfo::FillCountingBytes(uint8_t* buffer, FileBlock block) {
+    const uint32_t n = block.Bytes(KiloBytes());
+    generators.binaryCounter = static_cast<uint8_t>(
+        CopyRepeating(buffer, n, kCountingRounds.data(), kCountingRoundsSize, 256, generators.binaryCounter));
+    return n;
 }
 
-uint32_t VelloxCommonInfo::FillRandomBytesMega(uint8_t* buffer) {
-    return FillRandomBytes(buffer, KiloBytes() * KiloBytes());
+uint32_t VelloxCommonInfo::FillRandomBytes(uint8_t* buffer, FileBlock block) {
+    const uint32_t n = block.Bytes(KiloBytes());
+    generators.randomSource.NextLowBytes(buffer, n, generators.drawTeam);
+    return n;
 }
 
-uint32_t VelloxCommonInfo::FillByteFormatMega(uint8_t* buffer) {
-    return FillByteFormat(buffer, KiloBytes() * KiloBytes());
+uint32_t VelloxCommonInfo::FillByteFormat(uint8_t* buffer, FileBlock block) {
+    const uint32_t n = block.Bytes(KiloBytes());
+    std::memset(buffer, byteFormatCode, n);
+    return n;
 }
 
 }  // namespace padmill

@@ -6,57 +6,30 @@ namespace {
 
 using Info = VelloxCommonInfo;
 
-constexpr TextOperations kSequentialText{&Info::FillSequentialTextMega, &Info::FillSequentialTextKilo,
-                                         &Info::FillSequentialText};
-constexpr TextOperations kRandomText{&Info::FillRandomTextMega, &Info::FillRandomTextKilo,
-                                     &Info::FillRandomText};
-constexpr ByteOperations kCountingBytes{&Info::FillCountingBytesMega, &Info::FillCountingBytesKilo,
-                                        &Info::FillCountingBytes};
-constexpr ByteOperations kRandomBytes{&Info::FillRandomBytesMega, &Info::FillRandomBytesKilo,
-                                      &Info::FillRandomBytes};
-constexpr ByteOperations kByteFormat{&Info::FillByteFormatMega, &Info::FillByteFormatKilo,
-                                     &Info::FillByteFormat};
+constexpr TextFill kSequentialText = &Info::FillSequentialText;
+constexpr TextFill kRandomText = &Info::FillRandomText;
+constexpr ByteFill kCountingBytes = &Info::FillCountingBytes;
+constexpr ByteFill kRandomBytes = &Info::FillRandomBytes;
+constexpr ByteFill kByteFormat = &Info::FillByteFormat;
 
-// Which of a file's blocks: block b of blocks, under plan.
-enum class BlockKind { kMega, kKilo, kRest };
-
-BlockKind KindOfBlock(uint32_t b, const BlockPlan& plan) {
+// Block b of a file under plan.
+FileBlock KindOfBlock(uint32_t b, const BlockPlan& plan) {
     if (b < plan.megaBlockCount) {
-        return BlockKind::kMega;
+        return FileBlock::Mega();
     }
-    return b < plan.megaBlockCount + plan.kiloBlockCount ? BlockKind::kKilo : BlockKind::kRest;
+    return b < plan.megaBlockCount + plan.kiloBlockCount ? FileBlock::Kilo()
+                                                         : FileBlock::Rest(plan.restByteCount);
 }
 
 // One block of content into buffer, the caller holding the record's run role.
 struct BlockMaker {
     VelloxCommonInfo& info;
     uint8_t* buffer;
-    BlockKind kind;
-    uint32_t restBytes;
+    FileBlock block;
     bool lastBlock;
 
-    uint32_t operator()(const TextOperations& text) const {
-        switch (kind) {
-            case BlockKind::kMega:
-                return (info.*text.mega)(buffer, lastBlock);
-            case BlockKind::kKilo:
-                return (info.*text.kilo)(buffer, lastBlock);
-            case BlockKind::kRest:
-                break;
-        }
-        return (info.*text.rest)(buffer, restBytes, lastBlock);
-    }
-    uint32_t operator()(const ByteOperations& bytes) const {
-        switch (kind) {
-            case BlockKind::kMega:
-                return (info.*bytes.mega)(buffer);
-            case BlockKind::kKilo:
-                return (info.*bytes.kilo)(buffer);
-            case BlockKind::kRest:
-                break;
-        }
-        return (info.*bytes.rest)(buffer, restBytes);
-    }
+    uint32_t operator()(TextFill fill) const { return (info.*fill)(buffer, block, lastBlock); }
+    uint32_t operator()(ByteFill fill) const { return (info.*fill)(buffer, block); }
 };
 
 void MakeEveryBlock(VelloxCommonInfo& info, const ContentChoice& content, const BlockPlan& plan,
@@ -68,7 +41,7 @@ void MakeEveryBlock(VelloxCommonInfo& info, const ContentChoice& content, const 
             if (buffer == nullptr) {
                 return;
             }
-            const BlockMaker make{info, buffer, KindOfBlock(b, plan), plan.restByteCount, b + 1 == blocks};
+            const BlockMaker make{info, buffer, KindOfBlock(b, plan), b + 1 == blocks};
             const uint32_t size = std::visit(make, content);
             ring.Publish(size, info.GetRandomSource());
         }

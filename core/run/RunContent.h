@@ -10,19 +10,11 @@
 
 namespace padmill {
 
-// The content of a run, chosen once: the named block operations of one kind. Text takes lastBlock,
-// so that a CR LF is not cut at the end of a file; the byte kinds have no use for it.
-struct TextOperations {
-    uint32_t (VelloxCommonInfo::*mega)(uint8_t* buffer, bool lastBlock);
-    uint32_t (VelloxCommonInfo::*kilo)(uint8_t* buffer, bool lastBlock);
-    uint32_t (VelloxCommonInfo::*rest)(uint8_t* buffer, uint32_t n, bool lastBlock);
-};
-struct ByteOperations {
-    uint32_t (VelloxCommonInfo::*mega)(uint8_t* buffer);
-    uint32_t (VelloxCommonInfo::*kilo)(uint8_t* buffer);
-    uint32_t (VelloxCommonInfo::*rest)(uint8_t* buffer, uint32_t n);
-};
-using ContentChoice = std::variant<TextOperations, ByteOperations>;
+// The content of a run, chosen once: the generator of one kind. Text takes lastBlock, so that a
+// CR LF is not cut at the end of a file; the byte kinds have no use for it.
+using TextFill = uint32_t (VelloxCommonInfo::*)(uint8_t* buffer, FileBlock block, bool lastBlock);
+using ByteFill = uint32_t (VelloxCommonInfo::*)(uint8_t* buffer, FileBlock block);
+using ContentChoice = std::variant<TextFill, ByteFill>;
 
 // The content of a run: the mode's kind, drawn at random when random is set (byte format is never
 // drawn).

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/FileBlock.h"
 #include "content/RandomSource.h"
 #include "platform/ThreadAnnotations.h"
 #include "run/BlockPlan.h"
@@ -40,7 +41,8 @@ CharTable DefaultCharTable();
 //   settings/Velloxinfo.cpp         construction, SetDefaults, the character table and its pool
 //   run/OutputNaming.cpp            SetOutputPath and the output names
 //   run/BlockPlan.cpp               PlanSize (with the free PlanBlocks and FileByteCount)
-//   content/ContentGenerators.cpp   the Fill generators, NewlineBytes, RandomPoolIndex, ResetGenerators
+//   content/ContentGenerators.cpp   the Fill generators (one a kind of content), NewlineBytes,
+//                                   RandomPoolIndex, ResetGenerators
 //
 // Threads: no lock; the order of a run decides who touches what.
 //   The settings (character table and pool, newline type, kilo size, random write, byte format):
@@ -106,25 +108,14 @@ public:
         return {megaBlockCount, kiloBlockCount, restByteCount};
     }
 
-    // Content generators. Each fills the caller's buffer in place and returns the bytes written:
-    // exactly n, one kilo block (kiloSize bytes) or one mega block (kiloSize * kiloSize bytes).
-    // lastBlock is true only for the call that writes the last bytes of a file. Text needs
-    // GetCharCount() >= 1.
-    uint32_t FillSequentialText(uint8_t* buffer, uint32_t n, bool lastBlock) PADMILL_REQUIRES(runRole);
-    uint32_t FillSequentialTextKilo(uint8_t* buffer, bool lastBlock) PADMILL_REQUIRES(runRole);
-    uint32_t FillSequentialTextMega(uint8_t* buffer, bool lastBlock) PADMILL_REQUIRES(runRole);
-    uint32_t FillRandomText(uint8_t* buffer, uint32_t n, bool lastBlock) PADMILL_REQUIRES(runRole);
-    uint32_t FillRandomTextKilo(uint8_t* buffer, bool lastBlock) PADMILL_REQUIRES(runRole);
-    uint32_t FillRandomTextMega(uint8_t* buffer, bool lastBlock) PADMILL_REQUIRES(runRole);
-    uint32_t FillCountingBytes(uint8_t* buffer, uint32_t n) PADMILL_REQUIRES(runRole);
-    uint32_t FillCountingBytesKilo(uint8_t* buffer) PADMILL_REQUIRES(runRole);
-    uint32_t FillCountingBytesMega(uint8_t* buffer) PADMILL_REQUIRES(runRole);
-    uint32_t FillRandomBytes(uint8_t* buffer, uint32_t n) PADMILL_REQUIRES(runRole);
-    uint32_t FillRandomBytesKilo(uint8_t* buffer) PADMILL_REQUIRES(runRole);
-    uint32_t FillRandomBytesMega(uint8_t* buffer) PADMILL_REQUIRES(runRole);
-    uint32_t FillByteFormat(uint8_t* buffer, uint32_t n) PADMILL_REQUIRES(runRole);
-    uint32_t FillByteFormatKilo(uint8_t* buffer) PADMILL_REQUIRES(runRole);
-    uint32_t FillByteFormatMega(uint8_t* buffer) PADMILL_REQUIRES(runRole);
+    // Content generators, one for each kind of content. Each fills the caller's buffer in place with
+    // one block and returns the bytes written: block.Bytes(kiloSize). lastBlock is true only for the
+    // block that writes the last bytes of a file. Text needs GetCharCount() >= 1.
+    uint32_t FillSequentialText(uint8_t* buffer, FileBlock block, bool lastBlock) PADMILL_REQUIRES(runRole);
+    uint32_t FillRandomText(uint8_t* buffer, FileBlock block, bool lastBlock) PADMILL_REQUIRES(runRole);
+    uint32_t FillCountingBytes(uint8_t* buffer, FileBlock block) PADMILL_REQUIRES(runRole);
+    uint32_t FillRandomBytes(uint8_t* buffer, FileBlock block) PADMILL_REQUIRES(runRole);
+    uint32_t FillByteFormat(uint8_t* buffer, FileBlock block) PADMILL_REQUIRES(runRole);
 
     // Writes the bytes one newline entry of the pool stands for; returns 1 (LF or CR) or 2 (CR LF).
     int NewlineBytes(uint8_t bytes[2]) const;
@@ -191,6 +182,11 @@ private:
     // returns the next slot.
     uint32_t PutPoolCharacter(uint8_t* buffer, uint32_t i, uint32_t n, bool lastBlock)
         PADMILL_REQUIRES(runRole);
+    // One text call of n bytes: a rest block, a kilo block, or a mega block made as one call.
+    uint32_t FillSequentialTextCall(uint8_t* buffer, uint32_t n, bool lastBlock) PADMILL_REQUIRES(runRole);
+    uint32_t FillRandomTextCall(uint8_t* buffer, uint32_t n, bool lastBlock) PADMILL_REQUIRES(runRole);
+    // A mega block of random text: kiloSize kilo calls in a row, only the last one carrying lastBlock.
+    uint32_t FillRandomTextMega(uint8_t* buffer, bool lastBlock) PADMILL_REQUIRES(runRole);
     // The plain slot-by-slot forms, for slots from..n-1: they settle the final slot of a call.
     void FillSequentialTextSlots(uint8_t* buffer, uint32_t from, uint32_t n, bool lastBlock)
         PADMILL_REQUIRES(runRole);

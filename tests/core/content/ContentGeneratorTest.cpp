@@ -49,7 +49,8 @@ protected:
 
     std::string Fill(uint32_t n, bool lastBlock) {
         std::string buffer(n, '\0');
-        EXPECT_EQ(info.FillRandomText(reinterpret_cast<uint8_t*>(buffer.data()), n, lastBlock), n);
+        EXPECT_EQ(
+            info.FillRandomText(reinterpret_cast<uint8_t*>(buffer.data()), FileBlock::Rest(n), lastBlock), n);
         return buffer;
     }
 
@@ -76,8 +77,8 @@ TEST(ContentGeneratorTest, ResetStartsTheContentAfreshButLeavesTheRandomSource) 
     info.SetNewlineType(NewlineStyle::CrLf);
     info.SeedRandom(0);
     uint8_t buffer[300];
-    info.FillCountingBytes(buffer, 300);
-    info.FillSequentialText(buffer, 2, 0);  // tab, then the CR of the newline: an LF is owed
+    info.FillCountingBytes(buffer, FileBlock::Rest(300));
+    info.FillSequentialText(buffer, FileBlock::Rest(2), 0);  // tab, then the CR of the newline: an LF is owed
     ASSERT_EQ(info.GetPendingLf(), 1);
     info.ResetGenerators();
     EXPECT_EQ(info.GetTextPosition(), 0);
@@ -89,8 +90,8 @@ TEST(ContentGeneratorTest, ResetStartsTheContentAfreshButLeavesTheRandomSource) 
 TEST(ContentGeneratorTest, CountingBytesWrapFrom255To0AcrossCalls) {
     VelloxCommonInfo info;
     uint8_t buffer[200];
-    info.FillCountingBytes(buffer, 200);
-    info.FillCountingBytes(buffer, 100);
+    info.FillCountingBytes(buffer, FileBlock::Rest(200));
+    info.FillCountingBytes(buffer, FileBlock::Rest(100));
     EXPECT_EQ(buffer[55], 255);
     EXPECT_EQ(buffer[56], 0);
     EXPECT_EQ(info.GetBinaryCounter(), 300 % 256);

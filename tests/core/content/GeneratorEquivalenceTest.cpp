@@ -19,11 +19,8 @@ namespace padmill {
 namespace {
 
 enum class Content { SequentialText, RandomText, CountingBytes, RandomBytes, ByteFormat };
-enum class CallKind { Mega, Kilo, Rest };
-
 struct Call {
-    CallKind kind;
-    uint32_t restBytes;
+    FileBlock block;
     uint8_t lastBlock;
 };
 
@@ -141,46 +138,33 @@ private:
         uint8_t* out = fast.data();
         switch (content) {
             case Content::SequentialText:
-                return call.kind == CallKind::Mega ? info.FillSequentialTextMega(out, call.lastBlock)
-                       : call.kind == CallKind::Kilo
-                           ? info.FillSequentialTextKilo(out, call.lastBlock)
-                           : info.FillSequentialText(out, call.restBytes, call.lastBlock);
+                return info.FillSequentialText(out, call.block, call.lastBlock);
             case Content::RandomText:
-                return call.kind == CallKind::Mega ? info.FillRandomTextMega(out, call.lastBlock)
-                       : call.kind == CallKind::Kilo
-                           ? info.FillRandomTextKilo(out, call.lastBlock)
-                           : info.FillRandomText(out, call.restBytes, call.lastBlock);
+                return info.FillRandomText(out, call.block, call.lastBlock);
             case Content::CountingBytes:
-                return call.kind == CallKind::Mega   ? info.FillCountingBytesMega(out)
-                       : call.kind == CallKind::Kilo ? info.FillCountingBytesKilo(out)
-                                                     : info.FillCountingBytes(out, call.restBytes);
+                return info.FillCountingBytes(out, call.block);
             case Content::RandomBytes:
-                return call.kind == CallKind::Mega   ? info.FillRandomBytesMega(out)
-                       : call.kind == CallKind::Kilo ? info.FillRandomBytesKilo(out)
-                                                     : info.FillRandomBytes(out, call.restBytes);
+                return info.FillRandomBytes(out, call.block);
             case Content::ByteFormat:
-                return call.kind == CallKind::Mega   ? info.FillByteFormatMega(out)
-                       : call.kind == CallKind::Kilo ? info.FillByteFormatKilo(out)
-                                                     : info.FillByteFormat(out, call.restBytes);
+                return info.FillByteFormat(out, call.block);
         }
         return 0;
     }
 
-    uint32_t CallBytes(const Call& call) const {
-        const uint32_t k = reference.kiloSize;
-        return call.kind == CallKind::Mega ? k * k : call.kind == CallKind::Kilo ? k : call.restBytes;
-    }
+    uint32_t CallBytes(const Call& call) const { return call.block.Bytes(reference.kiloSize); }
 
     uint32_t RunReference(Content content, const Call& call) {
         uint8_t* out = plain.data();
         const uint32_t bytes = CallBytes(call);
         switch (content) {
             case Content::SequentialText:
-                return call.kind == CallKind::Mega ? reference.FillSequentialTextMega(out, call.lastBlock)
-                                                   : reference.FillSequentialText(out, bytes, call.lastBlock);
+                return call.block.kind == FileBlock::Kind::kMega
+                           ? reference.FillSequentialTextMega(out, call.lastBlock)
+                           : reference.FillSequentialText(out, bytes, call.lastBlock);
             case Content::RandomText:
-                return call.kind == CallKind::Mega ? reference.FillRandomTextMega(out, call.lastBlock)
-                                                   : reference.FillRandomText(out, bytes, call.lastBlock);
+                return call.block.kind == FileBlock::Kind::kMega
+                           ? reference.FillRandomTextMega(out, call.lastBlock)
+                           : reference.FillRandomText(out, bytes, call.lastBlock);
             case Content::CountingBytes:
                 return reference.FillCountingBytes(out, bytes);
             case Content::RandomBytes:
@@ -212,8 +196,9 @@ std::vector<Call> RandomFile(std::mt19937& structure) {
     std::vector<Call> calls(1 + structure() % 6);
     for (Call& call : calls) {
         const uint32_t pick = structure() % 24;
-        call.kind = pick == 0 ? CallKind::Mega : pick < 12 ? CallKind::Kilo : CallKind::Rest;
-        call.restBytes = call.kind == CallKind::Rest ? RandomRestBytes(structure) : 0;
+        call.block = pick == 0   ? FileBlock::Mega()
+                     : pick < 12 ? FileBlock::Kilo()
+                                 : FileBlock::Rest(RandomRestBytes(structure));
         call.lastBlock = structure() % 5 == 0 ? 1 : 0;
     }
     calls.back().lastBlock = 1;
@@ -221,15 +206,18 @@ std::vector<Call> RandomFile(std::mt19937& structure) {
 }
 
 std::string Describe(const Call& call) {
-    const char* kind = call.kind == CallKind::Mega ? "mega" : call.kind == CallKind::Kilo ? "kilo" : "rest";
-    return std::string(kind) + "(" + std::to_string(call.restBytes) + ", last " +
+    const FileBlock::Kind kind = call.block.kind;
+    const char* name = kind == FileBlock::Kind::kMega   ? "mega"
+                       : kind == FileBlock::Kind::kKilo ? "kilo"
+                                                        : "rest";
+    return std::string(name) + "(" + std::to_string(call.block.restBytes) + ", last " +
            std::to_string(call.lastBlock) + ")";
 }
 
 // Runs several files of random structure; the worker resets the generators after every file.
 void ExpectSameOverRandomFiles(GeneratorPair& pair, Content content, uint32_t structureSeed, int files) {
     // A mega block that ends the file after a call of one byte, so that its start is shifted.
-    for (const Call& call : {Call{CallKind::Rest, 1, 0}, Call{CallKind::Mega, 0, 1}}) {
+    for (const Call& call : {Call{FileBlock::Rest(1), 0}, Call{FileBlock::Mega(), 1}}) {
         ASSERT_TRUE(pair.Run(content, call)) << "mega block ending a file: " << Describe(call);
     }
     pair.ResetBoth();
@@ -271,7 +259,7 @@ TEST_P(TextGeneratorEquivalence, EveryShortCallSizeMatchesThePlainForm) {
     for (const Content content : {Content::SequentialText, Content::RandomText}) {
         for (uint32_t n = 0; n <= 2 * pool.codes.size() + 3; ++n) {
             for (const uint8_t lastBlock : {0, 1, 0}) {
-                ASSERT_TRUE(pair.Run(content, {CallKind::Rest, n, lastBlock}))
+                ASSERT_TRUE(pair.Run(content, {FileBlock::Rest(n), lastBlock}))
                     << "n " << n << ", lastBlock " << int(lastBlock);
             }
         }
@@ -299,11 +287,11 @@ class SharedDrawEquivalence : public testing::TestWithParam<SharedCase> {};
 // and cut by file ends, owed LFs of CR LF text included, with newlines rare, common and half of all.
 TEST_P(SharedDrawEquivalence, RandomContentMatchesThePlainForm) {
     const auto& [threads, newlineType, kiloSize] = GetParam();
-    const std::vector<Call> calls{{CallKind::Mega, 0, 0},
-                                  {CallKind::Rest, 37, 0},
-                                  {CallKind::Mega, 0, 0},
-                                  {CallKind::Kilo, 0, 0},
-                                  {CallKind::Mega, 0, 1}};
+    const std::vector<Call> calls{{FileBlock::Mega(), 0},
+                                  {FileBlock::Rest(37), 0},
+                                  {FileBlock::Mega(), 0},
+                                  {FileBlock::Kilo(), 0},
+                                  {FileBlock::Mega(), 1}};
     for (const Content content : {Content::RandomText, Content::RandomBytes}) {
         for (const std::vector<uint8_t>& pool :
              {Joined({9, 10}, RangeOfCodes(32, 126)), std::vector<uint8_t>{10, 'A'},
@@ -344,7 +332,7 @@ TEST_P(BinaryGeneratorEquivalence, MatchesThePlainForm) {
     GeneratorPair pair({'A'}, 0, kiloSize, 0xAB);
     ExpectSameOverRandomFiles(pair, content, kSeed + kiloSize, 40);
     for (uint32_t n = 0; n <= 300; ++n) {
-        ASSERT_TRUE(pair.Run(content, {CallKind::Rest, n, 0})) << "n " << n;
+        ASSERT_TRUE(pair.Run(content, {FileBlock::Rest(n), 0})) << "n " << n;
     }
 }
 

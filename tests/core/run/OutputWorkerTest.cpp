@@ -348,12 +348,12 @@ TEST_P(RandomAfterStopTest, NextRunDrawsOnFromTheLastBlockTried) {
         reference.SeedRandom(kSeed);
         std::vector<uint8_t> block(kBufferSize);
         for (uint32_t i = 0; i < c.blocksDrawn; ++i) {
-            reference.FillRandomBytesMega(block.data());
+            reference.FillRandomBytes(block.data(), FileBlock::Mega());
         }
         std::vector<uint8_t> expected(1024);
         std::vector<uint8_t> next(1024);
-        reference.FillRandomBytesKilo(expected.data());
-        info.FillRandomBytesKilo(next.data());
+        reference.FillRandomBytes(expected.data(), FileBlock::Kilo());
+        info.FillRandomBytes(next.data(), FileBlock::Kilo());
         EXPECT_TRUE(next == expected) << "the next run does not draw on from block " << c.blocksDrawn;
     }
 }

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+namespace padmill {
+
+// One block of a file as a generator makes it: a mega block (kiloSize * kiloSize bytes), a kilo
+// block (kiloSize bytes) or the rest of the file (restBytes).
+struct FileBlock {
+    enum class Kind { kMega, kKilo, kRest };
+    Kind kind;
+    uint32_t restBytes;
+
+    static constexpr FileBlock Mega() { return {Kind::kMega, 0}; }
+    static constexpr FileBlock Kilo() { return {Kind::kKilo, 0}; }
+    static constexpr FileBlock Rest(uint32_t bytes) { return {Kind::kRest, bytes}; }
+
+    // The bytes of the block where a kilo block is kiloBytes.
+    constexpr uint32_t Bytes(uint32_t kiloBytes) const {
+        switch (kind) {
+            case Kind::kMega:
+                return kiloBytes * kiloBytes;
+            case Kind::kKilo:
+                return kiloBytes;
+            case Kind::kRest:
+                break;
+        }
+        return restBytes;
+    }
+};
+
+}  // namespace padmill
