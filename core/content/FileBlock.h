@@ -17,15 +17,10 @@ struct FileBlock {
 
     // The bytes of the block where a kilo block is kiloBytes.
     constexpr uint32_t Bytes(uint32_t kiloBytes) const {
-        switch (kind) {
-            case Kind::kMega:
-                return kiloBytes * kiloBytes;
-            case Kind::kKilo:
-                return kiloBytes;
-            case Kind::kRest:
-                break;
+        if (kind == Kind::kRest) {
+            return restBytes;
         }
-        return restBytes;
+        return kind == Kind::kMega ? kiloBytes * kiloBytes : kiloBytes;
     }
 };
 
