@@ -18,8 +18,10 @@ TEST(StorageCheck, ARunThatFitsOrADirectoryThatCannotBeAskedGoesAhead) {
 
 TEST(StorageCheck, MoreThanTheFreeBlocksFallsShort) {
     const test::TempDir dir;
+    // An eighth more than is free: other processes free and fill the disk between the two readings.
     const uint64_t available = std::filesystem::space(Utf8Path(dir.Path())).available;
-    const std::optional<StorageShortfall> shortfall = CheckStorage(dir.Path(), available / 2 + 1, 2);
+    const std::optional<StorageShortfall> shortfall =
+        CheckStorage(dir.Path(), available / 2 + available / 16, 2);
     ASSERT_TRUE(shortfall.has_value());
     EXPECT_TRUE(shortfall->SpaceShort());
     EXPECT_GT(shortfall->neededBytes, available);
