@@ -12,12 +12,13 @@ _padmill_cli() {
         -n|--count) COMPREPLY=($(compgen -W '1 2 3 4 5 6 7 8 9 10' -- "$cur")); return ;;
         --checksum) COMPREPLY=($(compgen -W 'sha256 md5 sha1' -- "$cur")); return ;;
         --io) COMPREPLY=($(compgen -W 'auto buffered direct' -- "$cur")); return ;;
+        --threads) COMPREPLY=($(compgen -W '1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16' -- "$cur")); return ;;
         -c|--chars) COMPREPLY=($(compgen -W 'all tab newline space comma a-z A-Z 0-9' -- "$cur")); return ;;
         -s|--size|-b|--byte|-S|--seed) return ;;
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--count --size --unit --mode --random --newline --kilo --byte --chars
-            --seed --quiet --verbose --checksum --verify --force --io --sync --help --version
+            --seed --quiet --verbose --checksum --verify --force --io --sync --threads --help --version
             -n -s -u -m -r -l -k -b -c -S -q -v -h -V' -- "$cur"))
         return
     fi
