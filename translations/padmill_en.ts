@@ -185,6 +185,110 @@ One file: %2</translation>
         <source>キャンセル</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>感嘆符</source>
+        <translation>exclamation mark</translation>
+    </message>
+    <message>
+        <source>二重引用符</source>
+        <translation>double quotation mark</translation>
+    </message>
+    <message>
+        <source>シャープ</source>
+        <translation>number sign</translation>
+    </message>
+    <message>
+        <source>ドル記号</source>
+        <translation>dollar sign</translation>
+    </message>
+    <message>
+        <source>パーセント記号</source>
+        <translation>percent sign</translation>
+    </message>
+    <message>
+        <source>アンパサンド</source>
+        <translation>ampersand</translation>
+    </message>
+    <message>
+        <source>左丸括弧</source>
+        <translation>left parenthesis</translation>
+    </message>
+    <message>
+        <source>右丸括弧</source>
+        <translation>right parenthesis</translation>
+    </message>
+    <message>
+        <source>アスタリスク</source>
+        <translation>asterisk</translation>
+    </message>
+    <message>
+        <source>プラス記号</source>
+        <translation>plus sign</translation>
+    </message>
+    <message>
+        <source>スラッシュ</source>
+        <translation>slash</translation>
+    </message>
+    <message>
+        <source>小なり記号</source>
+        <translation>less-than sign</translation>
+    </message>
+    <message>
+        <source>等号</source>
+        <translation>equals sign</translation>
+    </message>
+    <message>
+        <source>大なり記号</source>
+        <translation>greater-than sign</translation>
+    </message>
+    <message>
+        <source>疑問符</source>
+        <translation>question mark</translation>
+    </message>
+    <message>
+        <source>アットマーク</source>
+        <translation>at sign</translation>
+    </message>
+    <message>
+        <source>左角括弧</source>
+        <translation>left square bracket</translation>
+    </message>
+    <message>
+        <source>バックスラッシュ</source>
+        <translation>backslash</translation>
+    </message>
+    <message>
+        <source>右角括弧</source>
+        <translation>right square bracket</translation>
+    </message>
+    <message>
+        <source>キャレット</source>
+        <translation>caret</translation>
+    </message>
+    <message>
+        <source>アンダースコア</source>
+        <translation>underscore</translation>
+    </message>
+    <message>
+        <source>バッククォート</source>
+        <translation>backquote</translation>
+    </message>
+    <message>
+        <source>左波括弧</source>
+        <translation>left curly bracket</translation>
+    </message>
+    <message>
+        <source>縦線</source>
+        <translation>vertical bar</translation>
+    </message>
+    <message>
+        <source>右波括弧</source>
+        <translation>right curly bracket</translation>
+    </message>
+    <message>
+        <source>チルダ</source>
+        <translation>tilde</translation>
+    </message>
 </context>
 <context>
     <name>TMainDialog</name>
@@ -273,6 +377,14 @@ One file: %2</translation>
 書き込んだところまでのファイルは残ります。</source>
         <translation>Files are being created. Stop and quit?
 What has been written so far stays.</translation>
+    </message>
+    <message>
+        <source>参照…</source>
+        <translation>Browse…</translation>
+    </message>
+    <message>
+        <source>進捗の詳細</source>
+        <translation>Progress details</translation>
     </message>
 </context>
 <context>

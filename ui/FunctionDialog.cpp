@@ -42,14 +42,14 @@ inline constexpr std::array<const char*, padmill::kCharTableSize> kCharBoxNames 
     "CheckBox_TILD",
 };
 
-struct SpecialCaption {
+struct CharacterText {
     uint8_t code;
     const char* caption;
 };
 
 // Boxes whose caption is not their character alone; "&&" shows one ampersand. The captions are
 // translated as the dialog's own texts.
-inline constexpr std::array<SpecialCaption, 10> kSpecialCaptions = {{
+inline constexpr std::array<CharacterText, 10> kCharacterTexts = {{
     {9, QT_TRANSLATE_NOOP("TFunctionDlg", "水平タブ")},
     {10, QT_TRANSLATE_NOOP("TFunctionDlg", "改行/復帰")},
     {32, QT_TRANSLATE_NOOP("TFunctionDlg", "空白文字")},
@@ -62,13 +62,51 @@ inline constexpr std::array<SpecialCaption, 10> kSpecialCaptions = {{
     {';', QT_TRANSLATE_NOOP("TFunctionDlg", ";(セミコロン)")},
 }};
 
-QString CaptionOf(uint8_t code) {
-    for (const SpecialCaption& special : kSpecialCaptions) {
+// What a screen reader says for the boxes whose caption is a sign alone, which it would read as
+// nothing or as a bare symbol.
+inline constexpr std::array<CharacterText, 26> kSpokenNames = {{
+    {'!', QT_TRANSLATE_NOOP("TFunctionDlg", "感嘆符")},
+    {'"', QT_TRANSLATE_NOOP("TFunctionDlg", "二重引用符")},
+    {'#', QT_TRANSLATE_NOOP("TFunctionDlg", "シャープ")},
+    {'$', QT_TRANSLATE_NOOP("TFunctionDlg", "ドル記号")},
+    {'%', QT_TRANSLATE_NOOP("TFunctionDlg", "パーセント記号")},
+    {'&', QT_TRANSLATE_NOOP("TFunctionDlg", "アンパサンド")},
+    {'(', QT_TRANSLATE_NOOP("TFunctionDlg", "左丸括弧")},
+    {')', QT_TRANSLATE_NOOP("TFunctionDlg", "右丸括弧")},
+    {'*', QT_TRANSLATE_NOOP("TFunctionDlg", "アスタリスク")},
+    {'+', QT_TRANSLATE_NOOP("TFunctionDlg", "プラス記号")},
+    {'/', QT_TRANSLATE_NOOP("TFunctionDlg", "スラッシュ")},
+    {'<', QT_TRANSLATE_NOOP("TFunctionDlg", "小なり記号")},
+    {'=', QT_TRANSLATE_NOOP("TFunctionDlg", "等号")},
+    {'>', QT_TRANSLATE_NOOP("TFunctionDlg", "大なり記号")},
+    {'?', QT_TRANSLATE_NOOP("TFunctionDlg", "疑問符")},
+    {'@', QT_TRANSLATE_NOOP("TFunctionDlg", "アットマーク")},
+    {'[', QT_TRANSLATE_NOOP("TFunctionDlg", "左角括弧")},
+    {'\\', QT_TRANSLATE_NOOP("TFunctionDlg", "バックスラッシュ")},
+    {']', QT_TRANSLATE_NOOP("TFunctionDlg", "右角括弧")},
+    {'^', QT_TRANSLATE_NOOP("TFunctionDlg", "キャレット")},
+    {'_', QT_TRANSLATE_NOOP("TFunctionDlg", "アンダースコア")},
+    {'`', QT_TRANSLATE_NOOP("TFunctionDlg", "バッククォート")},
+    {'{', QT_TRANSLATE_NOOP("TFunctionDlg", "左波括弧")},
+    {'|', QT_TRANSLATE_NOOP("TFunctionDlg", "縦線")},
+    {'}', QT_TRANSLATE_NOOP("TFunctionDlg", "右波括弧")},
+    {'~', QT_TRANSLATE_NOOP("TFunctionDlg", "チルダ")},
+}};
+
+// The translated text of code in table, or nothing.
+template <size_t kSize>
+QString TextOf(const std::array<CharacterText, kSize>& table, uint8_t code) {
+    for (const CharacterText& special : table) {
         if (special.code == code) {
             return TFunctionDlg::tr(special.caption);
         }
     }
-    return QString(QLatin1Char(static_cast<char>(code)));
+    return {};
+}
+
+QString CaptionOf(uint8_t code) {
+    const QString special = TextOf(kCharacterTexts, code);
+    return special.isEmpty() ? QString(QLatin1Char(static_cast<char>(code))) : special;
 }
 
 QPushButton* PlainButton(const QString& caption, const char* name, QWidget* parent) {
@@ -98,8 +136,10 @@ void TFunctionDlg::BuildControls() {
     auto* grid = new QGridLayout(GroupBox_ASCII);
     grid->setVerticalSpacing(0);
     for (int i = 0; i < padmill::kCharTableSize; ++i) {
-        auto* box = new QCheckBox(CaptionOf(info.GetCharTable()[i].code), GroupBox_ASCII);
+        const uint8_t code = info.GetCharTable()[i].code;
+        auto* box = new QCheckBox(CaptionOf(code), GroupBox_ASCII);
         box->setObjectName(QString::fromLatin1(kCharBoxNames[i]));
+        box->setAccessibleName(TextOf(kSpokenNames, code));
         grid->addWidget(box, i % kRowsPerColumn, i / kRowsPerColumn);
     }
     auto* row = new QHBoxLayout(this);
@@ -122,6 +162,7 @@ QWidget* TFunctionDlg::BuildOptionColumn() {
     GroupBox_RONDOM_WRITE->setObjectName(QStringLiteral("GroupBox_RONDOM_WRITE"));
     CheckBox_RONDOM_WRITE = new QCheckBox(QStringLiteral("ON"), GroupBox_RONDOM_WRITE);
     CheckBox_RONDOM_WRITE->setObjectName(QStringLiteral("CheckBox_RONDOM_WRITE"));
+    CheckBox_RONDOM_WRITE->setAccessibleName(GroupBox_RONDOM_WRITE->title());  // not a bare "ON"
     (new QVBoxLayout(GroupBox_RONDOM_WRITE))->addWidget(CheckBox_RONDOM_WRITE);
 
     GroupBox_BYTE_FORMAT_CODE = new QGroupBox(tr("バイトフォーマットコード"), options);

@@ -1,9 +1,13 @@
 #include "MessageBox.h"
 
+#include <QEventLoop>
 #include <QGridLayout>
 #include <QScreen>
 #include <QSpacerItem>
+#include <QTimer>
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace padmill {
 
@@ -34,15 +38,58 @@ void KeepWideEnough(QMessageBox& box) {
 
 inline constexpr const char* kCaption = "Vellox";
 
-// The seam's state: the answer given in advance and the boxes asked for.
+// An answer given in advance; a held one keeps its box open for a while first.
+struct AnswerInAdvance {
+    QMessageBox::StandardButton answer;
+    std::chrono::milliseconds heldOpenFor{0};
+};
+
+// The seam's state: the answers given in advance, the boxes asked for, and how to close the open
+// question about a run.
 struct MessageBoxSeam {
-    std::deque<QMessageBox::StandardButton> answers;
+    std::deque<AnswerInAdvance> answers;
     std::vector<MessageBoxRecord> shown;
+    bool nextIsRunQuestion = false;
+    std::function<void()> closeRunQuestion;
+    bool runQuestionWithdrawn = false;
 };
 
 MessageBoxSeam& Seam() {
     static MessageBoxSeam seam;
     return seam;
+}
+
+// While the box opening now is the question about a run, closing tells WithdrawRunQuestion how to
+// close it; a box shown on top of it does not take its place.
+class RunQuestionOpen {
+public:
+    RunQuestionOpen(MessageBoxSeam& seam, bool isRunQuestion, std::function<void()> closing)
+        : seam(seam), isRunQuestion(isRunQuestion) {
+        if (isRunQuestion) {
+            seam.closeRunQuestion = std::move(closing);
+        }
+    }
+    ~RunQuestionOpen() {
+        if (isRunQuestion) {
+            seam.closeRunQuestion = nullptr;
+        }
+    }
+    RunQuestionOpen(const RunQuestionOpen&) = delete;
+    RunQuestionOpen& operator=(const RunQuestionOpen&) = delete;
+
+private:
+    MessageBoxSeam& seam;
+    const bool isRunQuestion;
+};
+
+// A box answered in advance and held open serves events as a shown one would.
+QMessageBox::StandardButton HoldOpen(MessageBoxSeam& seam, bool isRunQuestion,
+                                     const AnswerInAdvance& answer) {
+    QEventLoop open;
+    const RunQuestionOpen question(seam, isRunQuestion, [&open] { open.quit(); });
+    QTimer::singleShot(answer.heldOpenFor, &open, &QEventLoop::quit);
+    open.exec();
+    return answer.answer;
 }
 
 }  // namespace
@@ -53,10 +100,11 @@ QMessageBox::StandardButton MessageBox::Show(QWidget* parent, const QString& cap
                                              const QString& informativeText) {
     MessageBoxSeam& seam = Seam();
     seam.shown.push_back({caption, text, informativeText, icon, buttons, defaultButton});
+    const bool isRunQuestion = std::exchange(seam.nextIsRunQuestion, false);
     if (!seam.answers.empty()) {
-        const QMessageBox::StandardButton answer = seam.answers.front();
+        const AnswerInAdvance answer = seam.answers.front();
         seam.answers.pop_front();
-        return answer;
+        return answer.heldOpenFor.count() > 0 ? HoldOpen(seam, isRunQuestion, answer) : answer.answer;
     }
     QMessageBox box(icon, caption, text, buttons, parent);
     if (defaultButton != QMessageBox::NoButton) {
@@ -65,6 +113,7 @@ QMessageBox::StandardButton MessageBox::Show(QWidget* parent, const QString& cap
     box.setInformativeText(informativeText);
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     KeepWideEnough(box);
+    const RunQuestionOpen question(seam, isRunQuestion, [&box] { box.done(QMessageBox::NoButton); });
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 
@@ -82,13 +131,33 @@ bool MessageBox::AskToGoOn(QWidget* parent, const QString& text) {
                 QMessageBox::No) == QMessageBox::Yes;
 }
 
-bool MessageBox::Ask(QWidget* parent, const QString& text) {
-    return Show(parent, kCaption, text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
-                QMessageBox::No) == QMessageBox::Yes;
+MessageBox::RunAnswer MessageBox::AskAboutRun(QWidget* parent, const QString& text) {
+    MessageBoxSeam& seam = Seam();
+    seam.nextIsRunQuestion = true;
+    seam.runQuestionWithdrawn = false;
+    const bool yes = Show(parent, kCaption, text, QMessageBox::Question, QMessageBox::Yes | QMessageBox::No,
+                          QMessageBox::No) == QMessageBox::Yes;
+    if (seam.runQuestionWithdrawn) {
+        seam.runQuestionWithdrawn = false;
+        return RunAnswer::kWithdrawn;
+    }
+    return yes ? RunAnswer::kYes : RunAnswer::kNo;
+}
+
+void MessageBox::WithdrawRunQuestion() {
+    MessageBoxSeam& seam = Seam();
+    if (seam.closeRunQuestion) {
+        seam.runQuestionWithdrawn = true;
+        std::exchange(seam.closeRunQuestion, nullptr)();
+    }
 }
 
 void MessageBox::setNextAnswer(QMessageBox::StandardButton answer) {
-    Seam().answers.push_back(answer);
+    Seam().answers.push_back({answer});
+}
+
+void MessageBox::holdNextBoxOpen(std::chrono::milliseconds openFor, QMessageBox::StandardButton answer) {
+    Seam().answers.push_back({answer, openFor});
 }
 
 const std::vector<MessageBoxRecord>& MessageBox::shownBoxes() {

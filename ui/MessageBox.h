@@ -2,6 +2,7 @@
 
 #include <QMessageBox>
 #include <QString>
+#include <chrono>
 #include <deque>
 #include <vector>
 
@@ -37,13 +38,20 @@ public:
     // A question whether to go on: caption "Vellox", a warning icon, Yes and No with No the
     // default. True for Yes.
     static bool AskToGoOn(QWidget* parent, const QString& text);
-    // A question whether to do something: caption "Vellox", a question icon, Yes and No with No
-    // the default. True for Yes.
-    static bool Ask(QWidget* parent, const QString& text);
+    // What became of a question about a run.
+    enum class RunAnswer { kYes, kNo, kWithdrawn };
+    // A question about the run that goes: caption "Vellox", a question icon, Yes and No with No
+    // the default. When the run ends while it is open, WithdrawRunQuestion closes it unanswered.
+    static RunAnswer AskAboutRun(QWidget* parent, const QString& text);
+    // The run has ended: an open question about it is closed, since there is nothing left to ask.
+    static void WithdrawRunQuestion();
 
     // The next box not yet answered in advance returns answer at once without being shown;
     // answers given in advance are used in the order given.
     static void setNextAnswer(QMessageBox::StandardButton answer);
+    // The next box not yet answered in advance is not shown but stays open, serving events as a
+    // shown box does, until it is withdrawn or openFor has passed; then it returns answer.
+    static void holdNextBoxOpen(std::chrono::milliseconds openFor, QMessageBox::StandardButton answer);
     // The boxes asked for so far, shown or answered in advance.
     static const std::vector<MessageBoxRecord>& shownBoxes();
     static void clearShownBoxes();

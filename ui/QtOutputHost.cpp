@@ -94,7 +94,9 @@ void QtOutputHost::ShowClosingMessage(RunOutcome outcome) {
     boxClosed.wait();
 }
 
+// A question about the run, such as whether to quit, goes before the message that the run has ended.
 void QtOutputHost::ShowClosingBox(const QString& text, const QString& details) {
+    MessageBox::WithdrawRunQuestion();
     if (!closingSilently) {
         MessageBox::ShowNotice(&window, text, details);
     }

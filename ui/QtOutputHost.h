@@ -17,7 +17,8 @@ namespace padmill {
 // button and no icon. Progress requests are merged so that a fast run cannot flood
 // the event queue; the last one is always shown, and before any later request. The closing message
 // is a box modal to the window, with what happened to the files below it (why a run failed, the
-// files a cancelled or failed run leaves), and the worker waits until it is closed.
+// files a cancelled or failed run leaves), and the worker waits until it is closed; a question
+// about the run still open (whether to quit) goes first.
 //
 // Lives as long as its window, which must not be destroyed while a run is in progress.
 class QtOutputHost final : public OutputHost {

@@ -124,6 +124,7 @@ void TMainDialog::BuildControls() {
     Edit_OUTPUT->setMinimumWidth(400);
     Button_OUTPUT = Named(new QPushButton(QStringLiteral("..."), GroupBox_OUTPUT), "Button_OUTPUT");
     Button_OUTPUT->setFixedWidth(36);
+    Button_OUTPUT->setAccessibleName(tr("参照…"));  // a screen reader would say the dots
     auto* pathRow = new QHBoxLayout(GroupBox_OUTPUT);
     pathRow->addWidget(Edit_OUTPUT);
     pathRow->addWidget(Button_OUTPUT);
@@ -139,6 +140,7 @@ void TMainDialog::BuildControls() {
     for (int count = 1; count <= 10; ++count) {
         ComboBox_OUTPUT_FILE_NUM->addItem(QString::number(count));
     }
+    ComboBox_OUTPUT_FILE_NUM->setAccessibleName(GroupBox_OUTPUT_FILE_NUM->title());  // not the count alone
     (new QVBoxLayout(GroupBox_OUTPUT_FILE_NUM))->addWidget(ComboBox_OUTPUT_FILE_NUM);
 
     GroupBox_OUT_SIZE = Named(new QGroupBox(tr("出力サイズ"), client), "GroupBox_OUT_SIZE");
@@ -161,12 +163,14 @@ void TMainDialog::BuildControls() {
     Label_PROGRESS = Named(new QLabel(client), "Label_PROGRESS");
     Label_PROGRESS_DETAIL = Named(new QLabel(client), "Label_PROGRESS_DETAIL");
     Label_PROGRESS_DETAIL->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label_PROGRESS_DETAIL->setAccessibleName(tr("進捗の詳細"));
     Label_PROGRESS_DETAIL->setMinimumWidth(
         Label_PROGRESS_DETAIL->fontMetrics().horizontalAdvance(WidestProgressDetail()));
     ProgressBar_WRITE_PROCESS = Named(new QProgressBar(client), "ProgressBar_WRITE_PROCESS");
     ProgressBar_WRITE_PROCESS->setRange(0, 100);
     ProgressBar_WRITE_PROCESS->setValue(0);
     ProgressBar_WRITE_PROCESS->setTextVisible(false);
+    ProgressBar_WRITE_PROCESS->setAccessibleName(Label_PROGRESS_CAPTION->text());
     ShowAsTrack(ProgressBar_WRITE_PROCESS);
 
     // Cancel lies exactly over Start: both share one cell, and only one is ever visible.
@@ -239,9 +243,15 @@ void TMainDialog::ShowProgressDetail(int32_t total, int32_t done) {
     }
     runShown->detailShown = now;
     const double seconds = std::chrono::duration<double>(now - runShown->start).count();
-    Label_PROGRESS_DETAIL->setText(FromUtf8(padmill::ProgressDetailText(
+    ShowDetailLine(FromUtf8(padmill::ProgressDetailText(
         padmill::EstimateProgress(total, done, seconds, runShown->bytes),
         padmill::FileBeingWritten(total, done, runShown->fileCount), runShown->fileCount)));
+}
+
+// A screen reader says the line's name, and reads what it shows as its description.
+void TMainDialog::ShowDetailLine(const QString& text) {
+    Label_PROGRESS_DETAIL->setText(text);
+    Label_PROGRESS_DETAIL->setAccessibleDescription(text);
 }
 
 void TMainDialog::SetInputEnabled(bool enabled) {
@@ -262,7 +272,7 @@ void TMainDialog::SetInputEnabled(bool enabled) {
     if (enabled) {
         // What is left and how fast tell only of a run that goes; the percentage stays.
         runShown.reset();
-        Label_PROGRESS_DETAIL->clear();
+        ShowDetailLine(QString());
     }
 }
 
@@ -361,10 +371,15 @@ void TMainDialog::closeEvent(QCloseEvent* event) {
     event->setAccepted(quit);
 }
 
+// A run that ends while the question is open takes the question away; the user had asked to
+// quit, so the window closes once the closing message is confirmed.
 bool TMainDialog::StopRunToQuit() {
-    return !host.RunInProgress() ||
-           padmill::MessageBox::Ask(this, tr("ファイルを作成中です。作成を中止して終了しますか？\n"
-                                             "書き込んだところまでのファイルは残ります。"));
+    if (!host.RunInProgress()) {
+        return true;
+    }
+    return padmill::MessageBox::AskAboutRun(this, tr("ファイルを作成中です。作成を中止して終了しますか？\n"
+                                                     "書き込んだところまでのファイルは残ります。")) !=
+           padmill::MessageBox::RunAnswer::kNo;
 }
 
 // The worker must finish its closing requests before the window goes: it is cancelled between

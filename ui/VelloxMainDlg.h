@@ -91,6 +91,7 @@ private:
     // True when the window may close: no run goes, or the user chose to stop it and quit.
     bool StopRunToQuit();
     void ShowProgressDetail(int32_t total, int32_t done);
+    void ShowDetailLine(const QString& text);
 
     // The run whose progress the detail line tells; its clock starts when it is accepted.
     struct RunShown {

@@ -3,6 +3,7 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -58,6 +59,7 @@ private slots:
     void closingMessagesTellWhatHappened();
     void closingDuringRunAsksFirst_data();
     void closingDuringRunAsksFirst();
+    void runEndingUnderTheQuitQuestionTakesItAway();
     void setInputEnabled_data();
     void setInputEnabled();
     void showProgress_data();
@@ -435,6 +437,22 @@ void MainDialogTest::closingDuringRunAsksFirst() {
     QCOMPARE(written % 1048576, qint64{0});
 }
 
+// The run ends (here it is cancelled from behind the box) while the quit question is open: the
+// question goes, the closing message is shown alone, and the window closes once it is confirmed.
+void MainDialogTest::runEndingUnderTheQuitQuestionTakesItAway() {
+    StartLongRun(QStringLiteral("50"), 3);
+    QTimer::singleShot(100, window.get(), [this] { window->Button_CANCELClick(); });
+    MessageBox::holdNextBoxOpen(std::chrono::seconds(10), QMessageBox::No);
+    MessageBox::setNextAnswer(QMessageBox::Ok);
+    window->close();
+    const std::vector<padmill::MessageBoxRecord>& boxes = MessageBox::shownBoxes();
+    QCOMPARE(boxes.size(), size_t{2});
+    QCOMPARE(boxes[0].icon, QMessageBox::Question);
+    QCOMPARE(boxes[1].text, QString::fromUtf8("キャンセルしました"));
+    QVERIFY(!window->isVisible());
+    QVERIFY(RunHasEnded(*window));
+}
+
 void MainDialogTest::setInputEnabled_data() {
     QTest::addColumn<bool>("enabled");
     QTest::addRow("locked") << false;
@@ -524,6 +542,16 @@ void MainDialogTest::helpShowsTheManual() {
     QVERIFY(help->isVisible());
     QCOMPARE(help->windowTitle(), QStringLiteral("Padmill マニュアル"));
     QVERIFY(help->Browser->toPlainText().contains(QStringLiteral("ファイル出力開始")));
+    // Japanese runs on without spaces: a line of the source that wraps between two Japanese
+    // characters must not show as a gap.
+    const QString japanese = QStringLiteral("[\\x{3000}-\\x{30FF}\\x{4E00}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]");
+    const QRegularExpression gap(japanese + QStringLiteral("[ \\t\\x{00A0}\\x{2028}]+") + japanese);
+    const QString rendered = help->Browser->toPlainText();
+    for (QRegularExpressionMatchIterator found = gap.globalMatch(rendered); found.hasNext();) {
+        const QRegularExpressionMatch match = found.next();
+        QFAIL(qPrintable(QStringLiteral("a space between Japanese characters: ") +
+                         rendered.mid(match.capturedStart() - 10, match.capturedLength() + 20)));
+    }
     QVERIFY(MessageBox::shownBoxes().empty());
     window->C1->trigger();
     QCOMPARE(window->findChildren<padmill::HelpWindow*>().size(), 1);
