@@ -196,7 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 // A reader of standard output that went away ends the run as SIGPIPE ends a generator in a pipe,
-// status 141 and no word, but by its own hand; a closed standard output fails the run: exit 1 with
+// status 141 and no further word, but by its own hand, whether the output is the content, the
+// closing message or the checksums; a closed standard output fails the run: exit 1 with
 // the write-failure message and the reason.
 TEST_F(ScriptUse, AStandardOutputThatCannotBeWrittenFailsTheRun) {
     for (const bool quiet : {true, false}) {
@@ -219,6 +220,12 @@ TEST_F(ScriptUse, AStandardOutputThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(goneForMessage.exitCode, 141);
     EXPECT_EQ(goneForMessage.err, "");
     EXPECT_EQ(ReadBytes(dir.File("work/other.txt")).size(), 1024u);
+
+    const CliResult goneForChecksum =
+        RunIn({"summed.txt", "--checksum", "sha256"}, {.stdoutReaderGone = true});
+    EXPECT_EQ(goneForChecksum.exitCode, 141);
+    EXPECT_EQ(goneForChecksum.err, Line(ClosingMessageText(RunOutcome::kCreated)));
+    EXPECT_EQ(ReadBytes(dir.File("work/summed.txt")).size(), 1024u);
 }
 
 class Checksum : public ScriptUse, public ::testing::WithParamInterface<std::string> {};

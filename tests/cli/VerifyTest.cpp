@@ -151,7 +151,12 @@ INSTANTIATE_TEST_SUITE_P(
         VerifyCase{"CountingKilo1000", {"-m", "binary", "-k", "1000", "-s", "2500", "-u", "kbyte"}, {}},
         VerifyCase{"RandomTextKilo1000", {"-r", "-S", "3", "-k", "1000", "-s", "1003", "-u", "kbyte"}, {}},
         VerifyCase{"ByteFormat", {"-m", "byte", "-b", "7F", "-s", "3", "-u", "mbyte"}, {}},
+        VerifyCase{"ByteFormatAskedRandomNeedsNoSeed",
+                   {"-m", "byte", "-b", "7F", "-r", "-s", "3", "-u", "mbyte"},
+                   {}},
         VerifyCase{"SeveralFilesOfARandomRun", Joined(kRandomBinary, {"-n", "3"}), {}},
+        VerifyCase{
+            "FirstOfSeveralFilesDiffers", Joined(kRandomBinary, {"-n", "3"}), {}, Change::kFlipFirstByte},
         VerifyCase{"FlippedByteInTheFirstBlock", kRandomBinary, {}, Change::kFlipFirstByte},
         VerifyCase{"FlippedByteInTheMiddleBlock", kRandomBinary, {}, Change::kFlipMiddleByte},
         VerifyCase{"FlippedByteInTheLastBlock", kRandomBinary, {}, Change::kFlipLastByte},

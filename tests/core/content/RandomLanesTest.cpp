@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -7,6 +10,7 @@
 #include "content/DrawTeam.h"
 #include "content/RandomLanes.h"
 #include "content/RandomLanesKernels.h"
+#include "platform/Processors.h"
 
 // Every way of drawing many values at once against single steps of the generator, from states
 // where the lanes wrap around, over counts that end inside a lane group and across several: each
@@ -270,6 +274,52 @@ TEST(ShareTrialTest, KeepsToTheQuickerWayAndTriesAgain) {
             trial.Record(shared == c.keepsShared ? 2.0 : 1.0);
         }
         EXPECT_EQ(trial.NextShared(), !c.keepsShared) << c.name;
+    }
+}
+
+// PADMILL_THREADS set for the life of the object, and put back as it was.
+class ThreadsVariable {
+public:
+    explicit ThreadsVariable(const char* value) {
+        if (const char* was = std::getenv(kName)) {
+            before = was;
+        }
+        Set(value);
+    }
+    ~ThreadsVariable() { Set(before ? before->c_str() : nullptr); }
+    ThreadsVariable(const ThreadsVariable&) = delete;
+    ThreadsVariable& operator=(const ThreadsVariable&) = delete;
+
+private:
+    static constexpr const char* kName = "PADMILL_THREADS";
+    static void Set(const char* value) {
+#ifdef _WIN32
+        _putenv_s(kName, value ? value : "");
+#else
+        value ? setenv(kName, value, 1) : unsetenv(kName);
+#endif
+    }
+    std::optional<std::string> before;
+};
+
+// The team's size: a request first, then PADMILL_THREADS where it is a whole number from 1 on,
+// then the processors; never more than the team can have.
+TEST(DrawThreadsTest, RequestThenVariableThenProcessors) {
+    const uint32_t processors = std::min(UsableProcessors(), DrawTeam::kMostThreads);
+    struct Case {
+        const char* variable;
+        uint32_t requested;
+        uint32_t threads;
+    };
+    for (const Case& c : std::vector<Case>{{"3", 0, 3},
+                                           {"3", 5, 5},
+                                           {"40", 0, DrawTeam::kMostThreads},
+                                           {"0", 0, processors},
+                                           {"x", 0, processors},
+                                           {"", 0, processors}}) {
+        const ThreadsVariable variable(c.variable);
+        EXPECT_EQ(DrawThreads(c.requested), c.threads)
+            << "PADMILL_THREADS=\"" << c.variable << "\", requested " << c.requested;
     }
 }
 

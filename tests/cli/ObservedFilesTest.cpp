@@ -1,0 +1,54 @@
+// The observer between the worker and its files: what it counts as a finished file.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Digest.h"
+#include "ObservedFiles.h"
+#include "support/MemoryFiles.h"
+
+namespace padmill::test {
+namespace {
+
+std::string HexOf(const std::vector<uint8_t>& bytes) {
+    Digest digest(ChecksumKind::kSha256);
+    digest.Add(bytes.data(), bytes.size());
+    return digest.Hex();
+}
+
+// A write refused around the page cache and made again through it leaves a whole file: it is
+// reported finished, with every byte counted once in its size and its checksum. A buffered write
+// that falls short is a fault, and the file is not reported.
+TEST(ObservedFilesTest, ADirectWriteMadeAgainThroughTheCacheIsNoFault) {
+    if (!ChecksumsUnavailableReason().empty()) {
+        GTEST_SKIP() << ChecksumsUnavailableReason();
+    }
+    const std::vector<uint8_t> block(2 * kDirectAlignment, 'x');
+    MemoryFiles files(DirectSupport::FailsWrites);
+    std::vector<FinishedFile> reported;
+    ObservedFiles observed(files, ChecksumKind::kSha256,
+                           [&reported](const FinishedFile& file) { reported.push_back(file); });
+
+    std::error_code error;
+    std::unique_ptr<WritableFile> retried = observed.CreateNew("retried", error);
+    ASSERT_TRUE(retried) << error.message();
+    ASSERT_TRUE(retried->SetDirect(true));
+    ASSERT_LT(retried->Write(block.data(), block.size()), block.size());
+    ASSERT_TRUE(retried->SetDirect(false));
+    ASSERT_EQ(retried->Write(block.data(), block.size()), block.size());
+    ASSERT_TRUE(retried->Close());
+
+    files.FailWrite(2, 100);
+    std::unique_ptr<WritableFile> shortWritten = observed.CreateNew("short", error);
+    ASSERT_TRUE(shortWritten) << error.message();
+    ASSERT_EQ(shortWritten->Write(block.data(), block.size()), 100u);
+    ASSERT_TRUE(shortWritten->Close());
+
+    const std::vector<FinishedFile> expected{{"retried", block.size(), HexOf(block)}};
+    EXPECT_EQ(reported, expected);
+    EXPECT_EQ(observed.Finished(), expected);
+}
+
+}  // namespace
+}  // namespace padmill::test
