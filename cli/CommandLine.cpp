@@ -74,7 +74,8 @@ const char* const kFooter =
     "  2    the input was refused, an option is bad, or the file system looks too small (see --force)\n"
     "  130  cancelled by Ctrl-C (SIGINT) or SIGTERM\n"
     "  141  the reader of standard output went away (as for SIGPIPE; no message)\n"
-    "With --verify: 0 every file matches, 1 a file differs or cannot be read, 2 and 130 as above.\n";
+    "With --verify: 0 every file matches, 1 a file differs or cannot be read, 2 as above or when the\n"
+    "verdicts cannot be written to standard output, 130 and 141 as above.\n";
 
 template <typename Value>
 std::optional<Value> LookUpChoice(const std::vector<Choice<Value>>& choices, const std::string& text) {
@@ -252,8 +253,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
               "run, computed while writing (with --verify, of the bytes read): sha256, md5 or sha1");
     app.add_flag("--verify", options.verify,
                  "read the files the same options made (PATH - reads standard input) and compare them with "
-                 "the content made again, one line a file: \"NAME: OK\" or where they differ; random "
-                 "content needs the --seed of the run that made it");
+                 "the content made again, one line a file: \"NAME: OK\" or where they differ (the first byte "
+                 "is byte 1, as cmp counts); random content needs the --seed of the run that made it");
     app.add_flag("--force", options.force,
                  "write even when the file system has too little free space or too small a file-size limit");
     AddWriteOptions(app, options.write);

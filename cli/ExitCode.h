@@ -15,7 +15,8 @@ enum ExitCode : int {
     kExitReaderGone = 141,
     // --verify
     kExitAllMatch = 0,
-    kExitMismatch = 1,  // a file differs or cannot be read
+    kExitMismatch = 1,      // a file differs or cannot be read
+    kExitReportFailed = 2,  // the verdicts could not be written
 };
 
 // The exit status of a run that ended so.

@@ -70,7 +70,7 @@ public:
             progress->Finish();
         }
         if (!options.quiet || check.verdict != FileVerdict::kMatches) {
-            out << FileCheckLine(check, name) << std::endl;
+            Report(FileCheckLine(check, name) + '\n');
         }
         if (digest && check.verdict != FileVerdict::kUnreadable) {
             checksums.push_back(digest->Hex() + "  " + name);
@@ -85,17 +85,21 @@ public:
         }
     }
 
+    // A report that can no longer be written stops the check too: nothing more it finds can be told.
     bool StopRequested() override {
         stopped = stopped || StopSignals::TakeRequest();
-        return stopped;
+        return stopped || reportError;
     }
 
     bool AllMatch() const { return allMatch; }
+    // Why the report could not be written, if it could not.
+    std::error_code ReportError() const { return reportError; }
     void PrintChecksums() {
+        std::string lines;
         for (const std::string& line : checksums) {
-            out << line << '\n';
+            lines += line + '\n';
         }
-        out.flush();
+        Report(lines);
     }
     void EndProgress() {
         if (progress) {
@@ -104,6 +108,18 @@ public:
     }
 
 private:
+    // Writes text on out at once, so that a full disk or a closed output is seen where it happens.
+    void Report(const std::string& text) {
+        if (reportError) {
+            return;
+        }
+        errno = 0;
+        out << text << std::flush;
+        if (!out) {
+            reportError = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+        }
+    }
+
     void StartDigest() {
         if (options.checksum == ChecksumKind::kNone) {
             return;
@@ -120,6 +136,7 @@ private:
     const std::unique_ptr<ProgressLine> progress;
     std::unique_ptr<Digest> digest;
     std::vector<std::string> checksums;
+    std::error_code reportError;
     bool allMatch = true;
     bool stopped = false;
 };
@@ -132,6 +149,15 @@ StartDecision CheckVerifyInput(VelloxCommonInfo& info, const CliOptions& options
                                      : CheckExistingFilesInput(info, input);
 }
 
+// A verdict that cannot be told is no verdict: the reason on err, unless the reader went away.
+int ReportFailed(std::error_code error, std::ostream& err) {
+    if (ReaderGone(error)) {
+        return kExitReaderGone;
+    }
+    err << FailureReasonLine(kStandardOutputPath, error) << std::endl;
+    return kExitReportFailed;
+}
+
 }  // namespace
 
 std::string FileCheckLine(const FileCheck& check, const std::string& name) {
@@ -141,7 +167,8 @@ std::string FileCheckLine(const FileCheck& check, const std::string& name) {
         case FileVerdict::kDiffers:
             return WithArguments(
                 Translate("padmill-cli", "%1: %2バイト目が違います（期待値 0x%3、実際 0x%4）"),
-                {name, std::to_string(check.offset), HexByte(check.expected), HexByte(check.found)});
+                // Numbered as cmp numbers bytes: the first is byte 1.
+                {name, std::to_string(check.offset + 1), HexByte(check.expected), HexByte(check.found)});
         case FileVerdict::kWrongSize:
             return WithArguments(Translate("padmill-cli", "%1: %2バイトあります（期待値 %3バイト）"),
                                  {name, std::to_string(check.bytes), std::to_string(check.expectedBytes)});
@@ -189,12 +216,20 @@ int VerifyFiles(VelloxCommonInfo& info, const CliOptions& options, const OutputT
     FileOpener& files =
         target.IsStandardOutput() ? static_cast<FileOpener&>(standardInput) : DiskFilesToRead();
     const StopSignals signals(wake.WriteEnd());
-    if (!CheckRunContent(info, request, files, console, options.checksum != ChecksumKind::kNone)) {
+    const bool checked =
+        CheckRunContent(info, request, files, console, options.checksum != ChecksumKind::kNone);
+    if (checked) {
+        console.PrintChecksums();
+    }
+    if (const std::error_code error = console.ReportError()) {
+        console.EndProgress();
+        return ReportFailed(error, err);
+    }
+    if (!checked) {
         console.EndProgress();
         err << ClosingMessageText(RunOutcome::kCancelled) << std::endl;
         return kExitCancelled;
     }
-    console.PrintChecksums();
     return console.AllMatch() ? kExitAllMatch : kExitMismatch;
 }
 

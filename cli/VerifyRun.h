@@ -11,7 +11,8 @@
 namespace padmill {
 
 // The line of one file's verdict on standard output: "NAME: OK", "NAME: differs at byte N
-// (expected 0xAB, found 0xCD)", "NAME: N bytes, expected M", or the reason a file cannot be read.
+// (expected 0xAB, found 0xCD)" with the first byte numbered 1, "NAME: N bytes, expected M", or the
+// reason a file cannot be read.
 std::string FileCheckLine(const FileCheck& check, const std::string& name);
 // Standard input holds one file: --count above 1 with PATH - is refused.
 std::string OneFileFromInputMessage();
@@ -22,7 +23,8 @@ std::string VerifyNeedsSeedMessage();
 // them with freshly made content; info holds the run's settings and seed. One line a file on out
 // (only the failed ones when quiet), then the checksums of what was read when asked; refusals and
 // the progress line on err. Returns the exit status: 0 all match, 1 any differs or cannot be read,
-// 2 refused, 130 stopped by Ctrl-C or SIGTERM.
+// 2 refused or the report could not be written, 130 stopped by Ctrl-C or SIGTERM, 141 the reader
+// of out went away.
 int VerifyFiles(VelloxCommonInfo& info, const CliOptions& options, const OutputTarget& target,
                 std::ostream& out, std::ostream& err, bool progressBar);
 

@@ -20,9 +20,11 @@ struct CliResult {
 struct ChildSetup {
     std::optional<unsigned long> fileSizeLimit{};  // bytes, as `ulimit -f` sets one
     std::string workingDirectory{};                // empty: the test's own
-    // Standard output: a pipe whose reader has gone, or closed altogether; otherwise caught.
+    // Standard output: a pipe whose reader has gone, closed altogether, or (POSIX) a device that
+    // is always full; otherwise caught.
     bool stdoutReaderGone = false;
     bool stdoutClosed = false;
+    bool stdoutFull = false;
     // The child's language variables (LANG, LANGUAGE, LC_ALL, LC_MESSAGES), each "NAME=value";
     // the test's own are never passed on, so that none means the C locale.
     std::vector<std::string> locale{};

@@ -77,6 +77,7 @@ CliProcess::CliProcess(const std::vector<std::string>& arguments, const ChildSet
     pid = ::fork();
     if (pid == 0) {
         const int out = setup.stdoutReaderGone ? goneReader[1]
+                        : setup.stdoutFull     ? ::open("/dev/full", O_WRONLY)
                                                : ::open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (out < 0 || err < 0 || ::dup2(out, STDOUT_FILENO) < 0 || ::dup2(err, STDERR_FILENO) < 0 ||

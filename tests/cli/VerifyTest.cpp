@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CliProcess.h"
+#include "ConsoleHost.h"
 #include "Messages.h"
 #include "VerifyRun.h"
 #include "platform/ReadableFile.h"
@@ -196,6 +198,65 @@ TEST_F(VerifyUse, QuietTellsOnlyFailuresAndRandomContentNeedsTheSeed) {
     const CliResult severalFromInput = Run({"--verify", "-n", "2", "-"});
     EXPECT_EQ(severalFromInput.exitCode, 2);
     EXPECT_EQ(severalFromInput.err, Line(OneFileFromInputMessage()));
+}
+
+// The differing byte is numbered as cmp numbers it, the first being byte 1, and the line tells the
+// expected byte before the one found, in either language.
+TEST_F(VerifyUse, ADifferingByteIsNumberedFromOne) {
+    ASSERT_EQ(Run({"f.txt", "-q", "-s", "5000"}).exitCode, 0);
+    std::string bytes = ReadBytes(dir.File("f.txt"));
+    ASSERT_EQ(bytes[2], '\x20');
+    bytes[2] = 'X';
+    WriteBytes(dir.File("f.txt"), bytes);
+    const std::vector<std::pair<std::string, std::string>> languages{
+        {"LANG=ja_JP.UTF-8", "f.txt: 3バイト目が違います（期待値 0x20、実際 0x58）"},
+        {"LANG=en_US.UTF-8", "f.txt: differs at byte 3 (expected 0x20, found 0x58)"}};
+    for (const auto& [locale, line] : languages) {
+        ChildSetup setup;
+        setup.workingDirectory = dir.Path();
+        setup.locale = {locale};
+        const CliResult verified = RunCli({"--verify", "-s", "5000", "f.txt"}, setup);
+        EXPECT_EQ(verified.exitCode, 1) << locale;
+        EXPECT_EQ(verified.out, Line(line));
+    }
+}
+
+// A verdict or a checksum that cannot be written is no report: the reason on standard error and
+// status 2; a reader that went away ends it quietly with 141. Quiet with every file matching has
+// nothing to write.
+TEST_F(VerifyUse, AReportThatCannotBeWrittenFailsTheCheck) {
+    ASSERT_EQ(Run({"f.bin", "-q", "-n", "2", "-s", "100"}).exitCode, 0);
+    struct Output {
+        const char* name;
+        ChildSetup setup;
+        int exitCode;
+        std::string err;
+    };
+    std::vector<Output> outputs{
+        {"closed",
+         {.stdoutClosed = true},
+         2,
+         Line(FailureReasonLine("-", std::make_error_code(std::errc::bad_file_descriptor)))},
+        {"gone", {.stdoutReaderGone = true}, 141, ""}};
+#ifndef _WIN32
+    outputs.push_back({"full",
+                       {.stdoutFull = true},
+                       2,
+                       Line(FailureReasonLine("-", std::make_error_code(std::errc::no_space_on_device)))});
+#endif
+    const std::vector<std::string> verify{"--verify", "-n", "2", "-s", "100", "f.bin"};
+    for (Output& output : outputs) {
+        output.setup.workingDirectory = dir.Path();
+        for (const std::vector<std::string>& extra :
+             {std::vector<std::string>{}, {"--checksum", "sha256"}, {"-q", "--checksum", "md5"}}) {
+            const CliResult result = RunCli(Joined(verify, extra), output.setup);
+            EXPECT_EQ(result.exitCode, output.exitCode) << output.name << ' ' << extra.size();
+            EXPECT_EQ(result.err, output.err) << output.name << ' ' << extra.size();
+        }
+        const CliResult quiet = RunCli(Joined(verify, {"-q"}), output.setup);
+        EXPECT_EQ(quiet.exitCode, 0) << output.name;
+        EXPECT_EQ(quiet.err, "") << output.name;
+    }
 }
 
 }  // namespace
