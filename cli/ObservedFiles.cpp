@@ -25,7 +25,12 @@ public:
         return switched;
     }
 
-    bool Sync() override { return file->Sync(); }
+    // Bytes that may not have reached the disk make no created file, whatever the close says.
+    bool Sync() override {
+        const bool synced = file->Sync();
+        faulty = faulty || !synced;
+        return synced;
+    }
 
     bool Close() override {
         const bool closed = file->Close();

@@ -50,5 +50,27 @@ TEST(ObservedFilesTest, ADirectWriteMadeAgainThroughTheCacheIsNoFault) {
     EXPECT_EQ(observed.Finished(), expected);
 }
 
+// The worker syncs a file and then closes it whatever the sync said: a file whose sync failed is
+// never reported finished, though its close succeeds.
+TEST(ObservedFilesTest, AFileWhoseSyncFailedIsNotFinished) {
+    const std::vector<uint8_t> block(100, 'x');
+    MemoryFiles files;
+    files.FailSync(1);
+    std::vector<FinishedFile> reported;
+    ObservedFiles observed(files, ChecksumKind::kNone,
+                           [&reported](const FinishedFile& file) { reported.push_back(file); });
+    for (const char* path : {"synced", "lost"}) {
+        std::error_code error;
+        std::unique_ptr<WritableFile> file = observed.CreateNew(path, error);
+        ASSERT_TRUE(file) << error.message();
+        ASSERT_EQ(file->Write(block.data(), block.size()), block.size());
+        EXPECT_EQ(file->Sync(), path == std::string("synced"));
+        ASSERT_TRUE(file->Close());
+    }
+    const std::vector<FinishedFile> expected{{"synced", block.size(), ""}};
+    EXPECT_EQ(reported, expected);
+    EXPECT_EQ(observed.Finished(), expected);
+}
+
 }  // namespace
 }  // namespace padmill::test
