@@ -237,15 +237,18 @@ void TMainDialog::ShowProgressDetail(int32_t total, int32_t done) {
     if (!runShown) {
         return;
     }
+    // A new file is told at once: a run that fails or is cancelled soon after must not end on the
+    // number of a file before it.
+    const int32_t file = padmill::FileBeingWritten(total, done, runShown->fileCount);
     const auto now = std::chrono::steady_clock::now();
-    if (now - runShown->detailShown < kDetailInterval && done < total) {
+    if (now - runShown->detailShown < kDetailInterval && done < total && file == runShown->fileShown) {
         return;
     }
     runShown->detailShown = now;
+    runShown->fileShown = file;
     const double seconds = std::chrono::duration<double>(now - runShown->start).count();
     ShowDetailLine(FromUtf8(padmill::ProgressDetailText(
-        padmill::EstimateProgress(total, done, seconds, runShown->bytes),
-        padmill::FileBeingWritten(total, done, runShown->fileCount), runShown->fileCount)));
+        padmill::EstimateProgress(total, done, seconds, runShown->bytes), file, runShown->fileCount)));
 }
 
 // A screen reader says the line's name, and reads what it shows as its description.

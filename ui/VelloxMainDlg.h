@@ -99,6 +99,7 @@ private:
         std::chrono::steady_clock::time_point detailShown;
         uint64_t bytes = 0;
         int32_t fileCount = 1;
+        int32_t fileShown = 0;  // the file the detail line names; none before the first
     };
 
     padmill::VelloxCommonInfo info;

@@ -21,6 +21,9 @@ std::optional<BlockPlan> PlanBlocks(uint32_t size, SizeUnit unit, KiloSize kiloS
         case SizeUnit::MByte:
             return BlockPlan{size, 0, 0};
         case SizeUnit::GByte:
+            if (size > UINT32_MAX / k) {
+                return std::nullopt;
+            }
             return BlockPlan{size * k, 0, 0};
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 #include "run/outputFilesThread.h"
 
 #include "run/SizeText.h"
+#include "run/StartCommand.h"
 
 #include <functional>
 #include <optional>
@@ -16,7 +17,11 @@ outputFiles::outputFiles(OutputRequest request, VelloxCommonInfo& info, OutputHo
 // before the thread gets going must still stop the run and report it as cancelled.
 void outputFiles::Execute() {
     host.ShowProgress(100, 0);
-    PlanRun();
+    if (!PlanRun()) {
+        Fail(std::make_error_code(std::errc::file_too_large));
+        Finish();
+        return;
+    }
     BlockRing ring;
     if (!ring.Ready()) {
         Fail(std::make_error_code(std::errc::not_enough_memory));
@@ -31,11 +36,17 @@ void outputFiles::Execute() {
     Finish();
 }
 
-void outputFiles::PlanRun() {
+bool outputFiles::PlanRun() {
     const RoleHeld role(info.RunRole());
     directory = info.GetOutputDirectory();
     names = info.GetOutputFileNames();
     const uint32_t size = WholeSizeOf(request.sizeText);
+    // Only the sizes the Start check accepts are planned: a caller that skipped it must not make
+    // the block counts overflow. The failure names the first file, which is not created.
+    if (size > LargestSize(request.sizeUnit)) {
+        currentPath = names.empty() ? directory : directory + names.front();
+        return false;
+    }
     content = ChooseContent(request.mode, info.GetRandomWrite());
     info.PlanSize(size, request.sizeUnit);
     plan = info.GetBlockPlan();
@@ -45,6 +56,7 @@ void outputFiles::PlanRun() {
     fileBytes = FileByteCount(plan, info.GetKiloSize());
     direct = AroundPageCache(request.write.io, fileBytes * names.size());
     randomReached = info.GetRandomSource();
+    return true;
 }
 
 // Fine progress counts 1024 units a mega block and 1 a kilo block; coarse progress one unit a
@@ -105,19 +117,19 @@ uint64_t outputFiles::WriteFile(WritableFile& file, uint32_t i, BlockRing& ring)
     const uint32_t megaBlocks = plan.megaBlockCount;
     for (uint32_t j = 0; j < megaBlocks && !Terminated(); ++j) {
         if (WriteNextBlock(ring, writer, file)) {
-            host.ShowProgress(progressTotal, fineProgress ? fileBase + 1024 * (j + 1) : fileBase + j + 1);
+            ShowProgress(fineProgress ? fileBase + 1024 * (j + 1) : fileBase + j + 1);
         }
     }
     for (uint32_t k = 0; k < plan.kiloBlockCount && !Terminated(); ++k) {
         const bool written = WriteNextBlock(ring, writer, file);
         if (fineProgress && (written || k + 1 == plan.kiloBlockCount)) {
-            host.ShowProgress(progressTotal, fileBase + 1024 * megaBlocks + k + 1);
+            ShowProgress(fileBase + 1024 * megaBlocks + k + 1);
         }
     }
     if (plan.restByteCount > 0 && !Terminated()) {
         WriteNextBlock(ring, writer, file);
         if (fineProgress) {
-            host.ShowProgress(progressTotal, unitsPerFile * (i + 1));
+            ShowProgress(unitsPerFile * (i + 1));
         }
     }
     return writer.Written();
@@ -136,6 +148,7 @@ void outputFiles::SyncAndClose(WritableFile& file) {
 
 void outputFiles::WriteAllFiles(BlockRing& ring) {
     for (uint32_t i = 0; i < names.size() && !Terminated(); ++i) {
+        ShowFileStarted(i);
         currentPath = directory + names[i];
         std::error_code createError;
         std::unique_ptr<WritableFile> file = files.CreateNew(currentPath, createError);
@@ -146,6 +159,17 @@ void outputFiles::WriteAllFiles(BlockRing& ring) {
         const uint64_t written = WriteFile(*file, i, ring);
         SyncAndClose(*file);
         keptFiles.push_back({currentPath, written, written == fileBytes && !writeFailed});
+    }
+}
+
+void outputFiles::ShowProgress(uint32_t done) {
+    progressShown = done;
+    host.ShowProgress(progressTotal, done);
+}
+
+void outputFiles::ShowFileStarted(uint32_t i) {
+    if (progressShown < unitsPerFile * i) {
+        ShowProgress(unitsPerFile * i);
     }
 }
 
@@ -171,7 +195,7 @@ void outputFiles::Finish() {
         outcome = RunOutcome::kCancelled;
         host.ShowKeptFiles(keptFiles);
     } else {
-        host.ShowProgress(progressTotal, progressTotal);
+        ShowProgress(progressTotal);
     }
     host.ShowClosingMessage(outcome);
     info.ClearOutputFileNames();

@@ -46,8 +46,8 @@ public:
 
 private:
     // Reads the size and the names, plans the blocks and the progress steps, and chooses the
-    // content and the way to the disk.
-    void PlanRun();
+    // content and the way to the disk; false for a size beyond its unit's largest, left unplanned.
+    bool PlanRun();
     void PlanProgress();
     // Starts the generating thread, or makes a small run's blocks here; false when no thread could
     // be had (the run has failed).
@@ -64,6 +64,11 @@ private:
     // Marks the run failed for the file being written and stops it.
     void Fail(std::error_code error);
     void Finish();
+    // Tells the host that done of progressTotal units are written.
+    void ShowProgress(uint32_t done);
+    // The units show which file is being written: file i's first unit follows the previous file's
+    // last, including the blocks coarse progress leaves untold.
+    void ShowFileStarted(uint32_t i);
 
     // Set on the host's thread before the worker starts, read only on the worker's.
     const OutputRequest request;
@@ -86,6 +91,7 @@ private:
     std::vector<KeptFile> keptFiles;
     uint32_t progressTotal = 1;
     uint32_t unitsPerFile = 1;
+    uint32_t progressShown = 0;
     bool fineProgress = false;
     // The random source as the latest block the writer took left it.
     RandomSource randomReached;

@@ -593,6 +593,9 @@ void MainDialogTest::progressDetailWhileARunGoes() {
     QTRY_VERIFY_WITH_TIMEOUT(window->Label_PROGRESS_DETAIL->text().contains(QStringLiteral("残り ")),
                              kRunTimeoutMs);
     QVERIFY(window->Label_PROGRESS_DETAIL->text().endsWith(QStringLiteral("/s  1 / 3")));
+    // The next file is named at once, however soon after the last detail.
+    window->ShowProgress(3, 2);
+    QVERIFY(window->Label_PROGRESS_DETAIL->text().endsWith(QStringLiteral("/s  3 / 3")));
     MessageBox::setNextAnswer(QMessageBox::Ok);
     window->Button_CANCELClick();
     QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);

@@ -87,5 +87,13 @@ TEST_P(UnknownUnitTest, LeavesThePreviousPlanInPlace) {
 
 INSTANTIATE_TEST_SUITE_P(Units, UnknownUnitTest, ::testing::Values(-1, 4, 1000));
 
+// GBytes whose mega blocks a count cannot hold make no plan rather than a wrapped one.
+TEST(BlockPlanTest, NoPlanForMoreMegaBlocksThanACountHolds) {
+    EXPECT_EQ(PlanBlocks(4194303, kGByte, KiloSize::Bytes1024), (BlockPlan{4294966272u, 0, 0}));
+    EXPECT_EQ(PlanBlocks(4194304, kGByte, KiloSize::Bytes1024), std::nullopt);
+    EXPECT_EQ(PlanBlocks(4294967, kGByte, KiloSize::Bytes1000), (BlockPlan{4294967000u, 0, 0}));
+    EXPECT_EQ(PlanBlocks(4294968, kGByte, KiloSize::Bytes1000), std::nullopt);
+}
+
 }  // namespace
 }  // namespace padmill

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "run/OutputRunTest.h"
+#include "run/ProgressEstimate.h"
 #include "run/StartCommand.h"
 #include "run/outputFilesThread.h"
 #include "support/MemoryFiles.h"
@@ -33,6 +34,7 @@ using ProgressSteps = std::vector<Progress>;
 constexpr SizeUnit kByte = SizeUnit::Byte;
 constexpr SizeUnit kKByte = SizeUnit::KByte;
 constexpr SizeUnit kMByte = SizeUnit::MByte;
+constexpr SizeUnit kGByte = SizeUnit::GByte;
 constexpr ContentMode kText = ContentMode::Text;
 
 const Steps kFinished = {"inputs off", "message created", "names cleared", "inputs on"};
@@ -170,6 +172,36 @@ TEST(OutputWorkerTest, UnknownUnitMeansGByte) {
     };
     worker.Execute();
     EXPECT_EQ(host.ProgressSteps(), (ProgressSteps{{100, 0}, {1024, 1}}));
+}
+
+// The worker makes only sizes the Start check accepts: a caller that skips it gets a failed run
+// that names the first file and creates nothing, however the size would overflow a plan (run here
+// without the start, which locks the inputs).
+TEST(OutputWorkerTest, ASizeBeyondItsUnitsLargestFailsTheRunUnwritten) {
+    struct Case {
+        const char* sizeText;
+        SizeUnit unit;
+    };
+    for (const Case& c : {Case{"51", kGByte}, Case{"4194304", kGByte}, Case{"5e9", kGByte},
+                          Case{"51201", kMByte}, Case{"52428801", kKByte}, Case{"1073741825", kByte}}) {
+        VelloxCommonInfo info;
+        info.SetOutputPath("/run/out.txt", 2);
+        TestHost host(info);
+        MemoryFiles files;
+        outputFiles worker({2, c.sizeText, c.unit, kText, {}}, info, host, files);
+        host.onProgress = [&worker](const Progress& progress) {
+            if (progress.done > 0) {
+                worker.RequestCancel();
+                worker.Terminate();
+            }
+        };
+        worker.Execute();
+        EXPECT_EQ(host.Steps(), (Steps{"message failed", "names cleared", "inputs on"})) << c.sizeText;
+        EXPECT_EQ(host.Failure(),
+                  (WriteFailure{"/run/out[0].txt", std::make_error_code(std::errc::file_too_large)}))
+            << c.sizeText;
+        EXPECT_EQ(files.CreateCalls(), 0u) << c.sizeText;
+    }
 }
 
 TEST_F(OutputRunTest, FinishedRunLeavesEveryFileComplete) {
@@ -513,6 +545,33 @@ TEST(OutputWorkerTest, TheFailureNamesTheFileAndTheSystemsError) {
         test::RunToEnd(info, host, "/run/out.txt", {3, "100", kByte, kText, {}}, files);
         EXPECT_EQ(host.Steps(), kFailed) << path;
         EXPECT_EQ(host.Failure(), (WriteFailure{path, ioError}));
+    }
+}
+
+// Until the run ends, its last progress names the file being written: the third of three when
+// its creation or its first write fails, also where coarse progress leaves the kilo blocks of the
+// files before it untold.
+TEST(OutputWorkerTest, TheLastProgressNamesTheFileThatFailed) {
+    struct Case {
+        const char* name;
+        const char* sizeText;
+        SizeUnit unit;
+        std::function<void(MemoryFiles&)> makeFail;
+    };
+    const std::vector<Case> cases{
+        {"FineCreate", "100", kByte, [](MemoryFiles& files) { files.FailCreate(2); }},
+        {"FineWrite", "100", kByte, [](MemoryFiles& files) { files.FailWrite(2, 0); }},
+        {"CoarseCreate", "4100", kKByte, [](MemoryFiles& files) { files.FailCreate(2); }},
+        {"CoarseWrite", "4100", kKByte, [](MemoryFiles& files) { files.FailWrite(16, 0); }}};
+    for (const Case& c : cases) {
+        VelloxCommonInfo info;
+        TestHost host(info);
+        MemoryFiles files;
+        c.makeFail(files);
+        test::RunToEnd(info, host, "/run/out.txt", {3, c.sizeText, c.unit, kText, {}}, files);
+        EXPECT_EQ(host.Steps(), kFailed) << c.name;
+        const Progress last = host.ProgressSteps().back();
+        EXPECT_EQ(FileBeingWritten(last.total, last.done, 3), 3) << c.name;
     }
 }
 
