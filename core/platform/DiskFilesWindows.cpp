@@ -84,25 +84,19 @@ public:
     }
 
     bool Close() override {
-        const bool closed = CloseHandles();
-        if (!closed) {
-            error = LastWindowsError();
+        const std::error_code closeError = CloseHandles();
+        if (closeError) {
+            error = closeError;
         }
-        return closed;
+        return !closeError;
     }
 
     std::error_code Error() const override { return error; }
 
 private:
-    bool CloseHandles() {
-        bool closed = true;
-        for (HANDLE* handle : {&uncached, &cached}) {
-            if (*handle != INVALID_HANDLE_VALUE) {
-                closed = ::CloseHandle(*handle) && closed;
-                *handle = INVALID_HANDLE_VALUE;
-            }
-        }
-        return closed;
+    std::error_code CloseHandles() {
+        return padmill::CloseHandles({&uncached, &cached},
+                                     [](HANDLE handle) { return ::CloseHandle(handle) != FALSE; });
     }
 
     HANDLE cached;

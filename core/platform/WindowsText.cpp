@@ -110,4 +110,18 @@ std::error_code LastWindowsError() {
     return WindowsError(::GetLastError());
 }
 
+std::error_code CloseHandles(std::initializer_list<void**> handles, const std::function<bool(void*)>& close) {
+    std::error_code error;
+    for (void** handle : handles) {
+        if (*handle == INVALID_HANDLE_VALUE) {
+            continue;
+        }
+        if (!close(*handle) && !error) {
+            error = LastWindowsError();
+        }
+        *handle = INVALID_HANDLE_VALUE;
+    }
+    return error;
+}
+
 }  // namespace padmill

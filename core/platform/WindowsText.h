@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <system_error>
 
@@ -23,5 +25,10 @@ void* OpenFileHandle(const std::string& path, unsigned long access, unsigned lon
 std::error_code WindowsError(unsigned long code);
 // The latest error of the calling thread.
 std::error_code LastWindowsError();
+
+// Closes each handle still open (not INVALID_HANDLE_VALUE) with close, which returns false and
+// sets the thread's last error when it fails, and marks it closed; returns the error of the first
+// close that failed, taken at once, since a later call may leave another in the last error.
+std::error_code CloseHandles(std::initializer_list<void**> handles, const std::function<bool(void*)>& close);
 
 }  // namespace padmill

@@ -174,5 +174,25 @@ INSTANTIATE_TEST_SUITE_P(Paths, WindowsPathTest,
                                                     L"out.txt"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A failed close is told by its own error, not by whatever a later close left in the last error;
+// every handle is closed and marked so, whichever failed.
+TEST(CloseHandlesTest, KeepsTheErrorOfTheCloseThatFailed) {
+    int first = 0;
+    int second = 0;
+    void* handles[] = {&first, INVALID_HANDLE_VALUE, &second};
+    std::vector<void*> closed;
+    const std::error_code error =
+        CloseHandles({&handles[0], &handles[1], &handles[2]}, [&closed](void* handle) {
+            closed.push_back(handle);
+            ::SetLastError(closed.size() == 1 ? ERROR_ACCESS_DENIED : ERROR_ALREADY_EXISTS);
+            return closed.size() != 1;
+        });
+    EXPECT_EQ(error, WindowsError(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(closed, (std::vector<void*>{&first, &second}));
+    for (void* handle : handles) {
+        EXPECT_EQ(handle, INVALID_HANDLE_VALUE);
+    }
+}
+
 }  // namespace
 }  // namespace padmill
