@@ -110,7 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
                                    Join({kZero, Counting(4, 1, 4), {{4, 4}}, {{4, 4}}})},
                       ProgressCase{"ThreeFilesOf100Bytes", 3, "100", kByte, 1024, 1,
                                    Join({kZero, Counting(3, 1, 3), {{3, 3}}})},
-                      ProgressCase{"BelowOneByte", 2, "5e-1", kByte, 1024, 1, Join({kZero, {{2, 2}}})}),
+                      // Empty files write nothing; the second's start is told all the same.
+                      ProgressCase{"BelowOneByte", 2, "5e-1", kByte, 1024, 1,
+                                   Join({kZero, {{2, 1}}, {{2, 2}}})}),
     [](const auto& info) { return info.param.name; });
 
 struct BlockCase {
