@@ -1,5 +1,5 @@
 #!/bin/sh
-# Runs inside a fresh minimal Debian 12 root: installs the package as a user would, checks what it
+# Runs inside a fresh minimal Debian 12 or 13 root: installs the package as a user would, checks what it
 # brings, and removes it. Usage: in_root.sh /path/to/padmill_<version>_<arch>.deb
 set -eu
 deb=$1
