@@ -1,7 +1,7 @@
 # The release build is hardened as Debian builds its own packages (debian/rules asks the same of the
 # package): the flags come from dpkg-buildflags with every hardening feature on (bindnow included, PIE
-# being the compiler's default), read when CMake configures rather than copied here. The build type keeps choosing the
-# optimisation and debug information, so dpkg's -g -O2 are stripped. dpkg 1.21 (Debian 12) does not
+# being the compiler's default), read when CMake configures rather than copied here. The build type
+# keeps choosing the optimisation and debug information, so dpkg's -g -O2 are stripped. dpkg 1.21 (Debian 12) does not
 # yet give -fstack-clash-protection and -fcf-protection, which later releases do by default; they are
 # appended through dpkg's own maintainer variables where the compiler takes them.
 include_guard(GLOBAL)
