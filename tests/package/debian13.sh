@@ -43,8 +43,9 @@ mmdebstrap --variant=apt --skip=essential/unlink --skip=download/empty \
   --aptopt='Acquire::Retries "3"' --dpkgopt=force-unsafe-io \
   --setup-hook='mkdir -p "$1"/var/cache/apt/archives' \
   --setup-hook="sync-in '$work/apt-cache' /var/cache/apt/archives" \
-  --customize-hook='mkdir -p "$1"/src/build/package-check' \
+  --customize-hook='mkdir -p "$1"/src' \
   --customize-hook="tar-in '$work/src.tar' /src" \
+  --customize-hook='mkdir -p "$1"/src/build/package-check/apt-cache' \
   --customize-hook="sync-in '$work/package-check/apt-cache' /src/build/package-check/apt-cache" \
   --customize-hook="copy-in '$work/steps.sh' /tmp" \
   --customize-hook='chroot "$1" bash /tmp/steps.sh' \
