@@ -20,7 +20,10 @@ mirror=${PADMILL_DEBIAN_MIRROR:-http://deb.debian.org/debian}
 built=$(dirname "$changes")
 deb=$built/$(grep -oE 'padmill_[^ ]+\.deb$' "$changes" | head -1)
 source_tree=$built/padmill-$(sed -n 's/^Version: //p' "$changes")
-[ -f "$deb" ] && [ -d "$source_tree/debian/tests" ] || { echo "FAIL: no package or debian/tests beside $changes"; exit 1; }
+if [ ! -f "$deb" ] || [ ! -d "$source_tree/debian/tests" ]; then
+  echo "FAIL: no package or no debian/tests beside $changes"
+  exit 1
+fi
 
 mkdir -p "$work/apt-cache"
 rm -rf "$work/contents" "$work/root"
