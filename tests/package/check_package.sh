@@ -43,9 +43,15 @@ echo "--- hardened as Debian builds: hardening-check on both programs, no harden
 # -fcf-protection; the check is left out. The desktop program's own code calls no libc function whose
 # buffer size the compiler knows (only memcpy, memset and memmove on sizes known at run time), so it
 # has no fortified call to show although it is built with -D_FORTIFY_SOURCE=2: hardening-check's
-# documented false alarm, which lintian knows and does not report.
-hardening-check --nocfprotection "$work/contents/usr/bin/padmill-cli"
-hardening-check --nocfprotection --nofortify "$work/contents/usr/bin/padmill"
+# documented false alarm, which lintian knows and does not report. Debian 13's hardening-check also
+# looks for branch protection, arm64's -mbranch-protection, which has no x86 counterpart beyond the
+# control flow protection above; it is asked for on arm64 only.
+only_arm64=()
+if [ "$(dpkg --print-architecture)" != arm64 ] && hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
+  only_arm64=(--nobranchprotection)
+fi
+hardening-check --nocfprotection "${only_arm64[@]}" "$work/contents/usr/bin/padmill-cli"
+hardening-check --nocfprotection --nofortify "${only_arm64[@]}" "$work/contents/usr/bin/padmill"
 if grep -E '^[EWIP]: .*hardening' "$work/lintian.log"; then
     echo "FAIL: lintian reports a hardening tag"
     exit 1
