@@ -47,7 +47,8 @@ echo "--- hardened as Debian builds: hardening-check on both programs, no harden
 # looks for branch protection, arm64's -mbranch-protection, which has no x86 counterpart beyond the
 # control flow protection above; it is asked for on arm64 only.
 only_arm64=()
-if [ "$(dpkg --print-architecture)" != arm64 ] && hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
+checks=$(hardening-check --help 2>&1 || true)
+if [ "$(dpkg --print-architecture)" != arm64 ] && [[ $checks == *--nobranchprotection* ]]; then
   only_arm64=(--nobranchprotection)
 fi
 hardening-check --nocfprotection "${only_arm64[@]}" "$work/contents/usr/bin/padmill-cli"

@@ -39,7 +39,8 @@ exit 0
 STEPS
 
 # --skip=essential/unlink and the kept archives let sync-out save every package the root fetched.
-mmdebstrap --variant=apt --skip=essential/unlink --skip=download/empty \
+# mount, no longer essential in Debian 13, lets the install root's mmdebstrap mount /proc and /dev.
+mmdebstrap --variant=apt --include=mount --skip=essential/unlink --skip=download/empty \
   --aptopt='Acquire::Retries "3"' --dpkgopt=force-unsafe-io \
   --setup-hook='mkdir -p "$1"/var/cache/apt/archives' \
   --setup-hook="sync-in '$work/apt-cache' /var/cache/apt/archives" \
