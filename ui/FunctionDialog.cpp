@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "CaptionRoom.h"
 #include "MessageBox.h"
 #include "Messages.h"
 #include "PushButtonKeys.h"
@@ -113,6 +114,7 @@ QPushButton* PlainButton(const QString& caption, const char* name, QWidget* pare
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QString::fromLatin1(name));
     button->setAutoDefault(false);  // Enter has no dialog-wide meaning
+    padmill::KeepCaptionRoom(*button);
     return button;
 }
 

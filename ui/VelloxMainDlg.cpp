@@ -18,6 +18,7 @@
 #include <QValidator>
 
 #include "AboutDialog.h"
+#include "CaptionRoom.h"
 #include "FunctionDialog.h"
 #include "HelpWindow.h"
 #include "MessageBox.h"
@@ -123,7 +124,6 @@ void TMainDialog::BuildControls() {
     Edit_OUTPUT->setValidator(new PathTypingLimit(Edit_OUTPUT));
     Edit_OUTPUT->setMinimumWidth(400);
     Button_OUTPUT = Named(new QPushButton(QStringLiteral("..."), GroupBox_OUTPUT), "Button_OUTPUT");
-    Button_OUTPUT->setFixedWidth(36);
     Button_OUTPUT->setAccessibleName(tr("参照…"));  // a screen reader would say the dots
     auto* pathRow = new QHBoxLayout(GroupBox_OUTPUT);
     pathRow->addWidget(Edit_OUTPUT);
@@ -157,6 +157,9 @@ void TMainDialog::BuildControls() {
 
     Button_START = Named(new QPushButton(tr("ファイル出力開始"), client), "Button_START");
     Button_CANCEL = Named(new QPushButton(tr("キャンセル"), client), "Button_CANCEL");
+    for (QPushButton* button : {Button_OUTPUT, Button_START, Button_CANCEL}) {
+        padmill::KeepCaptionRoom(*button);
+    }
     KeepPlaceWhenHidden(Button_START);
     KeepPlaceWhenHidden(Button_CANCEL);
     Label_PROGRESS_CAPTION = Named(new QLabel(tr("進捗"), client), "Label_PROGRESS_CAPTION");

@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -139,10 +140,29 @@ QStringList LanguageTest::CutCaptions(QWidget& window) {
             check(label, label->text(), label->sizeHint().width());
         }
     }
-    // A push button's size hint asks for a width of its style's own, whatever its caption.
+    // A push button keeps its style's margin and frame on each side of its caption, is never
+    // smaller than its style asks, and lies whole inside its window.
     for (const QPushButton* button : window.findChildren<QPushButton*>()) {
+        const QStyle* style = button->style();
+        const int side = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+                         style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
         QString caption = button->text();
-        check(button, caption, button->fontMetrics().horizontalAdvance(caption.remove(QLatin1Char('&'))) + 6);
+        const int captionWidth = button->fontMetrics().horizontalAdvance(caption.remove(QLatin1Char('&')));
+        const QSize needed = button->sizeHint().expandedTo(QSize(captionWidth + 2 * side, 0));
+        const QRect placed(button->mapTo(&window, QPoint(0, 0)), button->size());
+        if (button->isVisible() && (button->width() < needed.width() || button->height() < needed.height() ||
+                                    !window.rect().contains(placed))) {
+            cut << QStringLiteral("%1: %2 at %3,%4 %5x%6, needs %7x%8 in %9x%10")
+                       .arg(button->objectName(), button->text())
+                       .arg(placed.x())
+                       .arg(placed.y())
+                       .arg(placed.width())
+                       .arg(placed.height())
+                       .arg(needed.width())
+                       .arg(needed.height())
+                       .arg(window.width())
+                       .arg(window.height());
+        }
     }
     for (const QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
         if (!qobject_cast<const QPushButton*>(button)) {
