@@ -1,5 +1,7 @@
 #include "CaptionRoom.h"
 
+#include <algorithm>
+
 #include <QPushButton>
 #include <QStyle>
 
