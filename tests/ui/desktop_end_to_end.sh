@@ -12,8 +12,9 @@ skip() {
 }
 
 if [ "${1:-}" = "--inside-x" ]; then
-    padmill=$2
-    work=$3
+    phase=$2
+    padmill=$3
+    work=$4
     out="$work/e2e.txt"
 
     # Polls a condition every 0.1 s for at most the given seconds.
@@ -41,41 +42,46 @@ if [ "${1:-}" = "--inside-x" ]; then
     }
 
     # Under the C locale the program speaks Japanese, the language the checks below read.
-    env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 "$padmill" &
-    pid=$!
-    wait_for 20 visible_window '^Padmill$' || { echo "FAIL: the main window did not appear"; exit 1; }
-    window=$(xdotool search --onlyvisible --name '^Padmill$' | head -1)
-    xdotool windowfocus --sync "$window"
+    if [ "$phase" = short ]; then
+        env -u LANGUAGE -u LC_ALL -u LC_MESSAGES LANG=C.UTF-8 "$padmill" &
+        pid=$!
+        wait_for 20 visible_window '^Padmill$' || { echo "FAIL: the main window did not appear"; exit 1; }
+        window=$(xdotool search --onlyvisible --name '^Padmill$' | head -1)
+        xdotool windowfocus --sync "$window"
 
-    # The path edit has the focus at start; Start is six stops further in the tab order.
-    xdotool type --delay 20 "$out"
-    xdotool key --delay 50 Tab Tab Tab Tab Tab Tab space
+        # The path edit has the focus at start; Start is six stops further in the tab order.
+        xdotool type --delay 20 "$out"
+        xdotool key --delay 50 Tab Tab Tab Tab Tab Tab space
 
-    wait_for 20 visible_window '^Vellox$' || { echo "FAIL: no closing message"; exit 1; }
-    wait_for 20 file_complete || { echo "FAIL: $out is not 1024 bytes"; exit 1; }
-    box=$(xdotool search --onlyvisible --name '^Vellox$' | head -1)
-    xdotool windowfocus --sync "$box"
-    xdotool key Return
-    wait_for 20 bash -c "! xdotool search --onlyvisible --name '^Vellox$' >/dev/null 2>&1" ||
-        { echo "FAIL: the closing message did not close"; exit 1; }
+        wait_for 20 visible_window '^Vellox$' || { echo "FAIL: no closing message"; exit 1; }
+        wait_for 20 file_complete || { echo "FAIL: $out is not 1024 bytes"; exit 1; }
+        box=$(xdotool search --onlyvisible --name '^Vellox$' | head -1)
+        xdotool windowfocus --sync "$box"
+        xdotool key Return
+        wait_for 20 bash -c "! xdotool search --onlyvisible --name '^Vellox$' >/dev/null 2>&1" ||
+            { echo "FAIL: the closing message did not close"; exit 1; }
 
-    # ヘルプ → 目次 shows the manual in a window titled with the manual's title.
-    xdotool windowfocus --sync "$window"
-    xdotool key --delay 300 alt+h c
-    wait_for 20 manual_shown || { echo "FAIL: 目次 showed no manual"; exit 1; }
+        # ヘルプ → 目次 shows the manual in a window titled with the manual's title.
+        xdotool windowfocus --sync "$window"
+        xdotool key --delay 300 alt+h c
+        wait_for 20 manual_shown || { echo "FAIL: 目次 showed no manual"; exit 1; }
 
-    xdotool windowfocus --sync "$window"
-    windows_before_menu=$(visible_windows)
-    xdotool key alt+f
-    wait_for 20 menu_open || { echo "FAIL: the File menu did not open"; exit 1; }
-    xdotool key x
-    wait_for 20 program_ended || { echo "FAIL: the program did not end"; kill "$pid"; exit 1; }
-    wait "$pid" || { echo "FAIL: exit code $?"; exit 1; }
+        xdotool windowfocus --sync "$window"
+        windows_before_menu=$(visible_windows)
+        xdotool key alt+f
+        wait_for 20 menu_open || { echo "FAIL: the File menu did not open"; exit 1; }
+        xdotool key x
+        wait_for 20 program_ended || { echo "FAIL: the program did not end"; kill "$pid"; exit 1; }
+        wait "$pid" || { echo "FAIL: exit code $?"; exit 1; }
 
-    head -c 4 "$out" | od -An -c
+        head -c 4 "$out" | od -An -c
 
-    # Quitting during a run. The run's MBytes fit the free space twice over, so that no storage
-    # question comes first, and are many enough to last until the program is asked to quit.
+        # Quitting during a run. The run's MBytes fit the free space twice over, so that no storage
+        # question comes first, and are many enough to last until the program is asked to quit.
+        echo "PASS"
+        exit 0
+    fi
+
     big="$work/big.bin"
     free_mb=$(($(df -Pk "$work" | awk 'NR == 2 { print $4 }') / 1024))
     size_mb=$((free_mb / 2 < 20480 ? free_mb / 2 : 20480))
@@ -115,4 +121,8 @@ command -v xdotool >/dev/null || skip "xdotool is not installed"
 command -v Xvfb >/dev/null || skip "Xvfb is not installed"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside-x "$padmill" "$work"
+# Each part in an X server of its own, its number from a random start: tests of other builds may be
+# starting theirs, and a server that went away under the first part cannot fail the second.
+for phase in short long; do
+    xvfb-run -a -n $((100 + RANDOM % 800)) -s "-screen 0 1024x768x24" "$0" --inside-x "$phase" "$padmill" "$work"
+done
