@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <ctime>
 #include <filesystem>
 
 #include "ConsoleHost.h"
+#include "ConsolePlatform.h"
 #include "Digest.h"
 #include "ExitCode.h"
 #include "Messages.h"
@@ -39,7 +39,7 @@ std::string FinishedFileNote(const std::string& name, uint64_t bytes) {
 int PrintChecksums(const std::vector<FinishedFile>& files, const OutputTarget& target, std::ostream& out,
                    std::ostream& err) {
     std::ostream& stream = target.IsStandardOutput() ? err : out;
-    errno = 0;
+    ClearStreamError();
     for (const FinishedFile& file : files) {
         stream << file.checksum << "  " << target.NameOf(file.path) << '\n';
     }
@@ -47,7 +47,7 @@ int PrintChecksums(const std::vector<FinishedFile>& files, const OutputTarget& t
     if (stream) {
         return kExitCreated;
     }
-    const std::error_code error(errno != 0 ? errno : EIO, std::generic_category());
+    const std::error_code error = StreamError();
     if (ReaderGone(error)) {
         return kExitReaderGone;
     }

@@ -130,10 +130,10 @@ void ConsoleHost::PrintFinished(const std::string& text) {
         return;
     }
     std::ostream& stream = style.finishedOnErr ? err : out;
-    errno = 0;
+    ClearStreamError();
     stream << text << std::endl;
     if (!stream) {
-        const std::error_code error(errno != 0 ? errno : EIO, std::generic_category());
+        const std::error_code error = StreamError();
         if (ReaderGone(error)) {
             exitCode = kExitReaderGone;
             return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace padmill {
@@ -14,6 +15,13 @@ void PrepareStandardStreams();
 
 // The program's arguments in UTF-8 (on Windows from the UTF-16 command line, not main's code page).
 std::vector<std::string> Utf8Arguments(int argc, char** argv);
+
+// Clears what a failed write of a standard stream left, before the writes StreamError tells of.
+void ClearStreamError();
+// Why a write of a standard stream (std::cout, std::cerr) failed since ClearStreamError: errno as
+// the C library left it, I/O error when it left none. A reader of a pipe that went away is
+// std::errc::broken_pipe on every platform (Windows' C library calls it an invalid argument).
+std::error_code StreamError();
 
 // True when the descriptor is a terminal (a console) that a progress line can redraw.
 bool IsTerminal(int fd);

@@ -39,4 +39,12 @@ void OpenWakePipe(int (&ends)[2]) {
     (void)::fcntl(ends[1], F_SETFL, O_NONBLOCK);
 }
 
+void ClearStreamError() {
+    errno = 0;
+}
+
+std::error_code StreamError() {
+    return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
 }  // namespace padmill

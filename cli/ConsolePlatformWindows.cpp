@@ -61,4 +61,18 @@ void OpenWakePipe(int (&ends)[2]) {
     }
 }
 
+void ClearStreamError() {
+    errno = 0;
+    _doserrno = 0;
+}
+
+std::error_code StreamError() {
+    // The C library's write turns the system's "pipe closed" into EINVAL; its _doserrno keeps the
+    // system's code.
+    if (_doserrno == ERROR_NO_DATA || _doserrno == ERROR_BROKEN_PIPE) {
+        return std::make_error_code(std::errc::broken_pipe);
+    }
+    return {errno != 0 ? errno : EIO, std::generic_category()};
+}
+
 }  // namespace padmill

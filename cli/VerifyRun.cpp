@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <system_error>
@@ -113,10 +112,10 @@ private:
         if (reportError) {
             return;
         }
-        errno = 0;
+        ClearStreamError();
         out << text << std::flush;
         if (!out) {
-            reportError = std::error_code(errno != 0 ? errno : EIO, std::generic_category());
+            reportError = StreamError();
         }
     }
 
