@@ -8,12 +8,22 @@
 #   bench/e2e.sh [-s MIB] [-r ROUNDS] [-t THREADS] [-d DIR] [-c PATH-TO-PADMILL-CLI]
 #   bench/e2e.sh -D GIB [-r ROUNDS] [-t THREADS] [-d DIR] [-c PATH-TO-PADMILL-CLI]
 #   bench/e2e.sh -G MIB [-r ROUNDS] [-t THREADS] [-c PATH-TO-PADMILL-CLI]
+#   bench/e2e.sh -m MODE [-n RUNS] [any of the above but -r]
 #
 # Warm cache (the first form): defaults 1024 MiB (also the most, as sizes are given in bytes), 5
 # rounds, a new directory under the current one, build/release/cli/padmill-cli. Each file is removed
 # after its run and the file system synced, so the page cache holds no dirty data of an earlier one.
 # One more row writes the same bytes as ten files of a tenth each: the cost of a file is its bytes,
 # so its ratio to the one-file row should be near 1.
+#
+# Beside each ratio to dd, the warm table gives the least ratio two CPUs allow: the kernel's copy
+# into the page cache takes c, dd's median wall time, and making the content takes g on one core;
+# shared between two CPUs the run takes at least max(c, (c + g) / 2), a bound of
+# max(c, (c + g) / 2) / c. g is taken as the mode's median user CPU time in the same rounds: the
+# user time of a run is its content being made (parsing the options and starting take well under a
+# millisecond), the copy is system time. Helper threads that spin while they wait for a piece add
+# to the user time, so with more than one thread the bound may read a little high. The rows that
+# are not padmill-cli make their bytes in the kernel and have none.
 #
 # Disk (-D GIB, 8 is above this machine class's dirty limit): every mode with padmill-cli's default
 # I/O against dd with oflag=direct (the disk's own speed, one write in flight), fio writing 1 MiB
@@ -27,6 +37,12 @@
 # /dev/null, so the time is that of making the bytes; GB/s per CPU second divides the bytes by the
 # run's user and system time, the speed of one core.
 #
+# One mode alone (-m MODE, a name in the first column of the form's table, in any case, such as
+# -m 'random bytes'): RUNS runs of it in a row (default 10) after a run of the table's first row
+# that is not counted, each run's wall, user and system time printed as it ends, then their median,
+# least and most: the spread that a choice made during a run (such as whether the draws are shared
+# between threads) leaves from one run to the next. Run it with -t 1 and -t 2 to compare.
+#
 # -t passes --threads to every padmill-cli run (by default padmill-cli draws random content on as
 # many threads as it may use processors). PADMILL_ISA, where set, reaches padmill-cli unchanged: run
 # once per level and thread count to compare them.
@@ -39,6 +55,8 @@ dir=""
 disk_gib=""
 generation_mib=""
 threads=()
+only_mode=""
+only_runs=""
 
 own_option() {
     case "$1" in
@@ -46,11 +64,16 @@ own_option() {
         G) generation_mib="$2" ;;
         t) threads=(--threads "$2") ;;
         d) dir="$2" ;;
+        m) only_mode="$2" ;;
+        n) only_runs="$2" ;;
         *) return 1 ;;
     esac
 }
 . "$(dirname "$0")/options.sh"
-parse_bench_options "D:G:t:d:" "$@"
+parse_bench_options "D:G:t:d:m:n:" "$@"
+[ -z "$only_runs" ] || [ -n "$only_mode" ] || { echo "e2e: -n counts the runs of the mode -m names" >&2; exit 2; }
+only_runs=${only_runs:-10}
+[ "$only_runs" -ge 1 ] 2>/dev/null || { echo "e2e: the runs must be a whole number from 1" >&2; exit 2; }
 
 if [ -n "$generation_mib" ]; then
     [ "$generation_mib" -ge 10 ] && [ "$generation_mib" -le 16384 ] || { echo "e2e: the size must be 10 to 16384 MiB" >&2; exit 1; }
@@ -122,8 +145,23 @@ else
     modes=("${warm_modes[@]}")
 fi
 
+# -m: its entry of the table, found before anything runs.
+only_entry=""
+if [ -n "$only_mode" ]; then
+    for entry in "${modes[@]}"; do
+        name="${entry%%|*}"
+        [ "${name,,}" != "${only_mode,,}" ] || only_entry="$entry"
+    done
+    if [ -z "$only_entry" ]; then
+        echo "e2e: no mode named '$only_mode'; the modes:" >&2
+        printf '  %s\n' "${modes[@]%%|*}" >&2
+        exit 2
+    fi
+fi
+
 declare -A times user_times system_times peak cached
 now_ns() { date +%s%N; }
+median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
 
 # The output files of a run: one, or ten with their index before the extension.
 outputs() {
@@ -186,6 +224,30 @@ load_before=$(cut -d ' ' -f 1-3 /proc/loadavg)
 # A run that is not counted warms the directory and the page cache.
 run_mode "${modes[0]#*|}" >/dev/null
 
+# -m: the one mode, run after run.
+run_one_mode() {
+    local entry="$1" run microseconds rss user system into="$dir"
+    [ -z "$generation_mib" ] || into=/dev/null
+    echo "${entry%%|*}, $size_mib MiB a run into $into, $only_runs runs${threads[*]:+, padmill-cli ${threads[*]}}${PADMILL_ISA:+, PADMILL_ISA=$PADMILL_ISA}"
+    echo "load average before: $load_before"
+    local walls=""
+    for ((run = 1; run <= only_runs; ++run)); do
+        microseconds=$(run_mode "${entry#*|}")
+        read -r rss user system < <(tail -n 1 "$usage_log")
+        walls+="$microseconds "
+        awk -v r="$run" -v m="$microseconds" -v u="$user" -v s="$system" 'BEGIN {
+            printf "run %d: %.3f s wall, %.2f s user, %.2f s system\n", r, m / 1e6, u, s }'
+    done
+    local sorted=($(echo "$walls" | tr ' ' '\n' | grep -v '^$' | sort -n))
+    awk -v m="$(echo "$walls" | median)" -v l="${sorted[0]}" -v h="${sorted[-1]}" 'BEGIN {
+        printf "median %.3f s, least %.3f s, most %.3f s\n", m / 1e6, l / 1e6, h / 1e6 }'
+    echo "load average after: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+}
+if [ -n "$only_mode" ]; then
+    run_one_mode "$only_entry"
+    exit 0
+fi
+
 # Each round takes the modes in a new order: a run can leave the system busy for the next one (a
 # discard of the freed blocks, write throttling), and no mode should always follow the same one.
 for ((round = 1; round <= rounds; ++round)); do
@@ -209,7 +271,6 @@ for ((round = 1; round <= rounds; ++round)); do
     echo "round $round of $rounds done" >&2
 done
 
-median() { tr ' ' '\n' | grep -v '^$' | sort -n | awk '{v[NR]=$1} END {print (NR%2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2)}'; }
 
 # The ratio is to the first row: dd, or dd with oflag=direct on disk; there also to fio.
 base_name="${modes[0]%%|*}"
@@ -230,8 +291,8 @@ elif [ -n "$disk_gib" ]; then
     echo "| Mode | Median s | GB/s | Ratio to dd direct | Ratio to fio | User s | System s | Cached MiB | Peak RSS MiB |"
     echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|"
 else
-    echo "| Mode | Median s | GB/s | Ratio to dd | User s | System s | Peak RSS MiB |"
-    echo "|---|---:|---:|---:|---:|---:|---:|"
+    echo "| Mode | Median s | GB/s | Ratio to dd | Two-CPU bound | User s | System s | Peak RSS MiB |"
+    echo "|---|---:|---:|---:|---:|---:|---:|---:|"
 fi
 for entry in "${modes[@]}"; do
     name="${entry%%|*}"
@@ -246,6 +307,12 @@ for entry in "${modes[@]}"; do
             printf "%s", (u + s > 0 ? sprintf("%.2f", b / ((u + s) * 1e9)) : "-") }')
     elif [ -n "$disk_gib" ]; then
         middle="$middle | $(awk -v m="$m" -v f="$fio_median" 'BEGIN { printf "%.2f", m / f }')"
+    elif [[ "${entry#*|}" == cli* ]]; then
+        # The two-CPU bound (see the head of the script): c dd's median wall time, g the user time.
+        middle="$middle | $(awk -v c="$base_median" -v g="$user" 'BEGIN {
+            c /= 1e6; t = (c + g) / 2; printf "%.2f", (t > c ? t : c) / c }')"
+    else
+        middle="$middle | -"
     fi
     cache="-"
     [ -z "$disk_gib" ] || cache="$(echo "${cached[$name]}" | median | awk '{printf "%.1f | ", $1 / 1048576}')"
