@@ -18,6 +18,7 @@
 #include "Translate.h"
 #include "VerifyRun.h"
 #include "platform/PathSyntax.h"
+#include "run/RunContent.h"
 #include "run/StartCommand.h"
 #include "run/StorageCheck.h"
 #include "settings/FunctionSettings.h"
@@ -56,6 +57,14 @@ int PrintChecksums(const std::vector<FinishedFile>& files, const OutputTarget& t
     return kExitWriteFailed;
 }
 
+// A run whose blocks all fit the ring is made before it is written, on the worker's thread alone:
+// with no progress line to keep current, that thread may as well be this one. Starting and waking
+// a second thread would cost a start of the program more than the whole run.
+bool HeldWholeByTheRing(const OutputRequest& request) {
+    return uint64_t{BlocksPerFile(request.plan)} * static_cast<uint64_t>(request.fileCount) <=
+           BlockRing::kSlots;
+}
+
 int HostRun(VelloxCommonInfo& info, const OutputRequest& request, const CliOptions& options,
             const OutputTarget& target, std::ostream& out, std::ostream& err, bool progressBar) {
     std::unique_ptr<ProgressLine> progress;
@@ -74,8 +83,18 @@ int HostRun(VelloxCommonInfo& info, const OutputRequest& request, const CliOptio
                                 host.ShowNote(FinishedFileNote(target.NameOf(file.path), file.bytes));
                             }
                         });
+    // Declared before the signals: a handler still running when they are put back finds it alive.
+    std::unique_ptr<outputFiles> runHere;
     const StopSignals signals(host.WakeFd());
-    WorkerHandle worker = StartOutputRun(info, host, request, files);
+    WorkerHandle worker;
+    if (!progressBar && HeldWholeByTheRing(request)) {
+        runHere = AcceptOutputRun(info, host, request, files);
+        StopSignals::CancelDirectly(runHere.get());
+        runHere->Execute();
+        StopSignals::CancelDirectly(nullptr);
+    } else {
+        worker = StartOutputRun(info, host, request, files);
+    }
     const int exitCode = host.Serve(worker, StopSignals::TakeRequest);
     if (exitCode != kExitCreated || options.checksum == ChecksumKind::kNone) {
         return exitCode;

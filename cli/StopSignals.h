@@ -2,6 +2,8 @@
 
 namespace padmill {
 
+class outputFiles;
+
 // Ctrl-C during a run: SIGINT and SIGTERM on Linux, Ctrl+C and Ctrl+Break on a Windows console.
 // The handler only records the request and writes one byte to the host's wake pipe; the host then
 // cancels the worker on its own thread, exactly like the Cancel button. One instance at a time.
@@ -16,6 +18,10 @@ public:
 
     // True when a signal arrived since the last call.
     static bool TakeRequest();
+    // A run made on the thread that serves the host cannot be cancelled from there until it ends:
+    // while worker is set, the handler also cancels it itself (RequestCancel and Terminate only set
+    // its flags). nullptr when that run has ended.
+    static void CancelDirectly(outputFiles* worker);
 };
 
 }  // namespace padmill

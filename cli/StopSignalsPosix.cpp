@@ -5,14 +5,18 @@
 
 #include <atomic>
 
+#include "run/outputFilesThread.h"
+
 namespace padmill {
 
 namespace {
 
-// A signal handler can reach nothing but globals; both are lock-free, so the handler may touch them.
+// A signal handler can reach nothing but globals; all are lock-free, so the handler may touch them.
 std::atomic<bool> stopRequested{false};
 std::atomic<int> signalWakeFd{-1};
-static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+std::atomic<outputFiles*> workerToCancel{nullptr};
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
+              std::atomic<outputFiles*>::is_always_lock_free);
 
 struct sigaction previousInterrupt {};
 struct sigaction previousTerminate {};
@@ -20,6 +24,10 @@ struct sigaction previousTerminate {};
 extern "C" void OnStopSignal(int) {
     const int savedErrno = errno;
     stopRequested = true;
+    if (outputFiles* worker = workerToCancel.load()) {
+        worker->RequestCancel();
+        worker->Terminate();
+    }
     const char wake = 's';
     // A full pipe already wakes the host, so a write that fails loses nothing.
     (void)!::write(signalWakeFd, &wake, 1);
@@ -47,6 +55,10 @@ StopSignals::~StopSignals() {
 
 bool StopSignals::TakeRequest() {
     return stopRequested.exchange(false);
+}
+
+void StopSignals::CancelDirectly(outputFiles* worker) {
+    workerToCancel = worker;
 }
 
 }  // namespace padmill

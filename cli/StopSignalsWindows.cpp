@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "StopSignals.h"
+#include "run/outputFilesThread.h"
 
 namespace padmill {
 
@@ -11,6 +12,7 @@ namespace {
 
 std::atomic<bool> stopRequested{false};
 std::atomic<int> signalWakeFd{-1};
+std::atomic<outputFiles*> workerToCancel{nullptr};
 
 // Windows calls this on a thread of its own for Ctrl+C and Ctrl+Break; the run then ends between
 // blocks as on Linux. Other events (the console closing, log-off) keep their default.
@@ -19,6 +21,10 @@ BOOL WINAPI OnConsoleControl(DWORD event) {
         return FALSE;
     }
     stopRequested = true;
+    if (outputFiles* worker = workerToCancel.load()) {
+        worker->RequestCancel();
+        worker->Terminate();
+    }
     const char wake = 's';
     (void)::_write(signalWakeFd, &wake, 1);
     return TRUE;
@@ -39,6 +45,10 @@ StopSignals::~StopSignals() {
 
 bool StopSignals::TakeRequest() {
     return stopRequested.exchange(false);
+}
+
+void StopSignals::CancelDirectly(outputFiles* worker) {
+    workerToCancel = worker;
 }
 
 }  // namespace padmill

@@ -218,12 +218,17 @@ StartDecision CheckStreamStartInput(VelloxCommonInfo& info, const StartInput& in
     return Accept(info, decision, input, size, 1);
 }
 
-WorkerHandle StartOutputRun(VelloxCommonInfo& info, OutputHost& host, const OutputRequest& request,
-                            FileCreator& files) {
+std::unique_ptr<outputFiles> AcceptOutputRun(VelloxCommonInfo& info, OutputHost& host,
+                                             const OutputRequest& request, FileCreator& files) {
     assert(!host.RunInProgress());
     info.RebuildCharPool();
     host.SetInputEnabled(false);
-    return WorkerHandle(std::make_unique<outputFiles>(request, info, host, files));
+    return std::make_unique<outputFiles>(request, info, host, files);
+}
+
+WorkerHandle StartOutputRun(VelloxCommonInfo& info, OutputHost& host, const OutputRequest& request,
+                            FileCreator& files) {
+    return WorkerHandle(AcceptOutputRun(info, host, request, files));
 }
 
 }  // namespace padmill

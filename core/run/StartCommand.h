@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -85,6 +86,10 @@ bool HasCreatableFileNames(const VelloxCommonInfo& info);
 // the record is the run's until the host has carried out its unlock.
 WorkerHandle StartOutputRun(VelloxCommonInfo& info, OutputHost& host, const OutputRequest& request,
                             FileCreator& files = DiskFiles());
+// The same, but the worker is handed back suspended, for a caller that runs it on its own thread
+// (outputFiles::Execute); the host gets the run's requests all the same.
+std::unique_ptr<outputFiles> AcceptOutputRun(VelloxCommonInfo& info, OutputHost& host,
+                                             const OutputRequest& request, FileCreator& files = DiskFiles());
 
 // Removes every byte of code 32 or less from both ends.
 std::string TrimPath(const std::string& text);

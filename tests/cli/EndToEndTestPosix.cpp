@@ -74,6 +74,38 @@ TEST_P(StopSignal, CancelsBetweenBlocksAndKeepsWhatWasWritten) {
     EXPECT_LT(kept, 20 * 1024 * kMegaBlock);
 }
 
+// A run of two blocks, held up by a reader of standard output that reads nothing more after the
+// first byte: the signal arrives while the first block is being written, and the second is never
+// written. A run this small is made whole before it is written, on whichever thread.
+TEST_P(StopSignal, CancelsASmallRunHeldUpByItsReader) {
+    constexpr size_t kMegaBlock = 1024 * 1024;
+    const std::string command = "cd '" + dir.Path() +
+                                "' && { " PADMILL_CLI_EMULATOR " '" PADMILL_CLI_PATH
+                                "' -q -m byte -b 5A -s 2 -u mbyte - 2>err & echo $! >pid; wait $!; "
+                                "echo $? >status; }";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    EXPECT_EQ(std::fgetc(pipe), 0x5A) << "the run did not get going";
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (SizeOf(dir.File("pid")) == 0 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(::kill(std::stoi(ReadBytes(dir.File("pid"))), GetParam()), 0);
+    // Time for a host on another thread than the writing one to pass the cancel on.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::string rest;
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) {
+        rest.append(buffer, n);
+    }
+    ::pclose(pipe);
+
+    EXPECT_EQ(ReadBytes(dir.File("status")), "130\n");
+    EXPECT_EQ(ReadBytes(dir.File("err")), Line(ClosingMessageText(RunOutcome::kCancelled)));
+    EXPECT_EQ(rest.size(), kMegaBlock - 1);
+    EXPECT_EQ(rest.find_first_not_of('Z'), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(InterruptAndTerminate, StopSignal, ::testing::Values(SIGINT, SIGTERM));
 
 class VerifyStandardInput : public TempDirTest {
