@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "Messages.h"
+#include "Translate.h"
 #include "run/OutputHost.h"
 #include "run/ProgressEstimate.h"
 
@@ -35,7 +36,7 @@ std::string FormatProgress(int32_t total, int32_t done, double seconds, uint64_t
     if (const std::optional<ProgressEstimate> estimate = EstimateProgress(
             static_cast<int32_t>(safeTotal), static_cast<int32_t>(safeDone), seconds, runBytes)) {
         line += "  " + SpeedText(estimate->bytesPerSecond);
-        line += "  " + ClockText(estimate->secondsLeft) + " left";
+        line += "  " + WithArguments(Translate("Messages", "残り %1"), {ClockText(estimate->secondsLeft)});
     }
     return line;
 }

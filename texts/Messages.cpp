@@ -1,6 +1,7 @@
 #include "Messages.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 
 #include "Translate.h"
@@ -45,6 +46,46 @@ Scaled InBinaryUnits(double value, const std::array<const char*, 5>& units) {
         ++unit;
     }
     return {value, units[unit]};
+}
+
+// The catalog's words for the reasons a write or read commonly fails; empty for others.
+std::string CommonSystemReason(int errorNumber) {
+    switch (errorNumber) {
+        case ENOSPC:
+            return Translate("Messages", "デバイスに空き領域がありません");
+        case EFBIG:
+            return Translate("Messages", "ファイルが大きすぎます");
+        case EACCES:
+            return Translate("Messages", "許可がありません");
+        case EPERM:
+            return Translate("Messages", "操作は許可されていません");
+        case EEXIST:
+            return Translate("Messages", "ファイルが既に存在します");
+        case ENOENT:
+            return Translate("Messages", "そのようなファイルやディレクトリはありません");
+        case EROFS:
+            return Translate("Messages", "読み込み専用のファイルシステムです");
+#ifdef EDQUOT
+        case EDQUOT:
+            return Translate("Messages", "ディスク使用量の制限を超えました");
+#endif
+        case EIO:
+            return Translate("Messages", "入出力エラーです");
+        case EBADF:
+            return Translate("Messages", "不正なファイル記述子です");
+        case EPIPE:
+            return Translate("Messages", "パイプが切断されました");
+        case ENOTDIR:
+            return Translate("Messages", "ディレクトリではありません");
+        case EISDIR:
+            return Translate("Messages", "ディレクトリです");
+        case ENAMETOOLONG:
+            return Translate("Messages", "ファイル名が長すぎます");
+        case ENOMEM:
+            return Translate("Messages", "メモリが足りません");
+        default:
+            return {};
+    }
 }
 
 }  // namespace
@@ -121,8 +162,19 @@ std::string ByteSizeText(uint64_t bytes) {
                          {ShortNumber(scaled.value) + " " + scaled.unit, exact});
 }
 
+std::string SystemReasonText(std::error_code error) {
+    // A system error of Windows that stands for an errno value has that value's words too.
+    const std::error_condition condition = error.default_error_condition();
+    if (condition.category() == std::generic_category()) {
+        if (std::string reason = CommonSystemReason(condition.value()); !reason.empty()) {
+            return reason;
+        }
+    }
+    return error.message();
+}
+
 std::string WriteFailureText(const std::string& name, std::error_code error) {
-    return name + ": " + error.message();
+    return name + ": " + SystemReasonText(error);
 }
 
 std::string KeptFilesText(const std::vector<KeptFile>& files,

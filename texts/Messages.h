@@ -28,7 +28,10 @@ std::string StorageShortfallText(const StorageShortfall& shortfall);
 
 // A byte count as a person reads it: "10 MiB（10,485,760 バイト）", "512 バイト".
 std::string ByteSizeText(uint64_t bytes);
-// Why a run failed: "<name>: <the system's text for the error>".
+// The system's reason for a failed call in the loaded language: the catalog's words for the common
+// ones, the system's own text for others.
+std::string SystemReasonText(std::error_code error);
+// Why a run failed: "<name>: <the reason>".
 std::string WriteFailureText(const std::string& name, std::error_code error);
 // The files a cancelled or failed run leaves, one a line after a heading, each with its size and
 // the ones cut short marked; empty for none. nameOf names a path of the run.

@@ -91,6 +91,66 @@ One file: %2</translation>
         <source>残り %1</source>
         <translation>%1 left</translation>
     </message>
+    <message>
+        <source>デバイスに空き領域がありません</source>
+        <translation>No space left on device</translation>
+    </message>
+    <message>
+        <source>ファイルが大きすぎます</source>
+        <translation>File too large</translation>
+    </message>
+    <message>
+        <source>許可がありません</source>
+        <translation>Permission denied</translation>
+    </message>
+    <message>
+        <source>操作は許可されていません</source>
+        <translation>Operation not permitted</translation>
+    </message>
+    <message>
+        <source>ファイルが既に存在します</source>
+        <translation>File exists</translation>
+    </message>
+    <message>
+        <source>そのようなファイルやディレクトリはありません</source>
+        <translation>No such file or directory</translation>
+    </message>
+    <message>
+        <source>読み込み専用のファイルシステムです</source>
+        <translation>Read-only file system</translation>
+    </message>
+    <message>
+        <source>ディスク使用量の制限を超えました</source>
+        <translation>Disk quota exceeded</translation>
+    </message>
+    <message>
+        <source>入出力エラーです</source>
+        <translation>Input/output error</translation>
+    </message>
+    <message>
+        <source>不正なファイル記述子です</source>
+        <translation>Bad file descriptor</translation>
+    </message>
+    <message>
+        <source>パイプが切断されました</source>
+        <translation>Broken pipe</translation>
+    </message>
+    <message>
+        <source>ディレクトリではありません</source>
+        <translation>Not a directory</translation>
+    </message>
+    <message>
+        <source>ディレクトリです</source>
+        <translation>Is a directory</translation>
+    </message>
+    <message>
+        <source>ファイル名が長すぎます</source>
+        <translation>File name too long</translation>
+    </message>
+    <message>
+        <source>メモリが足りません</source>
+        <translation>Cannot allocate memory</translation>
+    </message>
 </context>
 <context>
     <name>TAboutBox</name>

@@ -31,7 +31,7 @@ TEST_F(WriteFailure, PartWayExitsWith1AndKeepsThePartialFile) {
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, Line(ClosingMessageText(RunOutcome::kFailed)) +
-                              Line("padmill-cli: " + dir.File("out[0].bin") + ": File too large") +
+                              Line("padmill-cli: " + dir.File("out[0].bin") + ": ファイルが大きすぎます") +
                               Line(KeptFilesText({{dir.File("out[0].bin"), kLimit, false}}, Named)));
     ASSERT_EQ(EntriesIn(dir.Path()), std::vector<std::string>{"out[0].bin"});
     const std::string partial = ReadBytes(dir.File("out[0].bin"));

@@ -69,9 +69,9 @@ TEST_F(WindowsCli, NamesWindowsWouldTakeForSomethingElseAreRefused) {
 TEST_F(WindowsCli, ADirectoryAsThePathFailsTheRun) {
     const CliResult result = RunIn({"sub", "-s", "10"});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err,
-              Line(ClosingMessageText(RunOutcome::kFailed)) +
-                  Line("padmill-cli: sub: " + std::make_error_code(std::errc::is_a_directory).message()));
+    EXPECT_EQ(result.err, Line(ClosingMessageText(RunOutcome::kFailed)) +
+                              Line("padmill-cli: " +
+                                   WriteFailureText("sub", std::make_error_code(std::errc::is_a_directory))));
     EXPECT_TRUE(std::filesystem::is_empty(Utf8Path(dir.File("work/sub"))));
 }
 

@@ -212,8 +212,8 @@ TEST_F(ScriptUse, AStandardOutputThatCannotBeWrittenFailsTheRun) {
 
     const CliResult closedForMessage = RunIn({"made.txt"}, {.stdoutClosed = true});
     EXPECT_EQ(closedForMessage.exitCode, 1);
-    EXPECT_EQ(closedForMessage.err,
-              Line(ClosingMessageText(RunOutcome::kFailed)) + Line("padmill-cli: -: Bad file descriptor"));
+    EXPECT_EQ(closedForMessage.err, Line(ClosingMessageText(RunOutcome::kFailed)) +
+                                        Line("padmill-cli: -: 不正なファイル記述子です"));
     EXPECT_EQ(ReadBytes(dir.File("work/made.txt")).size(), 1024u);
 
     const CliResult goneForMessage = RunIn({"other.txt"}, {.stdoutReaderGone = true});
@@ -264,18 +264,19 @@ TEST_F(ScriptUse, VerboseTellsASeedThatMakesTheFileAgain) {
     EXPECT_TRUE(ReadBytes(dir.File("work/first.bin")) == ReadBytes(dir.File("work/again.bin")));
 }
 
-// Failures made real; the reason line names the file as it was given.
+// Failures made real; the reason line names the file as it was given, and the system's reason in
+// Japanese, as under the C locale.
 TEST_F(ScriptUse, AFailedWriteSaysWhichFileAndWhy) {
     const std::string longName(300, 'n');
     const CliResult tooLong = RunIn({longName});
     EXPECT_EQ(tooLong.exitCode, 1);
     EXPECT_EQ(tooLong.err, Line(ClosingMessageText(RunOutcome::kFailed)) +
-                               Line("padmill-cli: " + longName + ": File name too long"));
+                               Line("padmill-cli: " + longName + ": ファイル名が長すぎます"));
 
     const CliResult directory = RunIn({"sub"});
     EXPECT_EQ(directory.exitCode, 1);
     EXPECT_EQ(directory.err,
-              Line(ClosingMessageText(RunOutcome::kFailed)) + Line("padmill-cli: sub: Is a directory"));
+              Line(ClosingMessageText(RunOutcome::kFailed)) + Line("padmill-cli: sub: ディレクトリです"));
 
     const auto readOnly = Mount::ReadOnlyBind(dir.File("work/sub"), dir.File("readonly"));
     if (!readOnly) {
@@ -284,7 +285,7 @@ TEST_F(ScriptUse, AFailedWriteSaysWhichFileAndWhy) {
     const CliResult refused = RunIn({"../readonly/x.bin"});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_EQ(refused.err, Line(ClosingMessageText(RunOutcome::kFailed)) +
-                               Line("padmill-cli: ../readonly/x.bin: Read-only file system"));
+                               Line("padmill-cli: ../readonly/x.bin: 読み込み専用のファイルシステムです"));
 }
 
 // A small tmpfs: the run is refused before its first file unless --force, which then fills the
@@ -310,7 +311,7 @@ TEST_F(ScriptUse, TooLittleSpaceIsRefusedFirstUnlessForced) {
     const CliResult full = RunIn(forced);
     EXPECT_EQ(full.exitCode, 1);
     EXPECT_EQ(full.err, Line(ClosingMessageText(RunOutcome::kFailed)) +
-                            Line("padmill-cli: ../small/big[1].bin: No space left on device") +
+                            Line("padmill-cli: ../small/big[1].bin: デバイスに空き領域がありません") +
                             Line(KeptFilesText(
                                 {{"../small/big[0].bin", 1048576, true}, {"../small/big[1].bin", 0, false}},
                                 [](const std::string& name) { return name; })));

@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include <cerrno>
+#include <system_error>
+
 #include "Catalog.h"
 #include "Messages.h"
 
@@ -83,6 +86,50 @@ INSTANTIATE_TEST_SUITE_P(
                   "Files kept:\na[0].bin: 10 MiB (10,485,760 bytes)\na[1].bin: 512 bytes, cut short",
                   "0:01:23 left  45.6 MiB/s  2 / 3"}),
     [](const auto& info) { return info.param.name; });
+
+struct ReasonCase {
+    std::errc error;
+    const char* japanese;
+    const char* english;
+};
+
+class SystemReason : public ::testing::TestWithParam<ReasonCase> {
+protected:
+    void TearDown() override { LoadCatalog(UiLanguage::kJapanese); }
+};
+
+// The reason of a failed call speaks the loaded language, whatever language the system speaks.
+TEST_P(SystemReason, SpeaksTheLoadedLanguage) {
+    const std::error_code error = std::make_error_code(GetParam().error);
+    LoadCatalog(UiLanguage::kJapanese);
+    EXPECT_EQ(SystemReasonText(error), GetParam().japanese);
+    LoadCatalog(UiLanguage::kEnglish);
+    EXPECT_EQ(SystemReasonText(error), GetParam().english);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, SystemReason,
+    ::testing::Values(
+        ReasonCase{std::errc::no_space_on_device, "デバイスに空き領域がありません",
+                   "No space left on device"},
+        ReasonCase{std::errc::file_too_large, "ファイルが大きすぎます", "File too large"},
+        ReasonCase{std::errc::permission_denied, "許可がありません", "Permission denied"},
+        ReasonCase{std::errc::operation_not_permitted, "操作は許可されていません", "Operation not permitted"},
+        ReasonCase{std::errc::file_exists, "ファイルが既に存在します", "File exists"},
+        ReasonCase{std::errc::no_such_file_or_directory, "そのようなファイルやディレクトリはありません",
+                   "No such file or directory"},
+        ReasonCase{std::errc::read_only_file_system, "読み込み専用のファイルシステムです",
+                   "Read-only file system"},
+#ifdef EDQUOT
+        ReasonCase{static_cast<std::errc>(EDQUOT), "ディスク使用量の制限を超えました", "Disk quota exceeded"},
+#endif
+        ReasonCase{std::errc::io_error, "入出力エラーです", "Input/output error"},
+        ReasonCase{std::errc::bad_file_descriptor, "不正なファイル記述子です", "Bad file descriptor"},
+        ReasonCase{std::errc::broken_pipe, "パイプが切断されました", "Broken pipe"},
+        ReasonCase{std::errc::not_a_directory, "ディレクトリではありません", "Not a directory"},
+        ReasonCase{std::errc::is_a_directory, "ディレクトリです", "Is a directory"},
+        ReasonCase{std::errc::filename_too_long, "ファイル名が長すぎます", "File name too long"},
+        ReasonCase{std::errc::not_enough_memory, "メモリが足りません", "Cannot allocate memory"}));
 
 }  // namespace
 }  // namespace padmill

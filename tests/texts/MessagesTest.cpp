@@ -54,7 +54,10 @@ TEST(Messages, KeptFilesNameEachFileWithItsSize) {
     EXPECT_EQ(KeptFilesText({{"/d/a[0].bin", 2097152, true}, {"/d/a[1].bin", 1000, false}}, nameOf),
               "残したファイル:\na[0].bin: 2 MiB（2,097,152 バイト）\na[1].bin: 1,000 バイト、書きかけ");
     EXPECT_EQ(WriteFailureText("/d/a.bin", std::make_error_code(std::errc::no_space_on_device)),
-              "/d/a.bin: " + std::make_error_code(std::errc::no_space_on_device).message());
+              "/d/a.bin: デバイスに空き領域がありません");
+    // A reason the catalog has no words for is the system's own.
+    EXPECT_EQ(WriteFailureText("/d/a.bin", std::make_error_code(std::errc::timed_out)),
+              "/d/a.bin: " + std::make_error_code(std::errc::timed_out).message());
 }
 
 struct DetailCase {

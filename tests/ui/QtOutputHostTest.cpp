@@ -118,9 +118,7 @@ void QtOutputHostTest::closingMessageTellsWhatHappenedToTheFiles_data() {
     QTest::addColumn<std::vector<KeptFile>>("kept");
     QTest::addColumn<QString>("details");
     const padmill::WriteFailure full{"/d/a[1].bin", std::make_error_code(std::errc::no_space_on_device)};
-    const QString reason =
-        QStringLiteral("/d/a[1].bin: ") +
-        QString::fromStdString(std::make_error_code(std::errc::no_space_on_device).message());
+    const QString reason = QStringLiteral("/d/a[1].bin: デバイスに空き領域がありません");
     QTest::addRow("created") << padmill::RunOutcome::kCreated << std::optional<padmill::WriteFailure>()
                              << std::vector<KeptFile>() << QString();
     QTest::addRow("cancelled") << padmill::RunOutcome::kCancelled << std::optional<padmill::WriteFailure>()
