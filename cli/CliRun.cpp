@@ -16,6 +16,7 @@
 #include "StandardOutputFiles.h"
 #include "StopSignals.h"
 #include "Translate.h"
+#include "UsageErrors.h"
 #include "VerifyRun.h"
 #include "platform/PathSyntax.h"
 #include "run/RunContent.h"
@@ -26,9 +27,6 @@
 namespace padmill {
 
 namespace {
-
-// Said after the refusal when no PATH was given at all, as the parser says it after a bad option.
-const char* const kHelpHint = "Try 'padmill-cli --help'.";
 
 std::string FinishedFileNote(const std::string& name, uint64_t bytes) {
     return WithArguments(Translate("padmill-cli", "作成しました: %1 (%2バイト)"),
@@ -109,6 +107,12 @@ StartDecision CheckInput(VelloxCommonInfo& info, const CliOptions& options, cons
                                      : CheckStartInput(info, input);
 }
 
+// The refused settings named by their options.
+std::string FunctionSettingsRefusalText(SettingsRefusal refusal, const FunctionSettings& settings) {
+    return refusal == SettingsRefusal::kNoCharacter ? NoCharacterText()
+                                                    : RefusedValueText("--byte", settings.byteFormatText);
+}
+
 }  // namespace
 
 std::string ForceHintMessage() {
@@ -128,7 +132,8 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
         info.SeedRandom(seed);
     }
     if (const std::optional<SettingsRefusal> refusal = StoreFunctionSettings(info, options.settings)) {
-        err << SettingsRefusalText(*refusal) << std::endl;
+        err << FunctionSettingsRefusalText(*refusal, options.settings) << std::endl
+            << HelpHintText() << std::endl;
         return kExitRefused;
     }
     // A checksum the program cannot compute refuses the run before any file is touched.
@@ -152,7 +157,7 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
     if (!decision.request) {
         err << StartRefusalText(*decision.refusal) << std::endl;
         if (options.input.pathText.empty()) {
-            err << kHelpHint << std::endl;
+            err << HelpHintText() << std::endl;
         }
         return kExitRefused;
     }

@@ -10,6 +10,7 @@
 
 #include "ExitCode.h"
 #include "SizeWithUnit.h"
+#include "UsageErrors.h"
 #include "content/DrawTeam.h"
 #include "settings/TextHelpers.h"
 
@@ -65,8 +66,9 @@ const char* const kFooter =
     "\n"
     "Messages are those of the desktop program: the closing message on standard output when the\n"
     "files are created (on standard error with PATH - or --checksum), every other message on standard\n"
-    "error, a failed write followed by a line that names the file and the system's reason. A progress\n"
-    "bar is shown on standard error when it is a terminal.\n"
+    "error, a failed write followed by a line that names the file and the system's reason. An option\n"
+    "it cannot take is named on standard error with what it takes. A progress bar is shown on standard\n"
+    "error when it is a terminal.\n"
     "\n"
     "Exit status:\n"
     "  0    the files were created\n"
@@ -96,25 +98,24 @@ std::optional<uint32_t> ReadDrawThreads(const std::string& text) {
     return threads;
 }
 
-// A validator that accepts a text when read(text) succeeds and otherwise says what is expected.
+// A validator that accepts a text when read(text) succeeds. The parser words a refusal
+// "NAME: <what the validator said>"; the validator says the refused text in quotes, never empty, so
+// that an empty value is refused too and RefusedValue can take it back out.
 template <typename Reader>
-CLI::Validator Expecting(Reader read, const std::string& expected) {
-    return CLI::Validator(
-        [read, expected](std::string& text) -> std::string {
-            return read(text) ? std::string() : "'" + text + "' is not " + expected;
-        },
-        "");
+CLI::Validator Accepting(Reader read) {
+    return CLI::Validator([read](std::string& text) { return read(text) ? std::string() : "'" + text + "'"; },
+                          "");
 }
 
 template <typename Value>
 void AddChoice(CLI::App& app, const std::string& names, Value& target,
                const std::vector<Choice<Value>>& choices, const std::string& typeName,
-               const std::string& expected, const std::string& help) {
+               const std::string& help) {
     const auto read = [&choices](const std::string& text) { return LookUpChoice(choices, text); };
     app.add_option_function<std::string>(
            names, [&target, read](const std::string& text) { target = *read(text); }, help)
         ->type_name(typeName)
-        ->check(Expecting(read, expected));
+        ->check(Accepting(read));
 }
 
 // The byte code as the dialog's edit takes it: the "0X" in front of the edit may be typed too.
@@ -137,18 +138,18 @@ void AddRunOptions(CLI::App& app, CliOptions& options) {
                    "followed by a unit: B, K, KB, M, MB, G, GB (a KByte as --kilo says), KiB, MiB, GiB "
                    "(a KByte of 1024 bytes) (default 1024)")
         ->type_name("SIZE");
-    AddChoice(app, "-u,--unit", options.input.sizeUnit, kUnits, "UNIT", "byte, kbyte, mbyte or gbyte",
+    AddChoice(app, "-u,--unit", options.input.sizeUnit, kUnits, "UNIT",
               "byte, kbyte, mbyte or gbyte, also written B, KB, MB, GB (default byte)");
-    AddChoice(app, "-m,--mode", options.input.mode, kModes, "MODE", "text, binary or byte",
+    AddChoice(app, "-m,--mode", options.input.mode, kModes, "MODE",
               "text, binary (bytes counting 0 to 255) or byte (one byte repeated) (default text)");
 }
 
 // The function settings dialog's options, and the seed of random content.
 void AddSettingsOptions(CLI::App& app, CliOptions& options) {
     app.add_flag("-r,--random", options.settings.randomWrite, "draw text and binary content at random");
-    AddChoice(app, "-l,--newline", options.settings.newlineType, kNewlines, "STYLE", "lf, cr or crlf",
+    AddChoice(app, "-l,--newline", options.settings.newlineType, kNewlines, "STYLE",
               "how text writes a newline: lf, cr or crlf (default lf)");
-    AddChoice(app, "-k,--kilo", options.settings.kiloSize, kKiloSizes, "BYTES", "1024 or 1000",
+    AddChoice(app, "-k,--kilo", options.settings.kiloSize, kKiloSizes, "BYTES",
               "bytes in a KByte: 1024 or 1000 (default 1024)");
     app.add_option_function<std::string>(
            "-b,--byte",
@@ -162,18 +163,18 @@ void AddSettingsOptions(CLI::App& app, CliOptions& options) {
            },
            std::string("characters of text mode (default all): ") + kCharacterSetSyntaxHelp)
         ->type_name("SET")
-        ->check(Expecting(ParseCharacterSet, std::string("a character set: ") + kCharacterSetSyntaxHelp));
+        ->check(Accepting(ParseCharacterSet));
     app.add_option_function<std::string>(
            "-S,--seed", [&options](const std::string& text) { options.seed = ReadWholeNumber(text); },
            "seed random content with N (0 to 4294967295) so that it can be made again; "
            "by default the clock seeds it")
         ->type_name("N")
-        ->check(Expecting(ReadWholeNumber, "a whole number from 0 to 4294967295"));
+        ->check(Accepting(ReadWholeNumber));
 }
 
 // How the files reach the disk.
 void AddWriteOptions(CLI::App& app, WriteOptions& write) {
-    AddChoice(app, "--io", write.io, kIoModes, "MODE", "auto, buffered or direct",
+    AddChoice(app, "--io", write.io, kIoModes, "MODE",
               "how the files reach the disk: through the page cache (buffered), around it (direct, where "
               "the file system allows it), or direct for runs of more than 1 GiB in all (default auto)");
     app.add_flag("--sync", write.sync,
@@ -185,8 +186,7 @@ void AddWriteOptions(CLI::App& app, WriteOptions& write) {
                "; the bytes are the same for any number (default: PADMILL_THREADS, or the processors "
                "padmill-cli may run on)")
         ->type_name("N")
-        ->check(
-            Expecting(ReadDrawThreads, "a whole number from 1 to " + std::to_string(DrawTeam::kMostThreads)));
+        ->check(Accepting(ReadDrawThreads));
 }
 
 // The parser would read "--size=" as "--size" taking the next argument as its value. An empty
@@ -231,6 +231,83 @@ std::string TakeSizeUnit(CliOptions& options, bool unitGiven, bool kiloGiven) {
     return {};
 }
 
+// The parser's refusals of an option start with the option's name: "--count: 1 required N missing".
+const CLI::Option* NamedOption(const CLI::App& app, const CLI::Error& error) {
+    const std::string text = error.what();
+    return app.get_option_no_throw(text.substr(0, text.find(':')));
+}
+
+// The value the option's validator refused (see Accepting).
+std::string RefusedValue(const CLI::Option& option, const CLI::Error& error) {
+    const std::string text = error.what();
+    const size_t start = option.get_name().size() + std::string_view(": '").size();
+    return start < text.size() ? text.substr(start, text.size() - start - 1) : std::string();
+}
+
+// A flag takes no value, though the parser would read "--quiet=0" as not quiet and "--quiet=" as
+// --quiet and an empty PATH. The first flag written with a value, if any.
+const CLI::Option* FlagGivenValue(const CLI::App& app, int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--") {
+            break;
+        }
+        const size_t equals = argument.find('=');
+        if (argument.starts_with("--") && equals != std::string::npos) {
+            const CLI::Option* option = app.get_option_no_throw(argument.substr(0, equals));
+            if (option && option->get_expected_max() == 0) {
+                return option;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// The option an argument names: "--name" before any "=value", or "-x" of a group of short options.
+std::string OptionWritten(const std::string& argument) {
+    return argument.starts_with("--") ? argument.substr(0, argument.find('=')) : argument.substr(0, 2);
+}
+
+// An argument the parser took no option or PATH for: an option it does not know, or one PATH too
+// many. After "--" every argument is a PATH.
+std::string ExtraText(const CLI::App& app) {
+    bool optionsEnded = false;
+    for (const std::string& extra : app.remaining()) {
+        if (extra == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const bool option = !optionsEnded && extra.size() > 1 && extra[0] == '-';
+        return option ? UnknownOptionText(OptionWritten(extra)) : ExtraArgumentText(extra);
+    }
+    return UnreadableCommandLineText();
+}
+
+// The parser's refusal in the program's own words.
+std::string RefusalText(const CLI::App& app, const CLI::ParseError& error) {
+    if (dynamic_cast<const CLI::ExtrasError*>(&error)) {
+        return ExtraText(app);
+    }
+    const CLI::Option* option = NamedOption(app, error);
+    if (!option) {
+        return UnreadableCommandLineText();
+    }
+    const std::string name = option->get_name();
+    if (dynamic_cast<const CLI::ValidationError*>(&error)) {
+        return RefusedValueText(name, RefusedValue(*option, error));
+    }
+    // A value missing after the option's last use, or more than one use.
+    return option->results().size() > 1 ? RepeatedOptionText(name) : MissingValueText(name);
+}
+
+// A refusal of the command line, followed by where to read how it is written.
+ParsedCommandLine Refused(const std::string& text) {
+    ParsedCommandLine parsed;
+    parsed.exitCode = kExitRefused;
+    parsed.error = text + "\n" + HelpHintText() + "\n";
+    return parsed;
+}
+
 }  // namespace
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
@@ -248,7 +325,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_flag(
         "-v,--verbose", options.verbose,
         "on standard error: the seed of random content, and each file with its size as it is finished");
-    AddChoice(app, "--checksum", options.checksum, kChecksums, "ALGO", "sha256, md5 or sha1",
+    AddChoice(app, "--checksum", options.checksum, kChecksums, "ALGO",
               "print each file's checksum as sha256sum does (\"<hex>  <path>\") on standard output after the "
               "run, computed while writing (with --verify, of the bytes read): sha256, md5 or sha1");
     app.add_flag("--verify", options.verify,
@@ -259,16 +336,22 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                  "write even when the file system has too little free space or too small a file-size limit");
     AddWriteOptions(app, options.write);
 
+    if (const CLI::Option* flag = FlagGivenValue(app, argc, argv)) {
+        return Refused(FlagValueText(flag->get_name()));
+    }
     ParsedCommandLine parsed;
     try {
         std::vector<std::string> arguments = WithEmptyValuesSplit(argc, argv);
         std::reverse(arguments.begin(), arguments.end());  // the parser takes them last first
         app.parse(arguments);
     } catch (const CLI::ParseError& error) {
+        if (error.get_exit_code() != static_cast<int>(CLI::ExitCodes::Success)) {
+            return Refused(RefusalText(app, error));
+        }
         std::ostringstream out;
         std::ostringstream err;
-        const bool helpOrVersion = app.exit(error, out, err) == static_cast<int>(CLI::ExitCodes::Success);
-        parsed.exitCode = helpOrVersion ? kExitCreated : kExitRefused;
+        app.exit(error, out, err);
+        parsed.exitCode = kExitCreated;
         parsed.output = out.str();
         parsed.error = err.str();
         return parsed;

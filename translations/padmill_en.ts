@@ -493,5 +493,89 @@ What has been written so far stays.</translation>
         <source>標準入力から確かめられるファイルは1つだけです。出力ファイル数は1にして下さい。</source>
         <translation>Standard input holds only one file to verify. Please give 1 as the number of output files.</translation>
     </message>
+    <message>
+        <source>1から10までの数</source>
+        <translation>a number from 1 to 10</translation>
+    </message>
+    <message>
+        <source>数と、必要ならその後の単位（B、K、KB、M、MB、G、GB、KiB、MiB、GiB）</source>
+        <translation>a number, followed if needed by a unit (B, K, KB, M, MB, G, GB, KiB, MiB, GiB)</translation>
+    </message>
+    <message>
+        <source>byte、kbyte、mbyte、gbyte（B、KB、MB、GBとも書けます）のどれか</source>
+        <translation>one of byte, kbyte, mbyte, gbyte (also written B, KB, MB, GB)</translation>
+    </message>
+    <message>
+        <source>text、binary、byteのどれか</source>
+        <translation>one of text, binary, byte</translation>
+    </message>
+    <message>
+        <source>lf、cr、crlfのどれか</source>
+        <translation>one of lf, cr, crlf</translation>
+    </message>
+    <message>
+        <source>1024か1000</source>
+        <translation>1024 or 1000</translation>
+    </message>
+    <message>
+        <source>1桁か2桁の16進数（00からFFまで）</source>
+        <translation>one or two hex digits (00 to FF)</translation>
+    </message>
+    <message>
+        <source>文字の集合（書き方は--helpにあります）</source>
+        <translation>a character set (written as --help shows)</translation>
+    </message>
+    <message>
+        <source>0から4294967295までの整数</source>
+        <translation>a whole number from 0 to 4294967295</translation>
+    </message>
+    <message>
+        <source>sha256、md5、sha1のどれか</source>
+        <translation>one of sha256, md5, sha1</translation>
+    </message>
+    <message>
+        <source>auto、buffered、directのどれか</source>
+        <translation>one of auto, buffered, direct</translation>
+    </message>
+    <message>
+        <source>1から%1までの整数</source>
+        <translation>a whole number from 1 to %1</translation>
+    </message>
+    <message>
+        <source>使い方は「padmill-cli --help」で確かめられます。</source>
+        <translation>Try &apos;padmill-cli --help&apos;.</translation>
+    </message>
+    <message>
+        <source>%1というオプションはありません。</source>
+        <translation>Unknown option %1.</translation>
+    </message>
+    <message>
+        <source>余分な引数があります: %1（出力ファイルはPATH1つで指定します）</source>
+        <translation>Unexpected argument: %1 (the output file is one PATH).</translation>
+    </message>
+    <message>
+        <source>%1には値が必要です。指定できるのは%2です。</source>
+        <translation>%1 needs a value: %2.</translation>
+    </message>
+    <message>
+        <source>%1に「%2」は指定できません。指定できるのは%3です。</source>
+        <translation>%1 cannot take &apos;%2&apos;: it takes %3.</translation>
+    </message>
+    <message>
+        <source>%1が2回以上指定されています。1回だけ指定して下さい。</source>
+        <translation>%1 is given more than once. Please give it once.</translation>
+    </message>
+    <message>
+        <source>%1は値を取りません。</source>
+        <translation>%1 takes no value.</translation>
+    </message>
+    <message>
+        <source>コマンドラインを読み取れません。</source>
+        <translation>Cannot read the command line.</translation>
+    </message>
+    <message>
+        <source>--charsの文字の集合に文字が1つもありません。1文字以上にして下さい。</source>
+        <translation>The --chars set has no character. Please give at least one.</translation>
+    </message>
 </context>
 </TS>

@@ -9,6 +9,7 @@
 #include "CliProcess.h"
 #include "Messages.h"
 #include "SizeWithUnit.h"
+#include "UsageErrors.h"
 #include "run/StartCommand.h"
 #include "run/outputFilesThread.h"
 #include "settings/FunctionSettings.h"
@@ -25,9 +26,14 @@ const std::string kFileCountMessage = StartRefusalText({StartRefusalReason::kBad
 const std::string kNoFileName = StartRefusalText({StartRefusalReason::kNoFileName});
 const std::string kPathTooLong = StartRefusalText({StartRefusalReason::kPathTooLong});
 const std::string kFilesUnavailable = StartRefusalText({StartRefusalReason::kFilesUnavailable});
-const std::string kNoCharacter = SettingsRefusalText(SettingsRefusal::kNoCharacter);
-const std::string kBadByteCode = SettingsRefusalText(SettingsRefusal::kBadByteCode);
+const std::string kHelpHint = "\n" + HelpHintText();
+const std::string kNoCharacter = NoCharacterText() + kHelpHint;
 const std::string kStreamTakesOneFile = StartRefusalText({StartRefusalReason::kStreamTakesOneFile});
+
+// The byte code as padmill-cli names it, after any "0x" in front.
+std::string BadByteCode(const std::string& code) {
+    return RefusedValueText("--byte", code) + kHelpHint;
+}
 
 std::string SizeRefusalMessage(SizeUnit unit) {
     return StartRefusalText({StartRefusalReason::kBadSize, LargestSize(unit)});
@@ -262,9 +268,8 @@ const std::string kByteSizeMessage = SizeRefusalMessage(SizeUnit::Byte);
 
 INSTANTIATE_TEST_SUITE_P(
     StartChecks, Refusal,
-    ::testing::Values(RefusalCase{{}, kNoFileName + "\nTry 'padmill-cli --help'."},
-                      RefusalCase{{"  \t "}, kNoFileName}, RefusalCase{{"0"}, kNoFileName},
-                      RefusalCase{{"@/"}, kNoFileName},
+    ::testing::Values(RefusalCase{{}, kNoFileName + kHelpHint}, RefusalCase{{"  \t "}, kNoFileName},
+                      RefusalCase{{"0"}, kNoFileName}, RefusalCase{{"@/"}, kNoFileName},
                       RefusalCase{{"/" + std::string(512, 'a')}, kPathTooLong},
                       RefusalCase{{"@/out.txt", "-n", "0"}, kFileCountMessage},
                       RefusalCase{{"@/out.txt", "-n", "11"}, kFileCountMessage},
@@ -290,13 +295,13 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     FunctionSettingsChecks, Refusal,
     ::testing::Values(RefusalCase{{"@/out.txt", "-c", ""}, kNoCharacter},
-                      RefusalCase{{"@/out.txt", "-b", "G1"}, kBadByteCode},
-                      RefusalCase{{"@/out.txt", "-b", "123"}, kBadByteCode},
-                      RefusalCase{{"@/out.txt", "-b", ""}, kBadByteCode},
-                      RefusalCase{{"@/out.txt", "-b", "0x"}, kBadByteCode},
+                      RefusalCase{{"@/out.txt", "-b", "G1"}, BadByteCode("G1")},
+                      RefusalCase{{"@/out.txt", "-b", "123"}, BadByteCode("123")},
+                      RefusalCase{{"@/out.txt", "-b", ""}, BadByteCode("")},
+                      RefusalCase{{"@/out.txt", "-b", "0x"}, BadByteCode("")},
                       // The dialog's checks come first, the character check before the byte code.
                       RefusalCase{{"@/out.txt", "-c", "", "-b", "zz"}, kNoCharacter},
-                      RefusalCase{{"", "-b", "zz"}, kBadByteCode}));
+                      RefusalCase{{"", "-b", "zz"}, BadByteCode("zz")}));
 
 class BadOption : public TempDirTest {};
 

@@ -1,0 +1,95 @@
+#include "UsageErrors.h"
+
+#include "Translate.h"
+#include "content/DrawTeam.h"
+
+namespace padmill {
+
+namespace {
+
+// What an option's value may be, as a phrase that follows "it takes"; option is one that takes a
+// value.
+std::string WhatOptionTakes(const std::string& option) {
+    if (option == "--count") {
+        return Translate("padmill-cli", "1から10までの数");
+    }
+    if (option == "--size") {
+        return Translate("padmill-cli",
+                         "数と、必要ならその後の単位（B、K、KB、M、MB、G、GB、KiB、MiB、GiB）");
+    }
+    if (option == "--unit") {
+        return Translate("padmill-cli", "byte、kbyte、mbyte、gbyte（B、KB、MB、GBとも書けます）のどれか");
+    }
+    if (option == "--mode") {
+        return Translate("padmill-cli", "text、binary、byteのどれか");
+    }
+    if (option == "--newline") {
+        return Translate("padmill-cli", "lf、cr、crlfのどれか");
+    }
+    if (option == "--kilo") {
+        return Translate("padmill-cli", "1024か1000");
+    }
+    if (option == "--byte") {
+        return Translate("padmill-cli", "1桁か2桁の16進数（00からFFまで）");
+    }
+    if (option == "--chars") {
+        return Translate("padmill-cli", "文字の集合（書き方は--helpにあります）");
+    }
+    if (option == "--seed") {
+        return Translate("padmill-cli", "0から4294967295までの整数");
+    }
+    if (option == "--checksum") {
+        return Translate("padmill-cli", "sha256、md5、sha1のどれか");
+    }
+    if (option == "--io") {
+        return Translate("padmill-cli", "auto、buffered、directのどれか");
+    }
+    // --threads
+    return WithArguments(Translate("padmill-cli", "1から%1までの整数"),
+                         {std::to_string(DrawTeam::kMostThreads)});
+}
+
+}  // namespace
+
+std::string HelpHintText() {
+    return Translate("padmill-cli", "使い方は「padmill-cli --help」で確かめられます。");
+}
+
+std::string UnknownOptionText(const std::string& option) {
+    return WithArguments(Translate("padmill-cli", "%1というオプションはありません。"), {option});
+}
+
+std::string ExtraArgumentText(const std::string& argument) {
+    return WithArguments(
+        Translate("padmill-cli", "余分な引数があります: %1（出力ファイルはPATH1つで指定します）"),
+        {argument});
+}
+
+std::string MissingValueText(const std::string& option) {
+    return WithArguments(Translate("padmill-cli", "%1には値が必要です。指定できるのは%2です。"),
+                         {option, WhatOptionTakes(option)});
+}
+
+std::string RefusedValueText(const std::string& option, const std::string& value) {
+    return WithArguments(Translate("padmill-cli", "%1に「%2」は指定できません。指定できるのは%3です。"),
+                         {option, value, WhatOptionTakes(option)});
+}
+
+std::string RepeatedOptionText(const std::string& option) {
+    return WithArguments(Translate("padmill-cli", "%1が2回以上指定されています。1回だけ指定して下さい。"),
+                         {option});
+}
+
+std::string FlagValueText(const std::string& option) {
+    return WithArguments(Translate("padmill-cli", "%1は値を取りません。"), {option});
+}
+
+std::string UnreadableCommandLineText() {
+    return Translate("padmill-cli", "コマンドラインを読み取れません。");
+}
+
+std::string NoCharacterText() {
+    return Translate("padmill-cli", "--charsの文字の集合に文字が1つもありません。1文字以上にして下さい。");
+}
+
+}  // namespace padmill
