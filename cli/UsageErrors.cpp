@@ -1,5 +1,7 @@
 #include "UsageErrors.h"
 
+#include <utility>
+
 #include "Translate.h"
 #include "content/DrawTeam.h"
 
@@ -10,39 +12,25 @@ namespace {
 // What an option's value may be, as a phrase that follows "it takes"; option is one that takes a
 // value.
 std::string WhatOptionTakes(const std::string& option) {
-    if (option == "--count") {
-        return Translate("padmill-cli", "1から10までの数");
-    }
-    if (option == "--size") {
-        return Translate("padmill-cli",
-                         "数と、必要ならその後の単位（B、K、KB、M、MB、G、GB、KiB、MiB、GiB）");
-    }
-    if (option == "--unit") {
-        return Translate("padmill-cli", "byte、kbyte、mbyte、gbyte（B、KB、MB、GBとも書けます）のどれか");
-    }
-    if (option == "--mode") {
-        return Translate("padmill-cli", "text、binary、byteのどれか");
-    }
-    if (option == "--newline") {
-        return Translate("padmill-cli", "lf、cr、crlfのどれか");
-    }
-    if (option == "--kilo") {
-        return Translate("padmill-cli", "1024か1000");
-    }
-    if (option == "--byte") {
-        return Translate("padmill-cli", "1桁か2桁の16進数（00からFFまで）");
-    }
-    if (option == "--chars") {
-        return Translate("padmill-cli", "文字の集合（書き方は--helpにあります）");
-    }
-    if (option == "--seed") {
-        return Translate("padmill-cli", "0から4294967295までの整数");
-    }
-    if (option == "--checksum") {
-        return Translate("padmill-cli", "sha256、md5、sha1のどれか");
-    }
-    if (option == "--io") {
-        return Translate("padmill-cli", "auto、buffered、directのどれか");
+    const std::pair<const char*, std::string> kTakes[] = {
+        {"--count", Translate("padmill-cli", "1から10までの数")},
+        {"--size",
+         Translate("padmill-cli", "数と、必要ならその後の単位（B、K、KB、M、MB、G、GB、KiB、MiB、GiB）")},
+        {"--unit",
+         Translate("padmill-cli", "byte、kbyte、mbyte、gbyte（B、KB、MB、GBとも書けます）のどれか")},
+        {"--mode", Translate("padmill-cli", "text、binary、byteのどれか")},
+        {"--newline", Translate("padmill-cli", "lf、cr、crlfのどれか")},
+        {"--kilo", Translate("padmill-cli", "1024か1000")},
+        {"--byte", Translate("padmill-cli", "1桁か2桁の16進数（00からFFまで）")},
+        {"--chars", Translate("padmill-cli", "文字の集合（書き方は--helpにあります）")},
+        {"--seed", Translate("padmill-cli", "0から4294967295までの整数")},
+        {"--checksum", Translate("padmill-cli", "sha256、md5、sha1のどれか")},
+        {"--io", Translate("padmill-cli", "auto、buffered、directのどれか")},
+    };
+    for (const auto& [name, takes] : kTakes) {
+        if (option == name) {
+            return takes;
+        }
     }
     // --threads
     return WithArguments(Translate("padmill-cli", "1から%1までの整数"),

@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 #include "Translate.h"
 
@@ -50,42 +51,31 @@ Scaled InBinaryUnits(double value, const std::array<const char*, 5>& units) {
 
 // The catalog's words for the reasons a write or read commonly fails; empty for others.
 std::string CommonSystemReason(int errorNumber) {
-    switch (errorNumber) {
-        case ENOSPC:
-            return Translate("Messages", "デバイスに空き領域がありません");
-        case EFBIG:
-            return Translate("Messages", "ファイルが大きすぎます");
-        case EACCES:
-            return Translate("Messages", "許可がありません");
-        case EPERM:
-            return Translate("Messages", "操作は許可されていません");
-        case EEXIST:
-            return Translate("Messages", "ファイルが既に存在します");
-        case ENOENT:
-            return Translate("Messages", "そのようなファイルやディレクトリはありません");
-        case EROFS:
-            return Translate("Messages", "読み込み専用のファイルシステムです");
+    const std::pair<int, std::string> kReasons[] = {
+        {ENOSPC, Translate("Messages", "デバイスに空き領域がありません")},
+        {EFBIG, Translate("Messages", "ファイルが大きすぎます")},
+        {EACCES, Translate("Messages", "許可がありません")},
+        {EPERM, Translate("Messages", "操作は許可されていません")},
+        {EEXIST, Translate("Messages", "ファイルが既に存在します")},
+        {ENOENT, Translate("Messages", "そのようなファイルやディレクトリはありません")},
+        {EROFS, Translate("Messages", "読み込み専用のファイルシステムです")},
 #ifdef EDQUOT
-        case EDQUOT:
-            return Translate("Messages", "ディスク使用量の制限を超えました");
+        {EDQUOT, Translate("Messages", "ディスク使用量の制限を超えました")},
 #endif
-        case EIO:
-            return Translate("Messages", "入出力エラーです");
-        case EBADF:
-            return Translate("Messages", "不正なファイル記述子です");
-        case EPIPE:
-            return Translate("Messages", "パイプが切断されました");
-        case ENOTDIR:
-            return Translate("Messages", "ディレクトリではありません");
-        case EISDIR:
-            return Translate("Messages", "ディレクトリです");
-        case ENAMETOOLONG:
-            return Translate("Messages", "ファイル名が長すぎます");
-        case ENOMEM:
-            return Translate("Messages", "メモリが足りません");
-        default:
-            return {};
+        {EIO, Translate("Messages", "入出力エラーです")},
+        {EBADF, Translate("Messages", "不正なファイル記述子です")},
+        {EPIPE, Translate("Messages", "パイプが切断されました")},
+        {ENOTDIR, Translate("Messages", "ディレクトリではありません")},
+        {EISDIR, Translate("Messages", "ディレクトリです")},
+        {ENAMETOOLONG, Translate("Messages", "ファイル名が長すぎます")},
+        {ENOMEM, Translate("Messages", "メモリが足りません")},
+    };
+    for (const auto& [number, reason] : kReasons) {
+        if (number == errorNumber) {
+            return reason;
+        }
     }
+    return {};
 }
 
 }  // namespace
