@@ -1,8 +1,8 @@
 #include <algorithm>
-#include <bit>
 #include <cstring>
 #include <new>
 
+#include "content/RandomLanes.h"
 #include "settings/Velloxinfo.h"
 
 namespace padmill {
@@ -36,33 +36,6 @@ uint32_t CopyRepeating(uint8_t* out, uint32_t n, const uint8_t* rounds, uint32_t
     return (offset + n) % cycleLength;
 }
 
-// The high bit of each byte of word that is an LF, nothing else (exact, with no borrow from one
-// byte into the next).
-uint64_t LfMarks(uint64_t word) {
-    constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
-    const uint64_t x = word ^ 0x0A0A0A0A0A0A0A0Au;  // a zero byte where word has an LF
-    return ~(((x & kLow7) + kLow7) | x | kLow7);
-}
-
-// The bytes, in memory order, before the first marked one of a word read from memory.
-uint32_t BytesBeforeFirstMark(uint64_t marks) {
-    if constexpr (std::endian::native == std::endian::little) {
-        return static_cast<uint32_t>(std::countr_zero(marks)) / 8;
-    } else {
-        return static_cast<uint32_t>(std::countl_zero(marks)) / 8;
-    }
-}
-
-// Copies eight bytes from from to to and returns how many come before the first LF among them (8
-// for none): what follows an LF is to be placed again from there.
-uint32_t CopyWordUpToLf(const uint8_t* from, uint8_t* to) {
-    uint64_t word;
-    std::memcpy(&word, from, 8);
-    std::memcpy(to, &word, 8);
-    const uint64_t marks = LfMarks(word);
-    return marks == 0 ? 8 : BytesBeforeFirstMark(marks);
-}
-
 // Writes the LF a call owes the next one, where a CR LF met the end of it, into slot; returns
 // whether one was owed.
 bool PutOwedLf(uint8_t& pendingLf, uint8_t& slot) {
@@ -72,45 +45,6 @@ bool PutOwedLf(uint8_t& pendingLf, uint8_t& slot) {
     slot = kLf;
     pendingLf = 0;
     return true;
-}
-
-// Places the pool bytes of draws made one after the other, an LF standing for CR LF, into calls of
-// k bytes each, as random text makes mid-file calls: a pair that meets the end of a call is cut to
-// its CR, and the first draw of the next call only pays for the owed LF. pendingLf carries an owed
-// LF in and out. Returns the draws the calls took; drawn must hold k * calls (no call takes more
-// draws than bytes).
-uint32_t PlaceDrawnPairs(const uint8_t* drawn, uint8_t* out, uint32_t k, uint32_t calls, uint8_t& pendingLf) {
-    const uint8_t* next = drawn;
-    for (uint32_t call = 0; call < calls; ++call) {
-        uint8_t* slot = out + call * k;
-        uint8_t* const end = slot + k;
-        if (PutOwedLf(pendingLf, *slot)) {
-            ++slot;
-            ++next;
-        }
-        while (slot < end) {
-            if (end - slot >= 8) {
-                const uint32_t plain = CopyWordUpToLf(next, slot);
-                slot += plain;
-                next += plain;
-                if (plain == 8) {
-                    continue;
-                }
-            } else if (*next != kLf) {
-                *slot++ = *next++;
-                continue;
-            }
-            // An LF: its pair, or the CR alone with the LF owed where the call ends between them.
-            ++next;
-            *slot++ = kCr;
-            if (slot < end) {
-                *slot++ = kLf;
-            } else {
-                pendingLf = 1;
-            }
-        }
-    }
-    return static_cast<uint32_t>(next - drawn);
 }
 
 }  // namespace
@@ -340,7 +274,7 @@ uint32_t VelloxCommonInfo::FillRandomTextMega(uint8_t* buffer, bool lastBlock) {
 }
 
 // Two passes: the pool byte of every draw the calls could need (one a byte; a draw team shares
-// them), then PlaceDrawnPairs, which tells how many the calls took.
+// them), then lanes::PlacePairedCalls, which tells how many the calls took.
 bool VelloxCommonInfo::FillPairedCalls(uint8_t* buffer, uint32_t k, uint32_t calls) {
     if (charCount <= 1) {
         return false;
@@ -355,7 +289,7 @@ bool VelloxCommonInfo::FillPairedCalls(uint8_t* buffer, uint32_t k, uint32_t cal
     uint8_t* drawn = generators.drawnBytes.get();
     RandomSource ahead = generators.randomSource;
     ahead.NextPoolBytes(drawn, k * calls, tables.poolBytes, generators.drawTeam);
-    generators.randomSource.Discard(PlaceDrawnPairs(drawn, buffer, k, calls, generators.pendingLf));
+    generators.randomSource.Discard(lanes::PlacePairedCalls(drawn, buffer, k, calls, generators.pendingLf));
     generators.textPosition = generators.randomSource.LastValue() % charCount;
     return true;
 }

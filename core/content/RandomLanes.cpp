@@ -164,6 +164,24 @@ uint32_t ExpandPairedPortable(uint8_t* out, const uint8_t* drawn, uint32_t count
     return written;
 }
 
+// Eight draws at a time: copied at once without an LF.
+uint32_t PlaceEightPortable(uint8_t* out, const uint8_t* drawn) {
+    if (!HasLf(drawn)) {
+        std::memcpy(out, drawn, 8);
+        return 8;
+    }
+    uint32_t written = 0;
+    for (uint32_t j = 0; j < 8; ++j) {
+        written += WritePairedByte(out + written, drawn[j]);
+    }
+    return written;
+}
+
+uint32_t PlacePairedPortable(const uint8_t* drawn, uint8_t* out, uint32_t k, uint32_t calls,
+                             uint8_t& pendingLf) {
+    return PlacePairedStream<8, 16>(drawn, out, k, calls, pendingLf, PlaceEightPortable);
+}
+
 uint64_t LfMaskOfGroup(const uint8_t* drawn) {
     uint64_t lfMask = 0;
 #if defined(__SSE2__)
@@ -218,8 +236,8 @@ uint32_t DrawPairedGroupsWith(const LaneKernels& kernels, uint32_t& state, uint8
 namespace {
 
 std::vector<LaneKernels> LaneKernelsOf(IsaLevel best) {
-    std::vector<LaneKernels> sets = {
-        {"portable", DrawLowByteGroupsPortable, DrawPoolByteGroupsPortable, ExpandPairedPortable, nullptr}};
+    std::vector<LaneKernels> sets = {{"portable", DrawLowByteGroupsPortable, DrawPoolByteGroupsPortable,
+                                      ExpandPairedPortable, nullptr, false, PlacePairedPortable}};
 #if PADMILL_HAS_NEON_LANES
     sets.push_back(kNeonLanes);
 #endif
@@ -237,7 +255,7 @@ std::vector<LaneKernels> LaneKernelsOf(IsaLevel best) {
         // with a 512-bit byte permutation at 6.4.
         const PairedGroupsCode wide = WidePairedGroupsAvx512();
         sets.push_back({"avx512", DrawLowByteGroupsAvx512, kAvx2Lanes.poolByteGroups, kAvx2Lanes.pairedExpand,
-                        wide, wide != nullptr});
+                        wide, wide != nullptr, kAvx2Lanes.pairedPlace});
     }
 #else
     (void)best;
@@ -276,6 +294,11 @@ void DrawPoolBytes(uint32_t& state, uint8_t* out, uint32_t count, const PoolByte
         state = lcg::Step(state);
         out[i] = pool.byteOfValue[lcg::ValueOf(state)];
     }
+}
+
+uint32_t PlacePairedCalls(const uint8_t* drawn, uint8_t* out, uint32_t k, uint32_t calls,
+                          uint8_t& pendingLf) {
+    return ActiveLaneKernels().pairedPlace(drawn, out, k, calls, pendingLf);
 }
 
 bool PairedCallsOneByOne() {

@@ -75,6 +75,12 @@ void DrawPoolBytes(uint32_t& state, uint8_t* out, uint32_t count, const PoolByte
 // room bytes from out are left, so that every pair fits, and returns the bytes written. Draws
 // nothing and returns 0 where room is below 2.
 uint32_t DrawPairedGroups(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool);
+// Places the pool bytes of draws made one after the other, an LF standing for CR LF, into calls of
+// k bytes each, as random text makes mid-file calls: a pair that meets the end of a call is cut to
+// its CR, and the first draw of the next call only pays for the owed LF. pendingLf carries an owed
+// LF in and out. Returns the draws the calls took; drawn must hold k * calls (no call takes more
+// draws than bytes).
+uint32_t PlacePairedCalls(const uint8_t* drawn, uint8_t* out, uint32_t k, uint32_t calls, uint8_t& pendingLf);
 // The state count steps on.
 uint32_t Skip(uint32_t state, uint32_t count);
 // Whether the active code makes CR LF text quicker call by call than in a draw pass and a placing

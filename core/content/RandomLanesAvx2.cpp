@@ -215,20 +215,31 @@ inline uint32_t LfMaskOf(__m256i bytes) {
     return static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(bytes, _mm256_set1_epi8(0x0A))));
 }
 
+// Writes 32 bytes with each LF (a bit of lfMask) as CR LF, eight at a time through a shuffle; writes
+// up to 64 bytes. Where each eight go is counted from lfMask alone, not from where the eight before
+// went: a chain of counts would make each store wait for the one before.
+inline uint32_t ExpandLfsOfThirtyTwo(uint8_t* out, __m256i bytes, uint32_t lfMask) {
+    const __m128i low = _mm256_castsi256_si128(bytes);
+    const __m128i high = _mm256_extracti128_si256(bytes, 1);
+    const auto lfsBefore = [lfMask](uint32_t bits) {
+        return static_cast<uint32_t>(__builtin_popcount(lfMask & ((1u << bits) - 1)));
+    };
+    (void)ExpandEight(out, low, lfMask & 0xFF);
+    (void)ExpandEight(out + 8 + lfsBefore(8), _mm_srli_si128(low, 8), lfMask >> 8 & 0xFF);
+    (void)ExpandEight(out + 16 + lfsBefore(16), high, lfMask >> 16 & 0xFF);
+    (void)ExpandEight(out + 24 + lfsBefore(24), _mm_srli_si128(high, 8), lfMask >> 24);
+    return 32 + static_cast<uint32_t>(__builtin_popcount(lfMask));
+}
+
 // Writes 32 bytes with each LF as CR LF; writes up to 64 bytes. 32 bytes without an LF are copied
-// at once, the others eight at a time through a shuffle.
+// at once.
 inline uint32_t ExpandThirtyTwo(uint8_t* out, __m256i bytes) {
     const uint32_t lfMask = LfMaskOf(bytes);
     if (lfMask == 0) {
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), bytes);
         return 32;
     }
-    const __m128i low = _mm256_castsi256_si128(bytes);
-    const __m128i high = _mm256_extracti128_si256(bytes, 1);
-    uint32_t written = ExpandEight(out, low, lfMask & 0xFF);
-    written += ExpandEight(out + written, _mm_srli_si128(low, 8), lfMask >> 8 & 0xFF);
-    written += ExpandEight(out + written, high, lfMask >> 16 & 0xFF);
-    return written + ExpandEight(out + written, _mm_srli_si128(high, 8), lfMask >> 24);
+    return ExpandLfsOfThirtyTwo(out, bytes, lfMask);
 }
 
 // The state of draw d of the group the lanes are at.
@@ -311,10 +322,24 @@ uint32_t ExpandPairedAvx2(uint8_t* out, const uint8_t* drawn, uint32_t count) {
     return written;
 }
 
+inline uint32_t PlaceThirtyTwo(uint8_t* out, const uint8_t* drawn) {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(drawn));
+    return PlaceFewLfs<32>(out, drawn, LfMaskOf(bytes),
+                           [bytes](uint8_t* many, const uint8_t*, uint32_t lfMask) {
+                               return ExpandLfsOfThirtyTwo(many, bytes, lfMask);
+                           });
+}
+
+[[gnu::flatten]] uint32_t PlacePairedAvx2(const uint8_t* drawn, uint8_t* out, uint32_t k, uint32_t calls,
+                                          uint8_t& pendingLf) {
+    return PlacePairedStream<32, 128>(drawn, out, k, calls, pendingLf, PlaceThirtyTwo);
+}
+
 }  // namespace
 
-extern const LaneKernels kAvx2Lanes = {"avx2", DrawLowByteGroupsAvx2, DrawPoolByteGroupsAvx2,
-                                       ExpandPairedAvx2, DrawPairedGroupsAvx2};
+extern const LaneKernels kAvx2Lanes = {"avx2",           DrawLowByteGroupsAvx2, DrawPoolByteGroupsAvx2,
+                                       ExpandPairedAvx2, DrawPairedGroupsAvx2,  false,
+                                       PlacePairedAvx2};
 
 }  // namespace padmill::lanes
 

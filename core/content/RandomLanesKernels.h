@@ -1,6 +1,8 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -23,6 +25,9 @@ using PoolByteGroupsCode = void (*)(uint32_t& state, uint8_t* out, uint32_t grou
 using PairedExpandCode = uint32_t (*)(uint8_t* out, const uint8_t* drawn, uint32_t count);
 // DrawPairedGroups for room >= 2.
 using PairedGroupsCode = uint32_t (*)(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool);
+// lanes::PlacePairedCalls for calls of k bytes.
+using PairedPlaceCode = uint32_t (*)(const uint8_t* drawn, uint8_t* out, uint32_t k, uint32_t calls,
+                                     uint8_t& pendingLf);
 
 struct LaneKernels {
     const char* name;
@@ -34,6 +39,7 @@ struct LaneKernels {
     // Whether pairedGroups makes a mega block's CR LF calls quicker one by one than a shared draw
     // pass and a placing pass do (lanes::PairedCallsOneByOne).
     bool pairedCallsOneByOne = false;
+    PairedPlaceCode pairedPlace = nullptr;
 };
 
 // Every set this processor runs, the plainest first, whatever the active level.
@@ -108,6 +114,103 @@ inline uint32_t WritePairedByte(uint8_t* out, uint8_t drawn) {
     out[0] = newline ? 0x0D : drawn;
     out[1] = 0x0A;
     return newline ? 2 : 1;
+}
+
+// The draw, counted from drawn, whose placing takes byte `at` of it.
+inline uint32_t DrawAtByte(const uint8_t* drawn, uint32_t at) {
+    uint32_t bytes = 0;
+    for (uint32_t draw = 0;; ++draw) {
+        bytes += drawn[draw] == 0x0A ? 2 : 1;
+        if (bytes > at) {
+            return draw;
+        }
+    }
+}
+
+// The placing from a set's own step, which writes Draws draws with every LF as CR LF and returns
+// the bytes written; Room bytes left in the calls are room enough for what it writes, and take at
+// least Room / 2 draws, which bounds what it reads. The calls are placed as one stream, step after
+// step: where a call ends between the CR and the LF of a pair, the LF is already where the next call
+// puts the LF it owes, and the stream goes on after it from the draw after the next (the owed LF's
+// own draw). The end of the last call, where a step could write past the calls, is placed draw by
+// draw.
+template <uint32_t Draws, uint32_t Room, typename Step>
+inline uint32_t PlacePairedStream(const uint8_t* drawn, uint8_t* out, uint32_t k, uint32_t calls,
+                                  uint8_t& pendingLf, Step step) {
+    const uint32_t total = k * calls;
+    uint32_t written = 0;
+    uint32_t next = 0;
+    if (pendingLf == 1) {
+        out[0] = 0x0A;
+        written = 1;
+        next = 1;
+    }
+    uint32_t callEnd = k;
+    while (total - written >= Room) {
+        const uint32_t stepsEnd = std::min(callEnd, total - Room + 1);
+        uint32_t stepStart;
+        uint32_t stepDraws;
+        do {
+            stepStart = written;
+            stepDraws = next;
+            written += step(out + written, drawn + next);
+            next += Draws;
+        } while (written < stepsEnd);
+        for (; written >= callEnd; callEnd += k) {
+            if (written > callEnd && out[callEnd] == 0x0A) {
+                next = stepDraws + DrawAtByte(drawn + stepDraws, callEnd - 1 - stepStart) + 2;
+                written = callEnd + 1;
+            }
+        }
+    }
+    while (written < total) {
+        const uint8_t byte = drawn[next++];
+        if (byte != 0x0A) {
+            out[written++] = byte;
+            continue;
+        }
+        out[written++] = 0x0D;
+        if (written % k == 0) {
+            if (written == total) {
+                pendingLf = 1;
+                return next;
+            }
+            ++next;
+        }
+        out[written++] = 0x0A;
+    }
+    pendingLf = 0;
+    return next;
+}
+
+// Draws bytes placed as they are, then from each LF (a bit of lfMask) on placed again one byte
+// further on, a CR before them. Reads 2 * Draws - 1 drawn bytes, writes up to 3 * Draws - 1.
+template <uint32_t Draws, typename Mask>
+inline uint32_t PlaceBySegments(uint8_t* out, const uint8_t* drawn, Mask lfMask) {
+    std::memcpy(out, drawn, Draws);
+    uint32_t inserted = 0;
+    for (; lfMask != 0; lfMask &= lfMask - 1, ++inserted) {
+        const auto at = static_cast<uint32_t>(std::countr_zero(lfMask));
+        out[at + inserted] = 0x0D;
+        std::memcpy(out + at + inserted + 1, drawn + at, Draws);
+    }
+    return Draws + inserted;
+}
+
+// Draws draws with at most one LF (most of them, where LFs are few) take the two copies of
+// PlaceBySegments whatever they hold, with no branch to miss: without an LF the second copy lands
+// past the draws, where the next step writes over it. More LFs are placed by many(out, drawn,
+// lfMask). Reads 2 * Draws drawn bytes, writes up to 2 * Draws + 1 (and what many writes).
+template <uint32_t Draws, typename Mask, typename Many>
+inline uint32_t PlaceFewLfs(uint8_t* out, const uint8_t* drawn, Mask lfMask, Many many) {
+    if ((lfMask & (lfMask - 1)) != 0) {
+        return many(out, drawn, lfMask);
+    }
+    const auto at = static_cast<uint32_t>(std::countr_zero(uint64_t{lfMask} | uint64_t{1} << Draws));
+    std::memcpy(out, drawn, Draws);
+    out[at] = 0x0D;
+    std::memcpy(out + at + 1, drawn + at, Draws);
+    return Draws + (lfMask != 0 ? 1 : 0);
 }
 
 // For each pattern of LFs among eight bytes, the byte shuffle that writes them as CR LF from a

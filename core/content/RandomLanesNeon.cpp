@@ -153,19 +153,22 @@ void DrawPoolByteGroupsNeon(uint32_t& state, uint8_t* out, uint32_t groups, cons
     }
 }
 
-// 16 bytes without an LF are copied at once; the others eight at a time.
+// 16 bytes without an LF are copied at once; the others eight at a time. Writes up to 32 bytes.
+inline uint32_t ExpandSixteen(uint8_t* out, const uint8_t* drawn) {
+    const uint8x16_t bytes = vld1q_u8(drawn);
+    if (vmaxvq_u8(vceqq_u8(bytes, vdupq_n_u8(0x0A))) == 0) {
+        vst1q_u8(out, bytes);
+        return 16;
+    }
+    const uint32_t written = ExpandEight(out, vget_low_u8(bytes));
+    return written + ExpandEight(out + written, vget_high_u8(bytes));
+}
+
 uint32_t ExpandPairedNeon(uint8_t* out, const uint8_t* drawn, uint32_t count) {
     uint32_t written = 0;
     uint32_t i = 0;
     for (; i + 16 <= count; i += 16) {
-        const uint8x16_t bytes = vld1q_u8(drawn + i);
-        if (vmaxvq_u8(vceqq_u8(bytes, vdupq_n_u8(0x0A))) == 0) {
-            vst1q_u8(out + written, bytes);
-            written += 16;
-            continue;
-        }
-        written += ExpandEight(out + written, vget_low_u8(bytes));
-        written += ExpandEight(out + written, vget_high_u8(bytes));
+        written += ExpandSixteen(out + written, drawn + i);
     }
     for (; i < count; ++i) {
         written += WritePairedByte(out + written, drawn[i]);
@@ -173,10 +176,15 @@ uint32_t ExpandPairedNeon(uint8_t* out, const uint8_t* drawn, uint32_t count) {
     return written;
 }
 
+[[gnu::flatten]] uint32_t PlacePairedNeon(const uint8_t* drawn, uint8_t* out, uint32_t k, uint32_t calls,
+                                          uint8_t& pendingLf) {
+    return PlacePairedStream<16, 32>(drawn, out, k, calls, pendingLf, ExpandSixteen);
+}
+
 }  // namespace
 
-extern const LaneKernels kNeonLanes = {"neon", DrawLowByteGroupsNeon, DrawPoolByteGroupsNeon,
-                                       ExpandPairedNeon, nullptr};
+extern const LaneKernels kNeonLanes = {
+    "neon", DrawLowByteGroupsNeon, DrawPoolByteGroupsNeon, ExpandPairedNeon, nullptr, false, PlacePairedNeon};
 
 }  // namespace padmill::lanes
 

@@ -214,10 +214,25 @@ uint32_t ExpandPairedSse2(uint8_t* out, const uint8_t* drawn, uint32_t count) {
     return written;
 }
 
+inline uint32_t LfMaskOf(const uint8_t* drawn) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(drawn));
+    return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(0x0A))));
+}
+
+inline uint32_t PlaceThirtyTwo(uint8_t* out, const uint8_t* drawn) {
+    return PlaceFewLfs<32>(out, drawn, LfMaskOf(drawn) | LfMaskOf(drawn + 16) << 16,
+                           PlaceBySegments<32, uint32_t>);
+}
+
+[[gnu::flatten]] uint32_t PlacePairedSse2(const uint8_t* drawn, uint8_t* out, uint32_t k, uint32_t calls,
+                                          uint8_t& pendingLf) {
+    return PlacePairedStream<32, 128>(drawn, out, k, calls, pendingLf, PlaceThirtyTwo);
+}
+
 }  // namespace
 
-extern const LaneKernels kSse2Lanes = {"sse2", DrawLowByteGroupsSse2, DrawPoolByteGroupsSse2,
-                                       ExpandPairedSse2, nullptr};
+extern const LaneKernels kSse2Lanes = {
+    "sse2", DrawLowByteGroupsSse2, DrawPoolByteGroupsSse2, ExpandPairedSse2, nullptr, false, PlacePairedSse2};
 
 }  // namespace padmill::lanes
 

@@ -240,6 +240,103 @@ INSTANTIATE_TEST_SUITE_P(
                     PoolCase{"LfAmongRunsOf1", WithLf(RunsOf(100, 1), 40)}),
     [](const testing::TestParamInfo<PoolCase>& info) { return std::string(info.param.name); });
 
+// Drawn pool bytes placed into calls of k bytes, an LF as CR LF, plainly: slot by slot, a pair cut
+// to its CR where it meets the end of a call, the LF owed to the next call at the cost of a draw.
+struct Placed {
+    std::vector<uint8_t> bytes;
+    uint32_t draws;
+    uint8_t pendingLf;
+};
+
+Placed PlaceSlotBySlot(const std::vector<uint8_t>& drawn, uint32_t k, uint32_t calls, uint8_t pendingLf) {
+    Placed placed{std::vector<uint8_t>(k * calls), 0, pendingLf};
+    for (uint32_t call = 0; call < calls; ++call) {
+        for (uint32_t slot = call * k; slot < (call + 1) * k; ++slot) {
+            const uint8_t byte = drawn[placed.draws++];
+            if (placed.pendingLf == 1) {
+                placed.bytes[slot] = kLf;
+                placed.pendingLf = 0;
+            } else if (byte != kLf) {
+                placed.bytes[slot] = byte;
+            } else if (slot + 1 < (call + 1) * k) {
+                placed.bytes[slot++] = 0x0D;
+                placed.bytes[slot] = kLf;
+            } else {
+                placed.bytes[slot] = 0x0D;
+                placed.pendingLf = 1;
+            }
+        }
+    }
+    return placed;
+}
+
+// count drawn bytes, 'a' to 'z' over and over, with an LF wherever isLf(i) says.
+template <typename IsLf>
+std::vector<uint8_t> DrawnWith(uint32_t count, IsLf isLf) {
+    std::vector<uint8_t> drawn(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        drawn[i] = isLf(i) ? kLf : static_cast<uint8_t>('a' + i % 26);
+    }
+    return drawn;
+}
+
+std::vector<uint8_t> DrawnWithLfsAt(uint32_t count, const std::vector<uint32_t>& lfAt) {
+    return DrawnWith(count, [&](uint32_t i) { return std::find(lfAt.begin(), lfAt.end(), i) != lfAt.end(); });
+}
+
+struct PlaceCase {
+    const char* name;
+    uint32_t k;
+    uint32_t calls;
+    uint8_t pendingLf;
+    std::vector<uint8_t> drawn;  // k * calls bytes
+};
+
+// Each set's placing against the plain one, the drawn bytes exactly as many as the calls could
+// need (a read past them shows under the address sanitizer).
+TEST(PlacePairedTest, EverySetPlacesWhatSlotBySlotPlacingPlaces) {
+    std::mt19937 random(11);
+    const auto randomDrawn = [&](uint32_t count, uint32_t lfInEvery) {
+        return DrawnWith(count, [&](uint32_t) { return random() % lfInEvery == 0; });
+    };
+    const std::vector<PlaceCase> cases{
+        {"NoLf", 1024, 4, 0, DrawnWith(4096, [](uint32_t) { return false; })},
+        // 67 draws apart, an LF falls on every position of a vector and of its placing.
+        {"LfAtEveryPositionOfAVector", 1024, 8, 0, DrawnWith(8192, [](uint32_t i) { return i % 67 == 0; })},
+        {"TwoLfsAtEveryPairOfPositions", 1000, 8, 0,
+         DrawnWith(8000, [](uint32_t i) { return i % 67 < 2 || i % 71 == 5; })},
+        {"RunsOfLfs", 1024, 8, 0, DrawnWith(8192, [](uint32_t i) { return i % 97 < i % 41; })},
+        {"OnlyLfs", 1024, 3, 0, DrawnWith(3072, [](uint32_t) { return true; })},
+        {"OnlyLfsOddCalls", 1001, 3, 0, DrawnWith(3003, [](uint32_t) { return true; })},
+        {"OwedLfAtTheStart", 1024, 2, 1, DrawnWithLfsAt(2048, {1, 2, 40})},
+        {"OwedLfAtTheStartBeforeAnLf", 1024, 2, 1, DrawnWithLfsAt(2048, {0, 1})},
+        {"CallEndingOnTheCrOfAPair", 1024, 3, 0, DrawnWithLfsAt(3072, {1023, 1024, 2045})},
+        {"CallEndingOnTheLfOfAPair", 1024, 3, 0, DrawnWithLfsAt(3072, {1022, 2044})},
+        {"LastCallEndingOnTheCrOfAPair", 1024, 2, 0, DrawnWithLfsAt(2048, {5, 2046})},
+        {"LastCallEndingOnTheLfOfAPair", 1024, 2, 0, DrawnWithLfsAt(2048, {5, 2045})},
+        {"OneLfInEveryHundred", 1024, 64, 0, randomDrawn(65536, 100)},
+        {"OneLfInEveryTen", 1000, 64, 0, randomDrawn(64000, 10)},
+        {"OneLfInEveryTwo", 1024, 16, 1, randomDrawn(16384, 2)},
+        // Calls shorter than a step: the end of every call is a short tail.
+        {"CallsOfOne", 1, 40, 1, randomDrawn(40, 3)},
+        {"CallsOfTwo", 2, 200, 0, randomDrawn(400, 3)},
+        {"CallsOfSeventeen", 17, 300, 0, randomDrawn(5100, 4)},
+        {"CallsOfOneHundred", 100, 300, 1, randomDrawn(30000, 20)},
+        {"OneShortCall", 15, 1, 0, randomDrawn(15, 4)},
+    };
+    for (const lanes::LaneKernels& kernels : lanes::ProcessorLaneKernels()) {
+        for (const PlaceCase& c : cases) {
+            const Placed expected = PlaceSlotBySlot(c.drawn, c.k, c.calls, c.pendingLf);
+            std::vector<uint8_t> out(c.k * c.calls);
+            uint8_t pendingLf = c.pendingLf;
+            const uint32_t draws = kernels.pairedPlace(c.drawn.data(), out.data(), c.k, c.calls, pendingLf);
+            EXPECT_TRUE(out == expected.bytes) << kernels.name << ", " << c.name;
+            EXPECT_EQ(draws, expected.draws) << kernels.name << ", " << c.name;
+            EXPECT_EQ(pendingLf, expected.pendingLf) << kernels.name << ", " << c.name;
+        }
+    }
+}
+
 // The trial of sharing: seconds a byte of its draws, shared and alone in turn, and then which way
 // it keeps to.
 struct TrialCase {
