@@ -323,11 +323,15 @@ uint32_t ExpandPairedAvx2(uint8_t* out, const uint8_t* drawn, uint32_t count) {
 }
 
 inline uint32_t PlaceThirtyTwo(uint8_t* out, const uint8_t* drawn) {
-    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(drawn));
-    return PlaceFewLfs<32>(out, drawn, LfMaskOf(bytes),
-                           [bytes](uint8_t* many, const uint8_t*, uint32_t lfMask) {
-                               return ExpandLfsOfThirtyTwo(many, bytes, lfMask);
-                           });
+    const auto copy = [](uint8_t* to, const uint8_t* from) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(to),
+                            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)));
+    };
+    const auto many = [](uint8_t* to, const uint8_t* from, uint32_t lfMask) {
+        return ExpandLfsOfThirtyTwo(to, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from)), lfMask);
+    };
+    const uint32_t lfMask = LfMaskOf(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(drawn)));
+    return PlaceFewLfs<32>(out, drawn, lfMask, copy, many);
 }
 
 [[gnu::flatten]] uint32_t PlacePairedAvx2(const uint8_t* drawn, uint8_t* out, uint32_t k, uint32_t calls,

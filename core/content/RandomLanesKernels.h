@@ -199,17 +199,18 @@ inline uint32_t PlaceBySegments(uint8_t* out, const uint8_t* drawn, Mask lfMask)
 
 // Draws draws with at most one LF (most of them, where LFs are few) take the two copies of
 // PlaceBySegments whatever they hold, with no branch to miss: without an LF the second copy lands
-// past the draws, where the next step writes over it. More LFs are placed by many(out, drawn,
-// lfMask). Reads 2 * Draws drawn bytes, writes up to 2 * Draws + 1 (and what many writes).
-template <uint32_t Draws, typename Mask, typename Many>
-inline uint32_t PlaceFewLfs(uint8_t* out, const uint8_t* drawn, Mask lfMask, Many many) {
+// past the draws, where the next step writes over it. copy(to, from) copies Draws bytes; more LFs
+// are placed by many(out, drawn, lfMask). Reads 2 * Draws drawn bytes, writes up to 2 * Draws + 1
+// (and what many writes).
+template <uint32_t Draws, typename Mask, typename Copy, typename Many>
+inline uint32_t PlaceFewLfs(uint8_t* out, const uint8_t* drawn, Mask lfMask, Copy copy, Many many) {
     if ((lfMask & (lfMask - 1)) != 0) {
         return many(out, drawn, lfMask);
     }
     const auto at = static_cast<uint32_t>(std::countr_zero(uint64_t{lfMask} | uint64_t{1} << Draws));
-    std::memcpy(out, drawn, Draws);
+    copy(out, drawn);
     out[at] = 0x0D;
-    std::memcpy(out + at + 1, drawn + at, Draws);
+    copy(out + at + 1, drawn + at);
     return Draws + (lfMask != 0 ? 1 : 0);
 }
 

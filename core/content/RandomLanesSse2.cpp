@@ -220,7 +220,8 @@ inline uint32_t LfMaskOf(const uint8_t* drawn) {
 }
 
 inline uint32_t PlaceThirtyTwo(uint8_t* out, const uint8_t* drawn) {
-    return PlaceFewLfs<32>(out, drawn, LfMaskOf(drawn) | LfMaskOf(drawn + 16) << 16,
+    const auto copy = [](uint8_t* to, const uint8_t* from) { std::memcpy(to, from, 32); };
+    return PlaceFewLfs<32>(out, drawn, LfMaskOf(drawn) | LfMaskOf(drawn + 16) << 16, copy,
                            PlaceBySegments<32, uint32_t>);
 }
 
