@@ -60,11 +60,12 @@ void BM_Generator(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 
-enum LaneWork { kLowBytes, kPoolBytes, kPairedText };
+enum LaneWork { kLowBytes, kPoolBytes, kPairedText, kPlacedPairs };
 
 // state.range(0): index of the instruction set (plainest first), range(1): the work. Pool bytes
 // and CR LF text use the default pool of 97 characters; CR LF text is made in calls of 1024 bytes
-// as kilo blocks make it.
+// as kilo blocks make it, drawn call by call or, placed pairs, placed from pool bytes drawn before
+// the timing (the placing pass alone).
 void BM_Lanes(benchmark::State& state) {
     const std::vector<lanes::LaneKernels> sets = lanes::ProcessorLaneKernels();
     const auto index = static_cast<size_t>(state.range(0));
@@ -81,6 +82,8 @@ void BM_Lanes(benchmark::State& state) {
     SetPoolBytes(pool, characters.data(), static_cast<uint32_t>(info.GetCharCount()));
     std::vector<uint8_t> buffer(kBufferSize);
     uint32_t random = 1;
+    std::vector<uint8_t> drawn(kBufferSize);
+    kernels.poolByteGroups(random, drawn.data(), kBufferSize / lanes::kGroupDraws, pool);
     for (auto _ : state) {
         switch (state.range(1)) {
             case kLowBytes:
@@ -89,6 +92,11 @@ void BM_Lanes(benchmark::State& state) {
             case kPoolBytes:
                 kernels.poolByteGroups(random, buffer.data(), kBufferSize / lanes::kGroupDraws, pool);
                 break;
+            case kPlacedPairs: {
+                uint8_t pendingLf = 0;
+                kernels.pairedPlace(drawn.data(), buffer.data(), 1024, kBufferSize / 1024, pendingLf);
+                break;
+            }
             default:
                 for (uint32_t call = 0; call < kBufferSize / 1024; ++call) {
                     uint8_t* out = buffer.data() + call * 1024;
@@ -146,6 +154,7 @@ BENCHMARK(BM_Generator)->Name("ByteFormat")->Args({kByteFormat, 0, 1024, 0});
 BENCHMARK(BM_Lanes)->Name("LanesRandomBytes")->ArgsProduct({{0, 1, 2, 3}, {kLowBytes}});
 BENCHMARK(BM_Lanes)->Name("LanesPoolBytes")->ArgsProduct({{0, 1, 2, 3}, {kPoolBytes}});
 BENCHMARK(BM_Lanes)->Name("LanesCrLfText")->ArgsProduct({{0, 1, 2, 3}, {kPairedText}});
+BENCHMARK(BM_Lanes)->Name("LanesCrLfPlacing")->ArgsProduct({{0, 1, 2, 3}, {kPlacedPairs}});
 
 }  // namespace
 }  // namespace padmill
