@@ -252,8 +252,8 @@ uint32_t VelloxCommonInfo::FillRandomText(uint8_t* buffer, FileBlock block, bool
 }
 
 // Random text in CR LF style does need the calls: an owed LF costs a draw of its own. The calls before the
-// last one of a file are made together by FillPairedCalls, unless the active code makes them quicker one by
-// one; the last one, where a cut pair is drawn again, slot by slot. A one-byte newline owes nothing and draws
+// last one of a file are made together by FillPairedCalls (one by one where it cannot take its buffer); the
+// last one, where a cut pair is drawn again, slot by slot. A one-byte newline owes nothing and draws
 // once a byte: the block is one call.
 uint32_t VelloxCommonInfo::FillRandomTextMega(uint8_t* buffer, bool lastBlock) {
     const uint32_t k = KiloBytes();
@@ -262,7 +262,7 @@ uint32_t VelloxCommonInfo::FillRandomTextMega(uint8_t* buffer, bool lastBlock) {
         return FillRandomTextCall(buffer, k * k, lastBlock);
     }
     const uint32_t midFileCalls = lastBlock ? k - 1 : k;
-    if (lanes::PairedCallsOneByOne() || !FillPairedCalls(buffer, k, midFileCalls)) {
+    if (!FillPairedCalls(buffer, k, midFileCalls)) {
         for (uint32_t call = 0; call < midFileCalls; ++call) {
             FillRandomTextCall(buffer + call * k, k, false);
         }

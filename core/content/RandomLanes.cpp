@@ -237,7 +237,7 @@ namespace {
 
 std::vector<LaneKernels> LaneKernelsOf(IsaLevel best) {
     std::vector<LaneKernels> sets = {{"portable", DrawLowByteGroupsPortable, DrawPoolByteGroupsPortable,
-                                      ExpandPairedPortable, nullptr, false, PlacePairedPortable}};
+                                      ExpandPairedPortable, nullptr, PlacePairedPortable}};
 #if PADMILL_HAS_NEON_LANES
     sets.push_back(kNeonLanes);
 #endif
@@ -255,7 +255,7 @@ std::vector<LaneKernels> LaneKernelsOf(IsaLevel best) {
         // with a 512-bit byte permutation at 6.4.
         const PairedGroupsCode wide = WidePairedGroupsAvx512();
         sets.push_back({"avx512", DrawLowByteGroupsAvx512, kAvx2Lanes.poolByteGroups, kAvx2Lanes.pairedExpand,
-                        wide, wide != nullptr, kAvx2Lanes.pairedPlace});
+                        wide, kAvx2Lanes.pairedPlace});
     }
 #else
     (void)best;
@@ -299,10 +299,6 @@ void DrawPoolBytes(uint32_t& state, uint8_t* out, uint32_t count, const PoolByte
 uint32_t PlacePairedCalls(const uint8_t* drawn, uint8_t* out, uint32_t k, uint32_t calls,
                           uint8_t& pendingLf) {
     return ActiveLaneKernels().pairedPlace(drawn, out, k, calls, pendingLf);
-}
-
-bool PairedCallsOneByOne() {
-    return ActiveLaneKernels().pairedCallsOneByOne;
 }
 
 uint32_t DrawPairedGroups(uint32_t& state, uint8_t* out, uint32_t room, const PoolBytes& pool) {

@@ -83,10 +83,6 @@ uint32_t DrawPairedGroups(uint32_t& state, uint8_t* out, uint32_t room, const Po
 uint32_t PlacePairedCalls(const uint8_t* drawn, uint8_t* out, uint32_t k, uint32_t calls, uint8_t& pendingLf);
 // The state count steps on.
 uint32_t Skip(uint32_t state, uint32_t count);
-// Whether the active code makes CR LF text quicker call by call than in a draw pass and a placing
-// pass: where the processor expands the pairs in its registers (AVX-512 VBMI2), one pass of them
-// outruns the two, even with the draw pass shared.
-bool PairedCallsOneByOne();
 
 }  // namespace lanes
 

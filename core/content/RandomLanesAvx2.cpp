@@ -342,8 +342,7 @@ inline uint32_t PlaceThirtyTwo(uint8_t* out, const uint8_t* drawn) {
 }  // namespace
 
 extern const LaneKernels kAvx2Lanes = {"avx2",           DrawLowByteGroupsAvx2, DrawPoolByteGroupsAvx2,
-                                       ExpandPairedAvx2, DrawPairedGroupsAvx2,  false,
-                                       PlacePairedAvx2};
+                                       ExpandPairedAvx2, DrawPairedGroupsAvx2,  PlacePairedAvx2};
 
 }  // namespace padmill::lanes
 

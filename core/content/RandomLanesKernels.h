@@ -36,9 +36,6 @@ struct LaneKernels {
     PairedExpandCode pairedExpand;
     // Null where the paired text is made from poolByteGroups and pairedExpand.
     PairedGroupsCode pairedGroups;
-    // Whether pairedGroups makes a mega block's CR LF calls quicker one by one than a shared draw
-    // pass and a placing pass do (lanes::PairedCallsOneByOne).
-    bool pairedCallsOneByOne = false;
     PairedPlaceCode pairedPlace = nullptr;
 };
 

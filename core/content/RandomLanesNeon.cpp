@@ -184,7 +184,7 @@ uint32_t ExpandPairedNeon(uint8_t* out, const uint8_t* drawn, uint32_t count) {
 }  // namespace
 
 extern const LaneKernels kNeonLanes = {
-    "neon", DrawLowByteGroupsNeon, DrawPoolByteGroupsNeon, ExpandPairedNeon, nullptr, false, PlacePairedNeon};
+    "neon", DrawLowByteGroupsNeon, DrawPoolByteGroupsNeon, ExpandPairedNeon, nullptr, PlacePairedNeon};
 
 }  // namespace padmill::lanes
 

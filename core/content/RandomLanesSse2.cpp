@@ -233,7 +233,7 @@ inline uint32_t PlaceThirtyTwo(uint8_t* out, const uint8_t* drawn) {
 }  // namespace
 
 extern const LaneKernels kSse2Lanes = {
-    "sse2", DrawLowByteGroupsSse2, DrawPoolByteGroupsSse2, ExpandPairedSse2, nullptr, false, PlacePairedSse2};
+    "sse2", DrawLowByteGroupsSse2, DrawPoolByteGroupsSse2, ExpandPairedSse2, nullptr, PlacePairedSse2};
 
 }  // namespace padmill::lanes
 
