@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <span>
 #include <system_error>
 
 #include "platform/Processors.h"
@@ -23,12 +24,20 @@ std::optional<uint32_t> ThreadsFromEnvironment() {
 // take the processor away for far longer than a piece takes.
 constexpr int kSpins = 1 << 16;
 
+// The middle value of an odd count; the values are reordered.
+double Median(std::span<double> values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
 }  // namespace
 
-DrawTeam::DrawTeam(uint32_t threads) : wanted(std::clamp(threads, 1u, kMostThreads)) {}
+DrawTeam::DrawTeam(uint32_t threads, uint32_t lentThreads)
+    : wanted(std::clamp(threads, 1u, kMostThreads)), lent(std::min(lentThreads, wanted - 1)) {}
 
 DrawTeam::~DrawTeam() {
-    round.store(((rounds + 1) << kPiecesBits) | kStopPieces, std::memory_order_release);
+    work.store(((rounds + 1) << kRoundShift) | (kStopPieces << kPiecesShift), std::memory_order_release);
     Announce(roundChanged);
     for (std::thread& helper : helpers) {
         helper.join();
@@ -37,20 +46,27 @@ DrawTeam::~DrawTeam() {
 
 bool ShareTrial::NextShared() const {
     const uint32_t position = Position();
-    return position < 2 * kTrialDraws ? position % 2 == 0 : keepShared;
+    return position < kTrialDraws ? position < kWindowDraws : keepShared;
 }
 
 void ShareTrial::Record(double secondsPerByte) {
     const uint32_t position = Position();
     ++draws;
-    if (position >= 2 * kTrialDraws) {
+    if (position >= kTrialDraws) {
         return;
     }
-    double& quickest = position % 2 == 0 ? shared : alone;
-    quickest = position < 2 ? secondsPerByte : std::min(quickest, secondsPerByte);
-    if (position + 1 == 2 * kTrialDraws) {
-        keepShared = shared < alone && alone > kQuickestShared;
+    periods[position] = secondsPerByte;
+    if (position + 1 == kTrialDraws) {
+        Decide();
     }
+}
+
+void ShareTrial::Decide() {
+    std::array<double, kTrialDraws> counted = periods;
+    const std::span<double> all(counted);
+    const double shared = Median(all.subspan(1, kWindowDraws - 1));
+    const double alone = Median(all.subspan(kWindowDraws + 1, kWindowDraws - 1));
+    keepShared = shared < kLeastGain * alone && alone > kQuickestShared;
 }
 
 uint32_t DrawTeam::PieceStart(uint32_t count, uint32_t pieces, uint32_t p) {
@@ -61,12 +77,11 @@ uint32_t DrawTeam::PieceStart(uint32_t count, uint32_t pieces, uint32_t p) {
 }
 
 uint32_t DrawTeam::PiecesFor(uint32_t count) {
-    const uint32_t most = std::min(wanted, count / kLeastPiece);
-    if (most <= 1) {
+    StartHelpers();
+    if (helpers.empty() && lent == 0) {
         return 1;
     }
-    StartHelpers();
-    return std::min(most, static_cast<uint32_t>(helpers.size()) + 1);
+    return std::min(count / kLeastPiece, static_cast<uint32_t>(kStopPieces - 1));
 }
 
 void DrawTeam::StartHelpers() {
@@ -74,10 +89,10 @@ void DrawTeam::StartHelpers() {
         return;
     }
     helpersStarted = true;
-    helpers.reserve(wanted - 1);
-    for (uint32_t index = 1; index < wanted; ++index) {
+    helpers.reserve(wanted - 1 - lent);
+    for (uint32_t index = 1 + lent; index < wanted; ++index) {
         try {
-            helpers.emplace_back(&DrawTeam::HelperLoop, this, index);
+            helpers.emplace_back(&DrawTeam::HelperLoop, this);
         } catch (const std::system_error&) {
             break;  // the threads started so far share the draws
         }
@@ -110,30 +125,47 @@ void DrawTeam::Announce(CondVar& changed) {
 void DrawTeam::RunPieces(uint32_t pieces, PieceCall call, const void* context) {
     roundCall = call;
     roundContext = context;
-    piecesLeft.store(pieces - 1, std::memory_order_relaxed);
+    piecesDone.store(0, std::memory_order_relaxed);
     ++rounds;
-    round.store((rounds << kPiecesBits) | pieces, std::memory_order_release);
+    work.store((rounds << kRoundShift) | (uint64_t{pieces} << kPiecesShift), std::memory_order_release);
     Announce(roundChanged);
-    call(context, 0);
+    MakePieces(rounds);
     Await(
-        piecesLeft, [](uint32_t left) { return left == 0; }, piecesMade);
+        piecesDone, [pieces](uint32_t done) { return done == pieces; }, piecesMade);
 }
 
-void DrawTeam::HelperLoop(uint32_t index) {
+bool DrawTeam::Help() {
+    const uint64_t now = work.load(std::memory_order_acquire);
+    return Pieces(now) != kStopPieces && NextPiece(now) < Pieces(now) && MakePieces(now >> kRoundShift) > 0;
+}
+
+uint32_t DrawTeam::MakePieces(uint64_t number) {
+    uint32_t made = 0;
+    uint64_t now = work.load(std::memory_order_acquire);
+    while (now >> kRoundShift == number && NextPiece(now) < Pieces(now)) {
+        if (!work.compare_exchange_weak(now, now + 1, std::memory_order_acq_rel, std::memory_order_acquire)) {
+            continue;  // now holds the word another thread left
+        }
+        roundCall(roundContext, NextPiece(now));
+        ++made;
+        if (piecesDone.fetch_add(1, std::memory_order_acq_rel) + 1 == Pieces(now)) {
+            Announce(piecesMade);
+        }
+        now = work.load(std::memory_order_acquire);
+    }
+    return made;
+}
+
+void DrawTeam::HelperLoop() {
     uint64_t seen = 0;
     for (;;) {
-        seen = Await(
-            round, [seen](uint64_t now) { return now != seen; }, roundChanged);
-        const uint64_t pieces = seen & kPiecesMask;
-        if (pieces == kStopPieces) {
+        const uint64_t now = Await(
+            work, [seen](uint64_t word) { return word >> kRoundShift != seen; }, roundChanged);
+        if (Pieces(now) == kStopPieces) {
             return;
         }
-        if (index < pieces) {
-            roundCall(roundContext, index);
-            if (piecesLeft.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-                Announce(piecesMade);
-            }
-        }
+        seen = now >> kRoundShift;
+        MakePieces(seen);
     }
 }
 

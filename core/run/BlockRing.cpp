@@ -6,6 +6,14 @@
 
 namespace padmill {
 
+namespace {
+
+// Plain loads, about 100 µs of them at 2 GHz: more than the rest of a write mostly takes when a
+// block is made quicker than it is written.
+constexpr int kFreeBufferSpins = 1 << 17;
+
+}  // namespace
+
 BlockRing::BlockRing()
     : memory(static_cast<uint8_t*>(
           ::operator new (kSlots* kSlotBytes, std::align_val_t{kDirectAlignment}, std::nothrow))) {}
@@ -15,26 +23,29 @@ void BlockRing::AlignedFree::operator()(uint8_t* memory) const {
 }
 
 uint8_t* BlockRing::FreeBuffer() {
+    for (int i = 0; i < kFreeBufferSpins && Full(); ++i) {
+    }
     const MutexLock lock(mutex);
-    while (!stopped && published - released >= kSlots) {
+    while (!stopped && Full()) {
         changed.Wait(mutex);
     }
-    return stopped ? nullptr : Slot(published);
+    return stopped ? nullptr : Slot(published.load(std::memory_order_relaxed));
 }
 
 void BlockRing::Publish(uint32_t size, const RandomSource& after) {
     {
         const MutexLock lock(mutex);
-        sizes[published % kSlots] = size;
-        randomAfter[published % kSlots] = after;
-        ++published;
+        const uint64_t slot = published.load(std::memory_order_relaxed) % kSlots;
+        sizes[slot] = size;
+        randomAfter[slot] = after;
+        published.fetch_add(1, std::memory_order_release);
     }
     changed.SignalAll();
 }
 
 std::optional<BlockRing::Block> BlockRing::NextBlock() {
     const MutexLock lock(mutex);
-    while (!stopped && taken >= published) {
+    while (!stopped && !BlockReady()) {
         changed.Wait(mutex);
     }
     if (stopped) {
@@ -48,7 +59,7 @@ std::optional<BlockRing::Block> BlockRing::NextBlock() {
 void BlockRing::Release() {
     {
         const MutexLock lock(mutex);
-        ++released;
+        released.fetch_add(1, std::memory_order_release);
     }
     changed.SignalAll();
 }

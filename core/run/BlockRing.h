@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -33,13 +34,20 @@ public:
     // false when the buffers could not be had; the ring must not be used then.
     bool Ready() const { return memory != nullptr; }
 
-    // Producer: waits for a free buffer; nullptr once stopped.
+    // Producer: waits for a free buffer; nullptr once stopped. A writer slower than the
+    // generator releases the next buffer within a fraction of a block's write, so the wait spins
+    // for a while before it sleeps: waking a sleeping thread in a virtual machine can take longer
+    // than the rest of the write, and the writer would then wait for the block in turn.
     uint8_t* FreeBuffer();
     // Producer: the buffer from FreeBuffer now holds size bytes for the consumer, made with the
     // random source ending at randomAfter.
     void Publish(uint32_t size, const RandomSource& randomAfter);
 
-    // Consumer: waits for the next block; nothing once stopped.
+    // Consumer: whether the next block is published, so that NextBlock will not wait for it.
+    bool BlockReady() const { return published.load(std::memory_order_acquire) > taken; }
+    // Consumer: waits for the next block; nothing once stopped. It sleeps at once: a writer waits
+    // when the blocks are made slower than they are written, and then its processor is better
+    // left to the threads that draw them.
     std::optional<Block> NextBlock();
     // Consumer: done with the block from NextBlock; its buffer may be filled again.
     void Release();
@@ -54,14 +62,21 @@ private:
 
     uint8_t* Slot(uint64_t count) { return memory.get() + (count % kSlots) * kSlotBytes; }
 
+    // Whether every buffer holds a block not yet released; the producer's own view.
+    bool Full() const {
+        return published.load(std::memory_order_relaxed) - released.load(std::memory_order_acquire) >= kSlots;
+    }
+
     std::unique_ptr<uint8_t, AlignedFree> memory;
     Mutex mutex;
     CondVar changed;
     std::array<uint32_t, kSlots> sizes PADMILL_GUARDED_BY(mutex){};
     std::array<RandomSource, kSlots> randomAfter PADMILL_GUARDED_BY(mutex){};
-    uint64_t published PADMILL_GUARDED_BY(mutex) = 0;
-    uint64_t taken PADMILL_GUARDED_BY(mutex) = 0;
-    uint64_t released PADMILL_GUARDED_BY(mutex) = 0;
+    // The counts of blocks published and released change under the mutex, so that a sleeping
+    // thread is woken, and are read without it by the other side's spin.
+    std::atomic<uint64_t> published{0};
+    std::atomic<uint64_t> released{0};
+    uint64_t taken = 0;  // the consumer's alone
     bool stopped PADMILL_GUARDED_BY(mutex) = false;
 };
 

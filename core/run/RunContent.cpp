@@ -69,8 +69,13 @@ uint32_t BlocksPerFile(const BlockPlan& plan) {
 
 void GenerateRunBlocks(VelloxCommonInfo& info, const ContentChoice& content, const BlockPlan& plan,
                        uint32_t fileCount, BlockRing& ring, uint32_t drawThreads) {
-    const RoleHeld role(info.RunRole());
     DrawTeam team(drawThreads);
+    GenerateRunBlocksWith(info, content, plan, fileCount, ring, team);
+}
+
+void GenerateRunBlocksWith(VelloxCommonInfo& info, const ContentChoice& content, const BlockPlan& plan,
+                           uint32_t fileCount, BlockRing& ring, DrawTeam& team) {
+    const RoleHeld role(info.RunRole());
     info.SetDrawTeam(&team);
     MakeEveryBlock(info, content, plan, fileCount, ring);
     info.SetDrawTeam(nullptr);

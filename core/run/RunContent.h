@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <variant>
 
+#include "content/DrawTeam.h"
 #include "run/BlockRing.h"
 #include "run/OutputRequest.h"
 #include "settings/Choices.h"
@@ -31,5 +32,8 @@ uint32_t BlocksPerFile(const BlockPlan& plan);
 // caller must not.
 void GenerateRunBlocks(VelloxCommonInfo& info, const ContentChoice& content, const BlockPlan& plan,
                        uint32_t fileCount, BlockRing& ring, uint32_t drawThreads);
+// The same with a team of the caller's, which others may Help meanwhile.
+void GenerateRunBlocksWith(VelloxCommonInfo& info, const ContentChoice& content, const BlockPlan& plan,
+                           uint32_t fileCount, BlockRing& ring, DrawTeam& team);
 
 }  // namespace padmill

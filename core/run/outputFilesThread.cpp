@@ -28,9 +28,11 @@ void outputFiles::Execute() {
         Finish();
         return;
     }
+    // The worker's thread is one of the drawing threads: it draws while it waits for a block.
+    DrawTeam team(DrawThreads(request.write.drawThreads), 1);
     std::thread generator;
-    if (StartGenerating(ring, generator)) {
-        WriteAllFiles(ring);
+    if (StartGenerating(ring, team, generator)) {
+        WriteAllFiles(ring, team);
     }
     StopGenerating(ring, generator);
     Finish();
@@ -79,18 +81,17 @@ void outputFiles::Fail(std::error_code error) {
     Terminate();
 }
 
-bool outputFiles::StartGenerating(BlockRing& ring, std::thread& generator) {
+bool outputFiles::StartGenerating(BlockRing& ring, DrawTeam& team, std::thread& generator) {
     const uint32_t n = static_cast<uint32_t>(names.size());
-    const uint32_t drawThreads = DrawThreads(request.write.drawThreads);
     if (uint64_t{BlocksPerFile(plan)} * n <= BlockRing::kSlots) {
         // A run the ring holds whole is made here before it is written: a second thread would cost
         // more to start than it could save.
-        GenerateRunBlocks(info, content, plan, n, ring, drawThreads);
+        GenerateRunBlocksWith(info, content, plan, n, ring, team);
         return true;
     }
     try {
-        generator = std::thread(GenerateRunBlocks, std::ref(info), std::cref(content), std::cref(plan), n,
-                                std::ref(ring), drawThreads);
+        generator = std::thread(GenerateRunBlocksWith, std::ref(info), std::cref(content), std::cref(plan), n,
+                                std::ref(ring), std::ref(team));
     } catch (const std::system_error& error) {
         Fail(error.code());
         return false;
@@ -98,7 +99,10 @@ bool outputFiles::StartGenerating(BlockRing& ring, std::thread& generator) {
     return true;
 }
 
-bool outputFiles::WriteNextBlock(BlockRing& ring, BlockWriter& writer, const WritableFile& file) {
+bool outputFiles::WriteNextBlock(BlockRing& ring, DrawTeam& team, BlockWriter& writer,
+                                 const WritableFile& file) {
+    while (!ring.BlockReady() && team.Help()) {
+    }
     const std::optional<BlockRing::Block> block = ring.NextBlock();
     const bool written = block && writer.Write(block->data, block->size);
     if (block) {
@@ -111,23 +115,23 @@ bool outputFiles::WriteNextBlock(BlockRing& ring, BlockWriter& writer, const Wri
     return written;
 }
 
-uint64_t outputFiles::WriteFile(WritableFile& file, uint32_t i, BlockRing& ring) {
+uint64_t outputFiles::WriteFile(WritableFile& file, uint32_t i, BlockRing& ring, DrawTeam& team) {
     BlockWriter writer(file, direct);
     const uint32_t fileBase = unitsPerFile * i;
     const uint32_t megaBlocks = plan.megaBlockCount;
     for (uint32_t j = 0; j < megaBlocks && !Terminated(); ++j) {
-        if (WriteNextBlock(ring, writer, file)) {
+        if (WriteNextBlock(ring, team, writer, file)) {
             ShowProgress(fineProgress ? fileBase + 1024 * (j + 1) : fileBase + j + 1);
         }
     }
     for (uint32_t k = 0; k < plan.kiloBlockCount && !Terminated(); ++k) {
-        const bool written = WriteNextBlock(ring, writer, file);
+        const bool written = WriteNextBlock(ring, team, writer, file);
         if (fineProgress && (written || k + 1 == plan.kiloBlockCount)) {
             ShowProgress(fileBase + 1024 * megaBlocks + k + 1);
         }
     }
     if (plan.restByteCount > 0 && !Terminated()) {
-        WriteNextBlock(ring, writer, file);
+        WriteNextBlock(ring, team, writer, file);
         if (fineProgress) {
             ShowProgress(unitsPerFile * (i + 1));
         }
@@ -146,7 +150,7 @@ void outputFiles::SyncAndClose(WritableFile& file) {
     }
 }
 
-void outputFiles::WriteAllFiles(BlockRing& ring) {
+void outputFiles::WriteAllFiles(BlockRing& ring, DrawTeam& team) {
     for (uint32_t i = 0; i < names.size() && !Terminated(); ++i) {
         ShowFileStarted(i);
         currentPath = directory + names[i];
@@ -156,7 +160,7 @@ void outputFiles::WriteAllFiles(BlockRing& ring) {
             Fail(createError);
             break;
         }
-        const uint64_t written = WriteFile(*file, i, ring);
+        const uint64_t written = WriteFile(*file, i, ring, team);
         SyncAndClose(*file);
         keptFiles.push_back({currentPath, written, written == fileBytes && !writeFailed});
     }

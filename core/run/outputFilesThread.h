@@ -51,16 +51,17 @@ private:
     void PlanProgress();
     // Starts the generating thread, or makes a small run's blocks here; false when no thread could
     // be had (the run has failed).
-    bool StartGenerating(BlockRing& ring, std::thread& generator);
-    void WriteAllFiles(BlockRing& ring);
+    bool StartGenerating(BlockRing& ring, DrawTeam& team, std::thread& generator);
+    void WriteAllFiles(BlockRing& ring, DrawTeam& team);
     // Writes file i of the run from the ring's blocks; returns the bytes the file accepted.
-    uint64_t WriteFile(WritableFile& file, uint32_t i, BlockRing& ring);
+    uint64_t WriteFile(WritableFile& file, uint32_t i, BlockRing& ring, DrawTeam& team);
     // Puts the file on the disk where the run asks for that, then closes it.
     void SyncAndClose(WritableFile& file);
     // Stops the generating thread and puts the random source where the written blocks left it.
     void StopGenerating(BlockRing& ring, std::thread& generator);
-    // Writes the ring's next block; on a short write marks the run failed and stops it.
-    bool WriteNextBlock(BlockRing& ring, BlockWriter& writer, const WritableFile& file);
+    // Writes the ring's next block; on a short write marks the run failed and stops it. While the
+    // block is still being drawn, the worker makes pieces of it with the team.
+    bool WriteNextBlock(BlockRing& ring, DrawTeam& team, BlockWriter& writer, const WritableFile& file);
     // Marks the run failed for the file being written and stops it.
     void Fail(std::error_code error);
     void Finish();

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "content/DrawTeam.h"
@@ -136,8 +138,9 @@ TEST_P(RandomLanesTest, ActiveLevelGivesWhatSingleDrawsGive) {
 
 // Pieces of at least DrawTeam::kLeastPiece draws, on as many threads as the count allows, against
 // one thread's draw (which the tests above hold to single draws): around the counts where a piece
-// more becomes possible, and one mega block of each KByte. A new team's trial takes its first draw
-// shared and its second alone.
+// more becomes possible, and one mega block of each KByte. A new team's trial takes its first draws
+// shared. With a lent thread, one of the team's threads is another's that takes pieces through
+// Help whenever it looks, as the worker does while it waits for a block.
 TEST_P(RandomLanesTest, ThreadsSharingADrawGiveWhatOneThreadGives) {
     const std::vector<uint8_t>& bytes = GetParam().bytes;
     const PoolBytes pool = PoolBytesOf(bytes);
@@ -152,17 +155,34 @@ TEST_P(RandomLanesTest, ThreadsSharingADrawGiveWhatOneThreadGives) {
         bytes.empty() ? DrawTeam::DrawKind::kLowBytes : DrawTeam::DrawKind::kPoolBytes;
     constexpr uint32_t kLeast = DrawTeam::kLeastPiece;
     for (const uint32_t threads : {2u, 3u, 7u, 16u}) {
-        for (const uint32_t count : {2 * kLeast, 2 * kLeast + 1, 3 * kLeast + 65, 1000000u, 1048576u}) {
-            DrawTeam team(threads);
-            uint32_t state = 0xFFFFFFF0u;
-            for (const char* way : {"shared", "alone"}) {
-                std::vector<uint8_t> byTeam(count);
-                std::vector<uint8_t> byOne(count);
-                uint32_t oneState = state;
-                draw(oneState, byOne.data(), count);
-                team.Share(kind, state, byTeam.data(), count, draw);
-                ASSERT_TRUE(byTeam == byOne) << threads << " threads, count " << count << ", " << way;
-                ASSERT_EQ(state, oneState) << threads << " threads, count " << count << ", " << way;
+        for (const uint32_t lent : {0u, 1u}) {
+            for (const uint32_t count : {2 * kLeast, 2 * kLeast + 1, 3 * kLeast + 65, 1000000u, 1048576u}) {
+                DrawTeam team(threads, lent);
+                std::atomic<bool> done{false};
+                std::thread lender;
+                if (lent > 0) {
+                    lender = std::thread([&] {
+                        while (!done.load()) {
+                            team.Help();
+                        }
+                    });
+                }
+                uint32_t state = 0xFFFFFFF0u;
+                for (const char* draws : {"first", "second"}) {
+                    std::vector<uint8_t> byTeam(count);
+                    std::vector<uint8_t> byOne(count);
+                    uint32_t oneState = state;
+                    draw(oneState, byOne.data(), count);
+                    team.Share(kind, state, byTeam.data(), count, draw);
+                    const std::string where = std::to_string(threads) + " threads, " + std::to_string(lent) +
+                                              " lent, count " + std::to_string(count) + ", " + draws;
+                    EXPECT_TRUE(byTeam == byOne) << where;
+                    EXPECT_EQ(state, oneState) << where;
+                }
+                done = true;
+                if (lender.joinable()) {
+                    lender.join();
+                }
             }
         }
     }
@@ -337,38 +357,54 @@ TEST(PlacePairedTest, EverySetPlacesWhatSlotBySlotPlacingPlaces) {
     }
 }
 
-// The trial of sharing: seconds a byte of its draws, shared and alone in turn, and then which way
-// it keeps to.
+// The trial of sharing: the periods of its draws in seconds a byte, a window shared and then a
+// window alone, and which way it keeps to. The periods come from a noisy machine: a draw may wait
+// for the page cache or lose its processor, so one draw or a few must not decide.
 struct TrialCase {
     const char* name;
-    std::vector<double> trialTimes;  // 2 * kTrialDraws, the first shared
+    std::vector<double> shared;  // kWindowDraws
+    std::vector<double> alone;   // kWindowDraws
     bool keepsShared;
 };
 
 TEST(ShareTrialTest, KeepsToTheQuickerWayAndTriesAgain) {
+    using Periods = std::vector<double>;
+    const Periods twos(ShareTrial::kWindowDraws, 2.0);
+    const Periods ones(ShareTrial::kWindowDraws, 1.0);
     const std::vector<TrialCase> cases{
-        {"SharedQuicker", {1, 2, 1, 2, 1, 2, 1, 2}, true},
-        {"AloneQuicker", {2, 1, 2, 1, 2, 1, 2, 1}, false},
-        {"OneSlowSharedDrawIsNoise", {9, 2, 1, 2, 1, 2, 1, 2}, true},
-        {"OneQuickAloneDrawCounts", {1, 2, 1, 2, 1, 0.5, 1, 2}, false},
-        {"AloneTooQuickToShare", {5e-11, 9e-11, 5e-11, 9e-11, 5e-11, 9e-11, 5e-11, 9e-11}, false},
-        {"AloneJustSlowEnoughToShare", {5e-11, 2e-10, 5e-11, 2e-10, 5e-11, 2e-10, 5e-11, 2e-10}, true},
+        {"SharedQuicker", ones, twos, true},
+        {"AloneQuicker", twos, ones, false},
+        {"AsQuickStaysAlone", ones, ones, false},
+        {"SharedBarelyQuickerStaysAlone", Periods(ShareTrial::kWindowDraws, 0.95), ones, false},
+        {"FirstDrawOfEachWindowIsNotCounted", {9, 1, 1, 1, 1, 1, 1, 1}, {0.1, 2, 2, 2, 2, 2, 2, 2}, true},
+        {"ThreeSlowSharedDrawsAreNoise", {1, 9, 1, 9, 1, 9, 1, 1}, twos, true},
+        {"ThreeQuickAloneDrawsAreNoise", ones, {2, 0.1, 2, 0.1, 2, 0.1, 2, 2}, true},
+        {"MostSharedDrawsSlowDecide", {1, 9, 9, 1, 9, 9, 1, 1}, twos, false},
+        {"AloneTooQuickToShare", Periods(ShareTrial::kWindowDraws, 5e-11),
+         Periods(ShareTrial::kWindowDraws, 9e-11), false},
+        {"AloneJustSlowEnoughToShare", Periods(ShareTrial::kWindowDraws, 5e-11),
+         Periods(ShareTrial::kWindowDraws, 2e-10), true},
     };
     for (const TrialCase& c : cases) {
         ShareTrial trial;
-        for (size_t i = 0; i < c.trialTimes.size(); ++i) {
-            ASSERT_EQ(trial.NextShared(), i % 2 == 0) << c.name << ", trial draw " << i;
-            trial.Record(c.trialTimes[i]);
+        for (const bool shared : {true, false}) {
+            const Periods& periods = shared ? c.shared : c.alone;
+            ASSERT_EQ(periods.size(), ShareTrial::kWindowDraws) << c.name;
+            for (size_t i = 0; i < periods.size(); ++i) {
+                ASSERT_EQ(trial.NextShared(), shared) << c.name << ", trial draw " << i;
+                trial.Record(periods[i]);
+            }
         }
         for (uint32_t i = 0; i < ShareTrial::kKeptDraws; ++i) {
             ASSERT_EQ(trial.NextShared(), c.keepsShared) << c.name << ", kept draw " << i;
             trial.Record(c.keepsShared ? 5.0 : 0.1);  // kept draws teach nothing
         }
-        // The next trial forgets the last one: the other way is quicker now.
-        for (size_t i = 0; i < c.trialTimes.size(); ++i) {
-            ASSERT_EQ(trial.NextShared(), i % 2 == 0) << c.name << ", second trial draw " << i;
-            const bool shared = i % 2 == 0;
-            trial.Record(shared == c.keepsShared ? 2.0 : 1.0);
+        // The next trial decides afresh: the other way is quicker now.
+        for (const bool shared : {true, false}) {
+            for (uint32_t i = 0; i < ShareTrial::kWindowDraws; ++i) {
+                ASSERT_EQ(trial.NextShared(), shared) << c.name << ", second trial draw " << i;
+                trial.Record(shared == c.keepsShared ? 2.0 : 1.0);
+            }
         }
         EXPECT_EQ(trial.NextShared(), !c.keepsShared) << c.name;
     }
