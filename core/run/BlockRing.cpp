@@ -9,8 +9,14 @@ namespace padmill {
 namespace {
 
 // Plain loads, about 100 µs of them at 2 GHz: more than the rest of a write mostly takes when a
-// block is made quicker than it is written.
-constexpr int kFreeBufferSpins = 1 << 17;
+// block is made quicker than it is written, or the last pieces of a shared draw.
+constexpr int kSpins = 1 << 17;
+
+template <typename Ready>
+void Spin(const Ready& ready) {
+    for (int i = 0; i < kSpins && !ready(); ++i) {
+    }
+}
 
 }  // namespace
 
@@ -23,8 +29,7 @@ void BlockRing::AlignedFree::operator()(uint8_t* memory) const {
 }
 
 uint8_t* BlockRing::FreeBuffer() {
-    for (int i = 0; i < kFreeBufferSpins && Full(); ++i) {
-    }
+    Spin([this] { return !Full(); });
     const MutexLock lock(mutex);
     while (!stopped && Full()) {
         changed.Wait(mutex);
@@ -43,7 +48,10 @@ void BlockRing::Publish(uint32_t size, const RandomSource& after) {
     changed.SignalAll();
 }
 
-std::optional<BlockRing::Block> BlockRing::NextBlock() {
+std::optional<BlockRing::Block> BlockRing::NextBlock(bool soon) {
+    if (soon) {
+        Spin([this] { return BlockReady(); });
+    }
     const MutexLock lock(mutex);
     while (!stopped && !BlockReady()) {
         changed.Wait(mutex);

@@ -45,10 +45,11 @@ public:
 
     // Consumer: whether the next block is published, so that NextBlock will not wait for it.
     bool BlockReady() const { return published.load(std::memory_order_acquire) > taken; }
-    // Consumer: waits for the next block; nothing once stopped. It sleeps at once: a writer waits
-    // when the blocks are made slower than they are written, and then its processor is better
-    // left to the threads that draw them.
-    std::optional<Block> NextBlock();
+    // Consumer: waits for the next block; nothing once stopped. A writer waits when the blocks are
+    // made slower than they are written, and then its processor is better left to the threads
+    // that draw them, so it sleeps at once unless soon: the block is a moment from published (the
+    // writer drew a part of it), and a spin as FreeBuffer's saves the sleep and the wake-up.
+    std::optional<Block> NextBlock(bool soon = false);
     // Consumer: done with the block from NextBlock; its buffer may be filled again.
     void Release();
 

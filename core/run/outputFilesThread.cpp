@@ -101,9 +101,11 @@ bool outputFiles::StartGenerating(BlockRing& ring, DrawTeam& team, std::thread& 
 
 bool outputFiles::WriteNextBlock(BlockRing& ring, DrawTeam& team, BlockWriter& writer,
                                  const WritableFile& file) {
+    bool helped = false;
     while (!ring.BlockReady() && team.Help()) {
+        helped = true;
     }
-    const std::optional<BlockRing::Block> block = ring.NextBlock();
+    const std::optional<BlockRing::Block> block = ring.NextBlock(helped);
     const bool written = block && writer.Write(block->data, block->size);
     if (block) {
         randomReached = block->randomAfter;
