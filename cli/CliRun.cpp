@@ -55,14 +55,6 @@ int PrintChecksums(const std::vector<FinishedFile>& files, const OutputTarget& t
     return kExitWriteFailed;
 }
 
-// A run whose blocks all fit the ring is made before it is written, on the worker's thread alone:
-// with no progress line to keep current, that thread may as well be this one. Starting and waking
-// a second thread would cost a start of the program more than the whole run.
-bool HeldWholeByTheRing(const OutputRequest& request) {
-    return uint64_t{BlocksPerFile(request.plan)} * static_cast<uint64_t>(request.fileCount) <=
-           BlockRing::kSlots;
-}
-
 int HostRun(VelloxCommonInfo& info, const OutputRequest& request, const CliOptions& options,
             const OutputTarget& target, std::ostream& out, std::ostream& err, bool progressBar) {
     std::unique_ptr<ProgressLine> progress;
@@ -85,7 +77,10 @@ int HostRun(VelloxCommonInfo& info, const OutputRequest& request, const CliOptio
     std::unique_ptr<outputFiles> runHere;
     const StopSignals signals(host.WakeFd());
     WorkerHandle worker;
-    if (!progressBar && HeldWholeByTheRing(request)) {
+    // A run the ring holds whole is made by its worker before it is written, so with no progress
+    // line to keep current the worker may as well run on this thread: starting and waking a thread
+    // of its own would cost a start of the program more than the whole run.
+    if (!progressBar && RingHoldsWholeRun(request.plan, static_cast<uint32_t>(request.fileCount))) {
         runHere = AcceptOutputRun(info, host, request, files);
         StopSignals::CancelDirectly(runHere.get());
         runHere->Execute();

@@ -67,6 +67,10 @@ uint32_t BlocksPerFile(const BlockPlan& plan) {
     return plan.megaBlockCount + plan.kiloBlockCount + (plan.restByteCount > 0 ? 1 : 0);
 }
 
+bool RingHoldsWholeRun(const BlockPlan& plan, uint32_t fileCount) {
+    return uint64_t{BlocksPerFile(plan)} * fileCount <= BlockRing::kSlots;
+}
+
 void GenerateRunBlocks(VelloxCommonInfo& info, const ContentChoice& content, const BlockPlan& plan,
                        uint32_t fileCount, BlockRing& ring, uint32_t drawThreads) {
     DrawTeam team(drawThreads);

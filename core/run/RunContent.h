@@ -24,6 +24,10 @@ ContentChoice ChooseContent(ContentMode mode, bool random);
 // The blocks of one file under plan: mega blocks, kilo blocks, then one block of the rest bytes.
 uint32_t BlocksPerFile(const BlockPlan& plan);
 
+// Whether the ring holds every block of fileCount files under plan at once: such a run is made
+// whole before it is written, as a second thread would cost more to start than it could save.
+bool RingHoldsWholeRun(const BlockPlan& plan, uint32_t fileCount);
+
 // Makes every block of a run's fileCount files in order into the ring, as the record's generators
 // give them, until done or the ring stops. Every file starts its content afresh while the random
 // source runs on from one file into the next, so a later file of a random run is made again only by

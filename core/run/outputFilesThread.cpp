@@ -83,9 +83,7 @@ void outputFiles::Fail(std::error_code error) {
 
 bool outputFiles::StartGenerating(BlockRing& ring, DrawTeam& team, std::thread& generator) {
     const uint32_t n = static_cast<uint32_t>(names.size());
-    if (uint64_t{BlocksPerFile(plan)} * n <= BlockRing::kSlots) {
-        // A run the ring holds whole is made here before it is written: a second thread would cost
-        // more to start than it could save.
+    if (RingHoldsWholeRun(plan, n)) {
         GenerateRunBlocksWith(info, content, plan, n, ring, team);
         return true;
     }
