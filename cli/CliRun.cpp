@@ -68,7 +68,7 @@ int HostRun(VelloxCommonInfo& info, const OutputRequest& request, const CliOptio
     ConsoleHost host(out, err, std::move(style), std::move(progress));
     StandardOutputFiles standardOutput(STDOUT_FILENO);
     ObservedFiles files(target.IsStandardOutput() ? static_cast<FileCreator&>(standardOutput) : DiskFiles(),
-                        options.checksum, [&](const FinishedFile& file) {
+                        request.fileBytes, options.checksum, [&](const FinishedFile& file) {
                             if (options.verbose) {
                                 host.ShowNote(FinishedFileNote(target.NameOf(file.path), file.bytes));
                             }

@@ -5,8 +5,12 @@ namespace padmill {
 class ObservedFile : public WritableFile {
 public:
     ObservedFile(ObservedFiles& owner, std::unique_ptr<WritableFile> file, std::string path,
-                 std::unique_ptr<Digest> digest)
-        : owner(owner), file(std::move(file)), path(std::move(path)), digest(std::move(digest)) {}
+                 uint64_t wholeBytes, std::unique_ptr<Digest> digest)
+        : owner(owner),
+          file(std::move(file)),
+          path(std::move(path)),
+          wholeBytes(wholeBytes),
+          digest(std::move(digest)) {}
 
     size_t Write(const uint8_t* data, size_t size) override {
         const size_t accepted = file->Write(data, size);
@@ -34,7 +38,7 @@ public:
 
     bool Close() override {
         const bool closed = file->Close();
-        if (closed && !faulty) {
+        if (closed && !faulty && bytes == wholeBytes) {
             owner.Add({path, bytes, digest ? digest->Hex() : std::string()});
         }
         return closed;
@@ -46,15 +50,16 @@ private:
     ObservedFiles& owner;
     const std::unique_ptr<WritableFile> file;
     const std::string path;
+    const uint64_t wholeBytes;
     const std::unique_ptr<Digest> digest;
     uint64_t bytes = 0;
     bool faulty = false;
     bool direct = false;
 };
 
-ObservedFiles::ObservedFiles(FileCreator& files, ChecksumKind checksum,
+ObservedFiles::ObservedFiles(FileCreator& files, uint64_t fileBytes, ChecksumKind checksum,
                              std::function<void(const FinishedFile&)> onFinished)
-    : files(files), checksum(checksum), onFinished(std::move(onFinished)) {}
+    : files(files), fileBytes(fileBytes), checksum(checksum), onFinished(std::move(onFinished)) {}
 
 std::unique_ptr<WritableFile> ObservedFiles::CreateNew(const std::string& path, std::error_code& error) {
     std::unique_ptr<Digest> digest;
@@ -69,7 +74,7 @@ std::unique_ptr<WritableFile> ObservedFiles::CreateNew(const std::string& path, 
     if (!file) {
         return nullptr;
     }
-    return std::make_unique<ObservedFile>(*this, std::move(file), path, std::move(digest));
+    return std::make_unique<ObservedFile>(*this, std::move(file), path, fileBytes, std::move(digest));
 }
 
 std::vector<FinishedFile> ObservedFiles::Finished() const {

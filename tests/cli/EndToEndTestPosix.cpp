@@ -51,10 +51,11 @@ off_t SizeOf(const std::string& path) {
     return ::stat(path.c_str(), &entry) == 0 ? entry.st_size : 0;
 }
 
+// --verbose tells each file created as it is finished: the one cut short is only kept.
 TEST_P(StopSignal, CancelsBetweenBlocksAndKeepsWhatWasWritten) {
     constexpr off_t kMegaBlock = 1024 * 1024;
-    CliProcess cli(
-        {dir.File("big.bin"), "-n", "3", "-m", "byte", "-b", "5A", "-s", "20", "-u", "gb", "-q", "--force"});
+    CliProcess cli({dir.File("big.bin"), "-n", "3", "-m", "byte", "-b", "5A", "-s", "20", "-u", "gb", "-q",
+                    "-v", "--force"});
     const std::string first = dir.File("big[0].bin");
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (SizeOf(first) < kMegaBlock && std::chrono::steady_clock::now() < deadline) {

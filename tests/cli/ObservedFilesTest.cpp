@@ -27,7 +27,7 @@ TEST(ObservedFilesTest, ADirectWriteMadeAgainThroughTheCacheIsNoFault) {
     const std::vector<uint8_t> block(2 * kDirectAlignment, 'x');
     MemoryFiles files(DirectSupport::FailsWrites);
     std::vector<FinishedFile> reported;
-    ObservedFiles observed(files, ChecksumKind::kSha256,
+    ObservedFiles observed(files, block.size(), ChecksumKind::kSha256,
                            [&reported](const FinishedFile& file) { reported.push_back(file); });
 
     std::error_code error;
@@ -57,7 +57,7 @@ TEST(ObservedFilesTest, AFileWhoseSyncFailedIsNotFinished) {
     MemoryFiles files;
     files.FailSync(1);
     std::vector<FinishedFile> reported;
-    ObservedFiles observed(files, ChecksumKind::kNone,
+    ObservedFiles observed(files, block.size(), ChecksumKind::kNone,
                            [&reported](const FinishedFile& file) { reported.push_back(file); });
     for (const char* path : {"synced", "lost"}) {
         std::error_code error;
@@ -68,6 +68,28 @@ TEST(ObservedFilesTest, AFileWhoseSyncFailedIsNotFinished) {
         ASSERT_TRUE(file->Close());
     }
     const std::vector<FinishedFile> expected{{"synced", block.size(), ""}};
+    EXPECT_EQ(reported, expected);
+    EXPECT_EQ(observed.Finished(), expected);
+}
+
+// A cancel stops the worker between blocks and it closes the file it was writing: the close
+// succeeds, yet a file short of its size was never created.
+TEST(ObservedFilesTest, AFileCutShortIsNotFinished) {
+    const std::vector<uint8_t> block(100, 'x');
+    MemoryFiles files;
+    std::vector<FinishedFile> reported;
+    ObservedFiles observed(files, 2 * block.size(), ChecksumKind::kNone,
+                           [&reported](const FinishedFile& file) { reported.push_back(file); });
+    for (const auto& [path, blocks] : {std::pair{"whole", 2}, std::pair{"cut", 1}}) {
+        std::error_code error;
+        std::unique_ptr<WritableFile> file = observed.CreateNew(path, error);
+        ASSERT_TRUE(file) << error.message();
+        for (int i = 0; i < blocks; ++i) {
+            ASSERT_EQ(file->Write(block.data(), block.size()), block.size());
+        }
+        ASSERT_TRUE(file->Close());
+    }
+    const std::vector<FinishedFile> expected{{"whole", 2 * block.size(), ""}};
     EXPECT_EQ(reported, expected);
     EXPECT_EQ(observed.Finished(), expected);
 }
