@@ -78,6 +78,17 @@ std::string CommonSystemReason(int errorNumber) {
     return {};
 }
 
+// A kept file's line, its name for %1 and its size for %2.
+std::string KeptFileLine(const KeptFile& file) {
+    if (file.whole) {
+        return Translate("Messages", "%1: %2");
+    }
+    if (file.failedAfterWriting) {
+        return Translate("Messages", "%1: %2、全て書き込んだが同期かクローズに失敗");
+    }
+    return Translate("Messages", "%1: %2、書きかけ");
+}
+
 }  // namespace
 
 std::string ClosingMessageText(RunOutcome outcome) {
@@ -174,10 +185,7 @@ std::string KeptFilesText(const std::vector<KeptFile>& files,
     }
     std::string text = Translate("Messages", "残したファイル:");
     for (const KeptFile& file : files) {
-        const std::string name = nameOf(file.path);
-        const std::string size = ByteSizeText(file.bytes);
-        text += "\n" + (file.whole ? WithArguments(Translate("Messages", "%1: %2"), {name, size})
-                                   : WithArguments(Translate("Messages", "%1: %2、書きかけ"), {name, size}));
+        text += "\n" + WithArguments(KeptFileLine(file), {nameOf(file.path), ByteSizeText(file.bytes)});
     }
     return text;
 }

@@ -33,8 +33,9 @@ std::string ByteSizeText(uint64_t bytes);
 std::string SystemReasonText(std::error_code error);
 // Why a run failed: "<name>: <the reason>".
 std::string WriteFailureText(const std::string& name, std::error_code error);
-// The files a cancelled or failed run leaves, one a line after a heading, each with its size and
-// the ones cut short marked; empty for none. nameOf names a path of the run.
+// The files a cancelled or failed run leaves, one a line after a heading, each with its size, the
+// ones cut short marked and so the ones written in full whose sync or close failed; empty for none.
+// nameOf names a path of the run.
 std::string KeptFilesText(const std::vector<KeptFile>& files,
                           const std::function<std::string(const std::string&)>& nameOf);
 

@@ -88,6 +88,10 @@ One file: %2</translation>
         <translation>%1: %2, cut short</translation>
     </message>
     <message>
+        <source>%1: %2、全て書き込んだが同期かクローズに失敗</source>
+        <translation>%1: %2, written in full, but its sync or close failed</translation>
+    </message>
+    <message>
         <source>残り %1</source>
         <translation>%1 left</translation>
     </message>

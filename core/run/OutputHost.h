@@ -22,6 +22,8 @@ struct KeptFile {
     std::string path;
     uint64_t bytes = 0;  // the bytes the file system accepted
     bool whole = false;  // every byte of the file was written (and put on the disk when asked)
+    // Every byte was written, but putting the file on the disk or closing it then failed.
+    bool failedAfterWriting = false;
 
     bool operator==(const KeptFile&) const = default;
 };

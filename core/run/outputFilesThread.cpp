@@ -162,7 +162,9 @@ void outputFiles::WriteAllFiles(BlockRing& ring, DrawTeam& team) {
         }
         const uint64_t written = WriteFile(*file, i, ring, team);
         SyncAndClose(*file);
-        keptFiles.push_back({currentPath, written, written == fileBytes && !writeFailed});
+        // A failure once every byte was written is the sync's or the close's.
+        const bool allWritten = written == fileBytes;
+        keptFiles.push_back({currentPath, written, allWritten && !writeFailed, allWritten && writeFailed});
     }
 }
 

@@ -47,12 +47,15 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ByteSize,
                                            ByteSizeCase{1099511627776 * 2,
                                                         "2 TiB（2,199,023,255,552 バイト）"}));
 
-// Each file a run leaves on a line of its own under a heading, the ones cut short marked.
+// Each file a run leaves on a line of its own under a heading, the ones cut short marked; one
+// written in full is not cut short, though its sync or close failed.
 TEST(Messages, KeptFilesNameEachFileWithItsSize) {
     const auto nameOf = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
     EXPECT_EQ(KeptFilesText({}, nameOf), "");
     EXPECT_EQ(KeptFilesText({{"/d/a[0].bin", 2097152, true}, {"/d/a[1].bin", 1000, false}}, nameOf),
               "残したファイル:\na[0].bin: 2 MiB（2,097,152 バイト）\na[1].bin: 1,000 バイト、書きかけ");
+    EXPECT_EQ(KeptFilesText({{"/d/b.bin", 1000, false, true}}, nameOf),
+              "残したファイル:\nb.bin: 1,000 バイト、全て書き込んだが同期かクローズに失敗");
     EXPECT_EQ(WriteFailureText("/d/a.bin", std::make_error_code(std::errc::no_space_on_device)),
               "/d/a.bin: デバイスに空き領域がありません");
     // A reason the catalog has no words for is the system's own.

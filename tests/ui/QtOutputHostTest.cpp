@@ -131,6 +131,13 @@ void QtOutputHostTest::closingMessageTellsWhatHappenedToTheFiles_data() {
         << reason + QStringLiteral(
                         "\n\n残したファイル:\na[0].bin: 1 MiB（1,048,576 バイト）\n"
                         "a[1].bin: 4 KiB（4,096 バイト）、書きかけ");
+    QTest::addRow("failed in the close of a file written in full")
+        << padmill::RunOutcome::kFailed
+        << std::optional(padmill::WriteFailure{"/d/a.bin", std::make_error_code(std::errc::io_error)})
+        << std::vector<KeptFile>{{"/d/a.bin", 1000, false, true}}
+        << QStringLiteral(
+               "/d/a.bin: 入出力エラーです\n\n残したファイル:\na.bin: 1,000 "
+               "バイト、全て書き込んだが同期かクローズに失敗");
     QTest::addRow("failed before any file")
         << padmill::RunOutcome::kFailed << std::optional(full) << std::vector<KeptFile>() << reason;
 }

@@ -615,7 +615,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeptFilesCase{"FirstNotCreated", [](MemoryFiles& files) { files.FailCreate(0); }, {}},
                       KeptFilesCase{"CloseLosesTheFirst",
                                     [](MemoryFiles& files) { files.FailClose(0); },
-                                    {{"/run/out[0].txt", 100, false}}}),
+                                    {{"/run/out[0].txt", 100, false, true}}}),
     [](const auto& info) { return info.param.name; });
 
 TEST(OutputWorkerTest, CloseOfTheLastFileFailingStillFailsTheRun) {
