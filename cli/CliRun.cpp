@@ -33,26 +33,35 @@ std::string FinishedFileNote(const std::string& name, uint64_t bytes) {
                          {name, std::to_string(bytes)});
 }
 
-// One sha256sum line a file, on out (on err when out carries the content); a closed or broken
-// stream fails the run.
-int PrintChecksums(const std::vector<FinishedFile>& files, const OutputTarget& target, std::ostream& out,
-                   std::ostream& err) {
-    std::ostream& stream = target.IsStandardOutput() ? err : out;
+// One sha256sum line a file on stream; the error that kept them from it, if any.
+std::error_code WriteChecksumLines(const std::vector<FinishedFile>& files, const OutputTarget& target,
+                                   std::ostream& stream) {
     ClearStreamError();
     for (const FinishedFile& file : files) {
         stream << file.checksum << "  " << target.NameOf(file.path) << '\n';
     }
     stream.flush();
-    if (stream) {
-        return kExitCreated;
+    return stream ? std::error_code() : StreamError();
+}
+
+// After a run that made every file: the checksum lines on out, then the message that the files are
+// created (with PATH - the content holds out: the message has gone to err already, and the lines
+// follow it there). A reader that went away ends the run quietly; lines that cannot be written
+// otherwise are a report that failed, as for --verify, said on err unless err is where they failed.
+int ReportChecksums(const std::vector<FinishedFile>& files, const OutputTarget& target, bool quiet,
+                    std::ostream& out, std::ostream& err) {
+    const bool linesOnOut = !target.IsStandardOutput();
+    const std::error_code error = WriteChecksumLines(files, target, linesOnOut ? out : err);
+    if (error && !ReaderGone(error)) {
+        if (linesOnOut) {
+            err << ChecksumsUnwrittenMessage(error) << std::endl;
+        }
+        return kExitReportFailed;
     }
-    const std::error_code error = StreamError();
-    if (ReaderGone(error)) {
-        return kExitReaderGone;
+    if (linesOnOut && !quiet) {
+        err << ClosingMessageText(RunOutcome::kCreated) << std::endl;
     }
-    err << ClosingMessageText(RunOutcome::kFailed) << '\n'
-        << FailureReasonLine(kStandardOutputPath, error) << std::endl;
-    return kExitWriteFailed;
+    return error ? kExitReaderGone : kExitCreated;
 }
 
 int HostRun(VelloxCommonInfo& info, const OutputRequest& request, const CliOptions& options,
@@ -61,9 +70,11 @@ int HostRun(VelloxCommonInfo& info, const OutputRequest& request, const CliOptio
     if (progressBar) {
         progress = std::make_unique<ProgressLine>(err, request.runBytes);
     }
+    // The message that files are created waits for checksum lines on out, which may yet fail.
+    const bool checksumsOnOut = options.checksum != ChecksumKind::kNone && !target.IsStandardOutput();
     ConsoleStyle style;
-    style.quiet = options.quiet;
-    style.finishedOnErr = target.IsStandardOutput() || options.checksum != ChecksumKind::kNone;
+    style.quiet = options.quiet || checksumsOnOut;
+    style.finishedOnErr = target.IsStandardOutput();
     style.nameOf = [&target](const std::string& path) { return target.NameOf(path); };
     ConsoleHost host(out, err, std::move(style), std::move(progress));
     StandardOutputFiles standardOutput(STDOUT_FILENO);
@@ -92,7 +103,7 @@ int HostRun(VelloxCommonInfo& info, const OutputRequest& request, const CliOptio
     if (exitCode != kExitCreated || options.checksum == ChecksumKind::kNone) {
         return exitCode;
     }
-    return PrintChecksums(files.Finished(), target, out, err);
+    return ReportChecksums(files.Finished(), target, options.quiet, out, err);
 }
 
 StartDecision CheckInput(VelloxCommonInfo& info, const CliOptions& options, const OutputTarget& target) {
@@ -116,6 +127,13 @@ std::string ForceHintMessage() {
 
 std::string SeedNote(uint32_t seed) {
     return WithArguments(Translate("padmill-cli", "乱数のシード: %1"), {std::to_string(seed)});
+}
+
+std::string ChecksumsUnwrittenMessage(std::error_code error) {
+    return WithArguments(
+        Translate("padmill-cli",
+                  "ファイルは作成しましたが、チェックサムを標準出力に書き出せませんでした: %1"),
+        {SystemReasonText(error)});
 }
 
 int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& err, bool progressBar) {

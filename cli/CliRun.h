@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <system_error>
 
 #include "CommandLine.h"
 
@@ -13,6 +14,9 @@ namespace padmill {
 std::string ForceHintMessage();
 // --verbose: the seed of a random run, "乱数のシード: N".
 std::string SeedNote(uint32_t seed);
+// In place of the message that the files are created, when their checksum lines could not be
+// written to standard output: "ファイルは作成しましたが、…: <the reason>".
+std::string ChecksumsUnwrittenMessage(std::error_code error);
 
 // Carries out one run as the options ask, as the window would: stores the function settings
 // (the dialog's checks), runs the Start command's checks on the path resolved against the current

@@ -13,10 +13,10 @@ enum ExitCode : int {
     // The reader of standard output went away: the status of a generator that SIGPIPE ended, as a
     // pipeline expects, with no message.
     kExitReaderGone = 141,
-    // --verify
+    // --verify, and the checksum lines of a run
     kExitAllMatch = 0,
     kExitMismatch = 1,      // a file differs or cannot be read
-    kExitReportFailed = 2,  // the verdicts could not be written
+    kExitReportFailed = 2,  // the verdicts, or the checksum lines, could not be written
 };
 
 // The exit status of a run that ended so.

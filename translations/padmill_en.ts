@@ -466,6 +466,10 @@ What has been written so far stays.</translation>
         <translation>Random seed: %1</translation>
     </message>
     <message>
+        <source>ファイルは作成しましたが、チェックサムを標準出力に書き出せませんでした: %1</source>
+        <translation>The files have been created, but their checksums could not be written to standard output: %1</translation>
+    </message>
+    <message>
         <source>サイズ「%1」を読み取れません。整数と、必要ならその後に単位（B、K、KB、M、MB、G、GB、KiB、MiB、GiB）を指定して下さい。</source>
         <translation>Cannot read the size &quot;%1&quot;. Please give a whole number, followed if needed by a unit (B, K, KB, M, MB, G, GB, KiB, MiB, GiB).</translation>
     </message>

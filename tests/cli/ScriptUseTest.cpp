@@ -228,6 +228,24 @@ TEST_F(ScriptUse, AStandardOutputThatCannotBeWrittenFailsTheRun) {
     EXPECT_EQ(ReadBytes(dir.File("work/summed.txt")).size(), 1024u);
 }
 
+// Files made whose checksum lines cannot be written: one message says both, and the status is the
+// one --verify gives a report it cannot write, whether or not the run is quiet.
+TEST_F(ScriptUse, ChecksumsThatCannotBeWrittenAreAFailedReport) {
+    for (const bool quiet : {false, true}) {
+        const std::string name = quiet ? "quiet.txt" : "told.txt";
+        std::vector<std::string> arguments{name, "--checksum", "sha256"};
+        if (quiet) {
+            arguments.push_back("-q");
+        }
+        const CliResult full = RunIn(arguments, {.stdoutFull = true});
+        EXPECT_EQ(full.exitCode, 2) << quiet;
+        EXPECT_EQ(full.err, Line("ファイルは作成しましたが、チェックサムを標準出力に書き出せませんでした: "
+                                 "デバイスに空き領域がありません"))
+            << quiet;
+        EXPECT_EQ(ReadBytes(dir.File("work/" + name)).size(), 1024u) << quiet;
+    }
+}
+
 class Checksum : public ScriptUse, public ::testing::WithParamInterface<std::string> {};
 
 // The lines are those of the system's own tool, which also checks them.
