@@ -29,7 +29,7 @@ namespace padmill {
 namespace {
 
 std::string FinishedFileNote(const std::string& name, uint64_t bytes) {
-    return WithArguments(Translate("padmill-cli", "作成しました: %1 (%2バイト)"),
+    return WithArguments(Translate("padmill-cli", "作成しました: %1 (%2バイト)", nullptr, bytes),
                          {name, std::to_string(bytes)});
 }
 

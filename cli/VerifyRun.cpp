@@ -169,8 +169,9 @@ std::string FileCheckLine(const FileCheck& check, const std::string& name) {
                 // Numbered as cmp numbers bytes: the first is byte 1.
                 {name, std::to_string(check.offset + 1), HexByte(check.expected), HexByte(check.found)});
         case FileVerdict::kWrongSize:
-            return WithArguments(Translate("padmill-cli", "%1: %2バイトあります（期待値 %3バイト）"),
-                                 {name, std::to_string(check.bytes), std::to_string(check.expectedBytes)});
+            return WithArguments(
+                Translate("padmill-cli", "%1: %2バイトあります（期待値 %3バイト）", nullptr, check.bytes),
+                {name, std::to_string(check.bytes), std::to_string(check.expectedBytes)});
         case FileVerdict::kUnreadable:
             break;
     }

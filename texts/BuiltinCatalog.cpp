@@ -8,10 +8,12 @@ namespace padmill {
 
 namespace {
 
+// A text without numerus forms has the same translation in both.
 struct EnglishText {
     const char* context;
     const char* source;
-    const char* translation;
+    const char* one;    // for a count of 1
+    const char* other;  // for every other count
 };
 
 constexpr EnglishText kEnglishTexts[] = {
@@ -22,6 +24,15 @@ constexpr EnglishText kEnglishTexts[] = {
 bool& EnglishLoaded() {
     static bool english = false;
     return english;
+}
+
+const EnglishText* FindEnglish(const char* context, const char* source) {
+    for (const EnglishText& text : kEnglishTexts) {
+        if (std::strcmp(text.source, source) == 0 && std::strcmp(text.context, context) == 0) {
+            return &text;
+        }
+    }
+    return nullptr;
 }
 
 // The language part of a locale name: "en" of "en_GB.UTF-8@euro".
@@ -46,14 +57,13 @@ void LoadUserLanguage() {
 }
 
 std::string Translate(const char* context, const char* source) {
-    if (EnglishLoaded()) {
-        for (const EnglishText& text : kEnglishTexts) {
-            if (std::strcmp(text.source, source) == 0 && std::strcmp(text.context, context) == 0) {
-                return text.translation;
-            }
-        }
-    }
-    return source;
+    const EnglishText* text = EnglishLoaded() ? FindEnglish(context, source) : nullptr;
+    return text ? text->other : source;
+}
+
+std::string Translate(const char* context, const char* source, std::nullptr_t, uint64_t count) {
+    const EnglishText* text = EnglishLoaded() ? FindEnglish(context, source) : nullptr;
+    return text ? (count == 1 ? text->one : text->other) : source;
 }
 
 }  // namespace padmill

@@ -4,6 +4,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <algorithm>
+#include <limits>
 #include <memory>
 
 namespace padmill {
@@ -35,6 +37,18 @@ void SetInstalled(Catalogs& catalogs, bool installed) {
         }
     }
     catalogs.installed = installed;
+}
+
+// n picks the form of a text with numerus forms; -1 for a text without.
+std::string TranslateWithForms(const char* context, const char* source, int n) {
+    const Catalogs& catalogs = Loaded();
+    if (catalogs.own) {
+        const QString text = catalogs.own->translate(context, source, nullptr, n);
+        if (!text.isEmpty()) {
+            return text.toStdString();
+        }
+    }
+    return source;
 }
 
 }  // namespace
@@ -91,14 +105,13 @@ UiLanguage LoadedLanguage() {
 }
 
 std::string Translate(const char* context, const char* source) {
-    const Catalogs& catalogs = Loaded();
-    if (catalogs.own) {
-        const QString text = catalogs.own->translate(context, source);
-        if (!text.isEmpty()) {
-            return text.toStdString();
-        }
-    }
-    return source;
+    return TranslateWithForms(context, source, -1);
+}
+
+// A count beyond Qt's int takes the form of many in English.
+std::string Translate(const char* context, const char* source, std::nullptr_t, uint64_t count) {
+    return TranslateWithForms(context, source,
+                              static_cast<int>(std::min<uint64_t>(count, std::numeric_limits<int>::max())));
 }
 
 }  // namespace padmill

@@ -153,7 +153,8 @@ std::string StorageShortfallText(const StorageShortfall& shortfall) {
 }
 
 std::string ByteSizeText(uint64_t bytes) {
-    const std::string exact = WithArguments(Translate("Messages", "%1 バイト"), {WithThousands(bytes)});
+    const std::string exact =
+        WithArguments(Translate("Messages", "%1 バイト", nullptr, bytes), {WithThousands(bytes)});
     if (bytes < 1024) {
         return exact;
     }

@@ -14,4 +14,9 @@ std::string Translate(const char* context, const char* source) {
     return source;
 }
 
+std::string Translate(const char* context, const char* source, std::nullptr_t, uint64_t count) {
+    (void)count;
+    return Translate(context, source);
+}
+
 }  // namespace padmill

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 
@@ -17,6 +19,11 @@ void LoadUserLanguage();
 
 // The text source of context in the loaded language.
 std::string Translate(const char* context, const char* source);
+// The text source of context for count of something, in the form the loaded language gives that
+// count: the catalog's numerus forms (English has one for 1 and one for every other count). Its %1,
+// %2, ... are filled by WithArguments as in any text. lupdate reads a count as the fourth argument,
+// after a disambiguation, which the program has no use for.
+std::string Translate(const char* context, const char* source, std::nullptr_t, uint64_t count);
 
 // text with each %1, %2, ... replaced by the argument of that number.
 std::string WithArguments(const std::string& text, std::initializer_list<std::string> arguments);

@@ -67,9 +67,12 @@ Free: %2</translation>
 Largest file: %1
 One file: %2</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1 バイト</source>
-        <translation>%1 bytes</translation>
+        <translation>
+            <numerusform>%1 byte</numerusform>
+            <numerusform>%1 bytes</numerusform>
+        </translation>
     </message>
     <message>
         <source>%1（%2）</source>
@@ -453,9 +456,12 @@ What has been written so far stays.</translation>
 </context>
 <context>
     <name>padmill-cli</name>
-    <message>
+    <message numerus="yes">
         <source>作成しました: %1 (%2バイト)</source>
-        <translation>Created: %1 (%2 bytes)</translation>
+        <translation>
+            <numerusform>Created: %1 (%2 byte)</numerusform>
+            <numerusform>Created: %1 (%2 bytes)</numerusform>
+        </translation>
     </message>
     <message>
         <source>--forceを指定すると、このまま作成を始めます。</source>
@@ -489,9 +495,12 @@ What has been written so far stays.</translation>
         <source>%1: %2バイト目が違います（期待値 0x%3、実際 0x%4）</source>
         <translation>%1: differs at byte %2 (expected 0x%3, found 0x%4)</translation>
     </message>
-    <message>
+    <message numerus="yes">
         <source>%1: %2バイトあります（期待値 %3バイト）</source>
-        <translation>%1: %2 bytes, expected %3</translation>
+        <translation>
+            <numerusform>%1: %2 byte, expected %3</numerusform>
+            <numerusform>%1: %2 bytes, expected %3</numerusform>
+        </translation>
     </message>
     <message>
         <source>ランダムな内容を確かめるには、作成したときの--seedを指定して下さい。</source>

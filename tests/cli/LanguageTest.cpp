@@ -76,6 +76,34 @@ INSTANTIATE_TEST_SUITE_P(
                                    kNoFileNameEnglish}),
     [](const auto& info) { return info.param.name; });
 
+// A count of bytes takes the form its number asks for in the user's language: 1 byte, 2 bytes.
+TEST(ByteCount, TakesTheFormOfItsNumber) {
+    struct Words {
+        const char* locale;
+        const char* prefix;  // of the files' names
+        const char* createdOne;
+        const char* createdTwo;
+        const char* oneOfTwo;  // --verify of the file of 1 byte where 2 are expected
+    };
+    const Words words[] = {
+        {"LANG=en_US.UTF-8", "en", "Created: en1.bin (1 byte)", "Created: en2.bin (2 bytes)",
+         "en1.bin: 1 byte, expected 2"},
+        {"LANG=ja_JP.UTF-8", "ja", "作成しました: ja1.bin (1バイト)", "作成しました: ja2.bin (2バイト)",
+         "ja1.bin: 1バイトあります（期待値 2バイト）"},
+    };
+    TempDir dir;
+    for (const Words& language : words) {
+        ChildSetup setup;
+        setup.locale = {language.locale};
+        setup.workingDirectory = dir.Path();
+        const std::string one = std::string(language.prefix) + "1.bin";
+        const std::string two = std::string(language.prefix) + "2.bin";
+        EXPECT_EQ(RunCli({one, "-s", "1", "-v", "-q"}, setup).err, Line(language.createdOne));
+        EXPECT_EQ(RunCli({two, "-s", "2", "-v", "-q"}, setup).err, Line(language.createdTwo));
+        EXPECT_EQ(RunCli({one, "-s", "2", "--verify"}, setup).out, Line(language.oneOfTwo));
+    }
+}
+
 // A command line padmill-cli cannot take, and what it says on standard error in each language.
 struct UsageCase {
     const char* name;

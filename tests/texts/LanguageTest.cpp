@@ -47,7 +47,8 @@ struct WordsCase {
     const char* created;
     const char* sizeRefusal;  // of the KByte unit
     const char* noCharacter;
-    // a whole file of 10 MiB, one cut short and one written in full whose close failed
+    // a whole file of 10 MiB, one of 512 bytes cut short and one of 1 byte written in full whose
+    // close failed
     const char* keptFiles;
     const char* detail;  // 83 s left at 45.6 MiB/s, the second of three files
 };
@@ -67,10 +68,10 @@ TEST_P(MessageWords, FollowTheLoadedCatalog) {
     EXPECT_EQ(ClosingMessageText(RunOutcome::kCreated), GetParam().created);
     EXPECT_EQ(StartRefusalText({StartRefusalReason::kBadSize, 52428800}), GetParam().sizeRefusal);
     EXPECT_EQ(SettingsRefusalText(SettingsRefusal::kNoCharacter), GetParam().noCharacter);
-    EXPECT_EQ(KeptFilesText(
-                  {{"a[0].bin", 10485760, true}, {"a[1].bin", 512, false}, {"a[2].bin", 1000, false, true}},
-                  [](const std::string& path) { return path; }),
-              GetParam().keptFiles);
+    EXPECT_EQ(
+        KeptFilesText({{"a[0].bin", 10485760, true}, {"a[1].bin", 512, false}, {"a[2].bin", 1, false, true}},
+                      [](const std::string& path) { return path; }),
+        GetParam().keptFiles);
     EXPECT_EQ(ProgressDetailText(ProgressEstimate{47815065.6, 83.4}, 2, 3), GetParam().detail);
 }
 
@@ -81,13 +82,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "ファイルのサイズは1から52428800までで入力して下さい。",
                   "「テキストモードで使用する文字」に最低1つチェックを入れて下さい。",
                   "残したファイル:\na[0].bin: 10 MiB（10,485,760 バイト）\na[1].bin: 512 バイト、書きかけ\n"
-                  "a[2].bin: 1,000 バイト、全て書き込んだが同期かクローズに失敗",
+                  "a[2].bin: 1 バイト、全て書き込んだが同期かクローズに失敗",
                   "残り 0:01:23  45.6 MiB/s  2 / 3"},
         WordsCase{"English", UiLanguage::kEnglish, "The files have been created.",
                   "Please enter a file size from 1 to 52428800.",
                   "Please check at least one box under \"Characters used in text mode\".",
                   "Files kept:\na[0].bin: 10 MiB (10,485,760 bytes)\na[1].bin: 512 bytes, cut short\n"
-                  "a[2].bin: 1,000 bytes, written in full, but its sync or close failed",
+                  "a[2].bin: 1 byte, written in full, but its sync or close failed",
                   "0:01:23 left  45.6 MiB/s  2 / 3"}),
     [](const auto& info) { return info.param.name; });
 
