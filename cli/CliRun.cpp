@@ -68,7 +68,7 @@ int HostRun(VelloxCommonInfo& info, const OutputRequest& request, const CliOptio
             const OutputTarget& target, std::ostream& out, std::ostream& err, bool progressBar) {
     std::unique_ptr<ProgressLine> progress;
     if (progressBar) {
-        progress = std::make_unique<ProgressLine>(err, request.runBytes);
+        progress = std::make_unique<ProgressLine>(err, request.runBytes, request.fileCount);
     }
     // The message that files are created waits for checksum lines on out, which may yet fail.
     const bool checksumsOnOut = options.checksum != ChecksumKind::kNone && !target.IsStandardOutput();

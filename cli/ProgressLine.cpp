@@ -26,7 +26,8 @@ std::string Bar(int64_t total, int64_t done) {
 
 }  // namespace
 
-std::string FormatProgress(int32_t total, int32_t done, double seconds, uint64_t runBytes) {
+std::string FormatProgress(int32_t total, int32_t done, double seconds, uint64_t runBytes,
+                           int32_t fileCount) {
     const int64_t safeTotal = total > 0 ? total : 1;
     const int64_t safeDone = done < 0 ? 0 : done > safeTotal ? safeTotal : done;
     char percent[8];
@@ -38,21 +39,29 @@ std::string FormatProgress(int32_t total, int32_t done, double seconds, uint64_t
         line += "  " + SpeedText(estimate->bytesPerSecond);
         line += "  " + WithArguments(Translate("Messages", "残り %1"), {ClockText(estimate->secondsLeft)});
     }
+    if (fileCount > 1) {
+        const int32_t file =
+            FileBeingWritten(static_cast<int32_t>(safeTotal), static_cast<int32_t>(safeDone), fileCount);
+        line += "  " + std::to_string(file) + " / " + std::to_string(fileCount);
+    }
     return line;
 }
 
-ProgressLine::ProgressLine(std::ostream& terminal, uint64_t runBytes)
-    : terminal(terminal), runBytes(runBytes) {}
+ProgressLine::ProgressLine(std::ostream& terminal, uint64_t runBytes, int32_t fileCount)
+    : terminal(terminal), runBytes(runBytes), fileCount(fileCount) {}
 
+// A new file is drawn at once, so that a run that stops soon after never ends on the one before.
 void ProgressLine::Show(int32_t total, int32_t done) {
     const Clock::time_point now = Clock::now();
-    if (drawn && done < total && now - lastDrawn < kRedrawInterval) {
+    const int32_t file = FileBeingWritten(total, done, fileCount);
+    if (drawn && done < total && file == fileDrawn && now - lastDrawn < kRedrawInterval) {
         return;
     }
     const double seconds = std::chrono::duration<double>(now - start).count();
     // "\r" goes back to the start of the line and "\033[K" clears what a longer line left there.
-    terminal << '\r' << FormatProgress(total, done, seconds, runBytes) << "\033[K" << std::flush;
+    terminal << '\r' << FormatProgress(total, done, seconds, runBytes, fileCount) << "\033[K" << std::flush;
     lastDrawn = now;
+    fileDrawn = file;
     drawn = true;
 }
 

@@ -208,7 +208,7 @@ int VerifyFiles(VelloxCommonInfo& info, const CliOptions& options, const OutputT
     request.write = options.write;
     std::unique_ptr<ProgressLine> progress;
     if (progressBar) {
-        progress = std::make_unique<ProgressLine>(err, request.runBytes);
+        progress = std::make_unique<ProgressLine>(err, request.runBytes, request.fileCount);
     }
     ConsoleCheck console(out, options, target, std::move(progress));
     const WakePipe wake;

@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ConsoleProgress, TheClosingMessageStartsOnALineOfItsOwn) {
     std::ostringstream out;
     std::ostringstream err;
-    ConsoleHost host(out, err, ConsoleStyle{}, std::make_unique<ProgressLine>(err, 300));
+    ConsoleHost host(out, err, ConsoleStyle{}, std::make_unique<ProgressLine>(err, 300, 1));
     EXPECT_EQ(ServeOneRun(host, RunOutcome::kFailed), kExitWriteFailed);
     const std::string shown = err.str();
     ASSERT_FALSE(shown.empty());
