@@ -46,7 +46,7 @@ def says_something(name):
 
 
 def shown_values(node):
-    """What the control shows or holds: its text, its value, the item it has selected."""
+    """What the control shows or holds: its text, its value, its items."""
     values = set()
     try:
         text = node.queryText()
@@ -58,9 +58,10 @@ def shown_values(node):
         values.update({str(value), f"{value:g}"})
     except NotImplementedError:
         pass
-    for child in descendants(node):
-        if child.getState().contains(pyatspi.STATE_SELECTED):
-            values.add(child.name or "")
+    # A combo box shows one of its items and tells no screen reader which: any of them is its value.
+    if node.getRole() == pyatspi.ROLE_COMBO_BOX:
+        values.update(item.name or "" for item in descendants(node)
+                      if item.getRole() == pyatspi.ROLE_LIST_ITEM)
     values.discard("")
     return {v.strip() for v in values}
 
