@@ -66,6 +66,15 @@ def shown_values(node):
     return {v.strip() for v in values}
 
 
+def label_of(node):
+    """The label a screen reader says before a name that is the control's value: Qt names a combo
+    box on Linux by its item and labels it through a relation to its group box."""
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            return " ".join(relation.getTarget(i).name or "" for i in range(relation.getNTargets()))
+    return ""
+
+
 def unnamed_controls(window):
     unnamed = []
     for node in descendants(window):
@@ -74,7 +83,7 @@ def unnamed_controls(window):
             name = node.name or ""
             if not says_something(name):
                 unnamed.append(f"{node.getRoleName()} named {name!r}")
-            elif name.strip() in shown_values(node):
+            elif name.strip() in shown_values(node) and not says_something(label_of(node)):
                 unnamed.append(f"{node.getRoleName()} named only by its value {name!r}")
     return unnamed
 
