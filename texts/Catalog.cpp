@@ -28,6 +28,15 @@ QString LanguageCode(UiLanguage language) {
     return language == UiLanguage::kEnglish ? QStringLiteral("en") : QStringLiteral("ja");
 }
 
+// The program's language, in the session's territory where the session speaks it: a session
+// locale itself would bring the other languages it lists (LANGUAGE=en:ja), which Qt's file types
+// then take their names from.
+QLocale ProgramLocale(UiLanguage language) {
+    const QLocale::Language spoken = language == UiLanguage::kEnglish ? QLocale::English : QLocale::Japanese;
+    const QLocale session = QLocale::system();
+    return QLocale(spoken, session.language() == spoken ? session.territory() : QLocale::AnyTerritory);
+}
+
 void SetInstalled(Catalogs& catalogs, bool installed) {
     for (QTranslator* translator : {catalogs.qt.get(), catalogs.own.get()}) {
         if (translator && installed) {
@@ -85,7 +94,9 @@ void LoadCatalog(UiLanguage language) {
         }
     }
     // Qt's own texts (the file dialog, the message boxes' buttons, context menus); without
-    // Debian's translations they stay in English.
+    // Debian's translations they stay in English. The file types the save dialog names come from
+    // the default locale's language.
+    QLocale::setDefault(ProgramLocale(language));
     catalogs.qt = std::make_unique<QTranslator>();
     if (!catalogs.qt->load(QStringLiteral("qtbase_") + LanguageCode(language),
                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

@@ -2,6 +2,7 @@
 
 #include <QEventLoop>
 #include <QGridLayout>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QTimer>
@@ -34,6 +35,26 @@ void KeepWideEnough(QMessageBox& box) {
     }
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(),
                   0, 1, grid->columnCount());
+}
+
+// Qt wraps a box's text between words only: a name of hundreds of characters without a space
+// would run past the box's right edge. A zero-width space after each character of a run that long
+// lets it wrap anywhere; where the line fits, it shows nothing.
+QString WrappableAnywhere(const QString& text) {
+    static const QRegularExpression longRun(QStringLiteral("\\S{40,}"));
+    QString wrappable;
+    qsizetype from = 0;
+    for (const QRegularExpressionMatch& run : longRun.globalMatch(text)) {
+        wrappable += text.mid(from, run.capturedStart() - from);
+        for (const QChar c : run.capturedView()) {
+            wrappable += c;
+            if (!c.isHighSurrogate()) {
+                wrappable += QChar(0x200B);
+            }
+        }
+        from = run.capturedEnd();
+    }
+    return wrappable + text.mid(from);
 }
 
 inline constexpr const char* kCaption = "Vellox";
@@ -106,11 +127,11 @@ QMessageBox::StandardButton MessageBox::Show(QWidget* parent, const QString& cap
         seam.answers.pop_front();
         return answer.heldOpenFor.count() > 0 ? HoldOpen(seam, isRunQuestion, answer) : answer.answer;
     }
-    QMessageBox box(icon, caption, text, buttons, parent);
+    QMessageBox box(icon, caption, WrappableAnywhere(text), buttons, parent);
     if (defaultButton != QMessageBox::NoButton) {
         box.setDefaultButton(defaultButton);
     }
-    box.setInformativeText(informativeText);
+    box.setInformativeText(WrappableAnywhere(informativeText));
     box.setWindowModality(parent ? Qt::WindowModal : Qt::ApplicationModal);
     KeepWideEnough(box);
     const RunQuestionOpen question(seam, isRunQuestion, [&box] { box.done(QMessageBox::NoButton); });

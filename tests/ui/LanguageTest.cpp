@@ -4,11 +4,13 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeView>
 
 #include "AboutDialog.h"
 #include "Catalog.h"
@@ -28,6 +30,8 @@ private slots:
     void windowsSpeakTheLoadedLanguage();
     void captionsFitInTheProportionalFont_data();
     void captionsFitInTheProportionalFont();
+    void saveDialogShowsSizesAndTypesWhole_data();
+    void saveDialogShowsSizesAndTypesWhole();
 
 private:
     // The captions of window's labels, buttons and group boxes that their controls cut, as
@@ -173,6 +177,61 @@ QStringList LanguageTest::CutCaptions(QWidget& window) {
         check(group, group->title(), group->fontMetrics().horizontalAdvance(group->title()));
     }
     return cut;
+}
+
+void LanguageTest::saveDialogShowsSizesAndTypesWhole_data() {
+    captionsFitInTheProportionalFont_data();
+}
+
+// The save dialog opens wide enough for each file's size and type, and says them in the program's
+// language whatever the session's: ctest runs this in a Japanese session that asks for English.
+void LanguageTest::saveDialogShowsSizesAndTypesWhole() {
+    QFETCH(padmill::UiLanguage, language);
+    padmill::LoadCatalog(language);
+    padmill::InstallCatalog();
+    const QTemporaryDir dir;
+    for (const auto& [name, size] : {std::pair{"data.bin", 1023}, std::pair{"notes.txt", 1000}}) {
+        QFile file(dir.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(size, 'x'));
+    }
+    QStringList cut;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        const auto* view = dialog ? dialog->findChild<QTreeView*>(QStringLiteral("treeView")) : nullptr;
+        if (!view) {
+            cut << QStringLiteral("no detail view");
+            return;
+        }
+        const QModelIndex root = view->rootIndex();
+        if (!QTest::qWaitFor([&] { return view->model()->rowCount(root) == 2; })) {
+            cut << QStringLiteral("the files are not listed");
+        }
+        const int margins = 2 * (view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1);
+        const QHeaderView* header = view->header();
+        for (int row = 0; row < view->model()->rowCount(root); ++row) {
+            for (int column = 1; column <= 2; ++column) {
+                const QString text = view->model()->index(row, column, root).data().toString();
+                const bool whole =
+                    view->fontMetrics().horizontalAdvance(text) + margins <= header->sectionSize(column);
+                const bool inView = header->sectionViewportPosition(column) + header->sectionSize(column) <=
+                                    view->viewport()->width();
+                const bool english =
+                    std::none_of(text.begin(), text.end(), [](QChar c) { return c >= QChar(0x3000); });
+                if (!whole || !inView || (language == padmill::UiLanguage::kEnglish && !english)) {
+                    cut << QStringLiteral("%1 in a column of %2 at %3 in a view of %4")
+                               .arg(text)
+                               .arg(header->sectionSize(column))
+                               .arg(header->sectionViewportPosition(column))
+                               .arg(view->viewport()->width());
+                }
+            }
+        }
+        dialog->reject();
+    });
+    static_cast<void>(padmill::FileDialog::getSaveFileName(nullptr, QStringLiteral("Save"),
+                                                           dir.filePath(QStringLiteral("out.bin"))));
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }
 
 QString LanguageTest::SaveDialogAcceptText(TMainDialog& window) {

@@ -584,8 +584,8 @@ void MainDialogTest::keys() {
     QVERIFY(MessageBox::shownBoxes().empty());
 }
 
-// Time left and speed once known, and the file being written, while the run goes; after it only
-// the percentage stays.
+// Time left and speed once known, and the file being written, while the run goes, read out as the
+// details' description; after it only the percentage stays.
 void MainDialogTest::progressDetailWhileARunGoes() {
     const bool asked = AnswerStorageQuestion(3 * 50 * uint64_t{1} << 30);
     PressStart(*window, dir->filePath(QStringLiteral("big.bin")), QStringLiteral("50"), 3, 2, 1);
@@ -593,13 +593,21 @@ void MainDialogTest::progressDetailWhileARunGoes() {
     QTRY_VERIFY_WITH_TIMEOUT(window->Label_PROGRESS_DETAIL->text().contains(QStringLiteral("残り ")),
                              kRunTimeoutMs);
     QVERIFY(window->Label_PROGRESS_DETAIL->text().endsWith(QStringLiteral("/s  1 / 3")));
+    // A screen reader reads the line as the description of the details.
+    const auto describedAsShown = [&] {
+        return window->Label_PROGRESS_DETAIL->accessibleDescription() ==
+               window->Label_PROGRESS_DETAIL->text();
+    };
+    QVERIFY(describedAsShown());
     // The next file is named at once, however soon after the last detail.
     window->ShowProgress(3, 2);
     QVERIFY(window->Label_PROGRESS_DETAIL->text().endsWith(QStringLiteral("/s  3 / 3")));
+    QVERIFY(describedAsShown());
     MessageBox::setNextAnswer(QMessageBox::Ok);
     window->Button_CANCELClick();
     QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);
     QCOMPARE(window->Label_PROGRESS_DETAIL->text(), QString());
+    QVERIFY(describedAsShown());
     QVERIFY(window->Label_PROGRESS->text().endsWith(QLatin1Char('%')));
 }
 

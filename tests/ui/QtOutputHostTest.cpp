@@ -37,6 +37,8 @@ private slots:
     void closingMessageTellsWhatHappenedToTheFiles();
     void aBoxIsWideEnoughForItsCaptionButtonAndDetails_data();
     void aBoxIsWideEnoughForItsCaptionButtonAndDetails();
+    void aLongNameWrapsInsideItsBox_data();
+    void aLongNameWrapsInsideItsBox();
 
 private:
     void StartHost();
@@ -216,6 +218,64 @@ void QtOutputHostTest::aBoxIsWideEnoughForItsCaptionButtonAndDetails() {
              qPrintable(QString::number(width)));
     QVERIFY(buttonInside);
     QVERIFY(detailsUnbroken);
+}
+
+void QtOutputHostTest::aLongNameWrapsInsideItsBox_data() {
+    QTest::addColumn<bool>("refusal");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("details");
+    const QString name = QStringLiteral("/tmp/") + QString(502, QLatin1Char('a')) + QStringLiteral(".bin");
+    QTest::addRow("refusal naming the path")
+        << true << name + QStringLiteral(": 出力パス、ファイル名が長すぎます。") << QString();
+    QTest::addRow("failed write") << false << QStringLiteral("ファイル作成中エラーが発生しました")
+                                  << name + QStringLiteral(": File name too long");
+}
+
+// Every line of a box lies inside it, a name of hundreds of characters without a space wrapped;
+// the recorded text is the text given, and an error keeps its caption and icon.
+void QtOutputHostTest::aLongNameWrapsInsideItsBox() {
+    QFETCH(bool, refusal);
+    QFETCH(QString, text);
+    QFETCH(QString, details);
+    MessageBox::clearShownBoxes();
+    QStringList outside;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            outside << QStringLiteral("no box shown");
+            return;
+        }
+        for (const auto* label : box->findChildren<QLabel*>()) {
+            if (label->text().isEmpty() || !label->isVisible()) {
+                continue;
+            }
+            const QRect inBox(label->mapTo(box, QPoint(0, 0)), label->size());
+            const int drawn =
+                label->fontMetrics()
+                    .boundingRect(QRect(0, 0, label->width(), 100000), Qt::TextWordWrap, label->text())
+                    .width();
+            if (!box->rect().contains(inBox) || drawn > label->width()) {
+                outside << QStringLiteral("%1 wide in a label of %2 at %3 in a box of %4")
+                               .arg(drawn)
+                               .arg(label->width())
+                               .arg(inBox.x())
+                               .arg(box->width());
+            }
+        }
+        box->accept();
+    });
+    if (refusal) {
+        MessageBox::ShowError(nullptr, text);
+    } else {
+        MessageBox::ShowNotice(nullptr, text, details);
+    }
+    QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
+    QCOMPARE(MessageBox::shownBoxes().size(), size_t{1});
+    const padmill::MessageBoxRecord& shown = MessageBox::shownBoxes().front();
+    QCOMPARE(shown.text, text);
+    QCOMPARE(shown.informativeText, details);
+    QCOMPARE(shown.caption, QStringLiteral("Vellox"));
+    QCOMPARE(shown.icon, refusal ? QMessageBox::Critical : QMessageBox::NoIcon);
 }
 
 QTEST_MAIN(QtOutputHostTest)

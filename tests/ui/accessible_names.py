@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Reads the real program's windows through the accessibility bus as a screen reader does: every
 control that takes the focus in the main window and in the function settings dialog has a name
-that says something, not one of punctuation alone.
+that says something, not one of punctuation alone, nor the control's value or text alone (a count
+box announced as "1").
 Usage: accessible_names.py PADMILL_EXECUTABLE LANGUAGE (run inside an X server and a D-Bus session)
 """
 import os
@@ -44,13 +45,46 @@ def says_something(name):
     return any(not unicodedata.category(c).startswith(("P", "S", "Z")) for c in name)
 
 
+def shown_values(node):
+    """What the control shows or holds: its text, its value, its items."""
+    values = set()
+    try:
+        text = node.queryText()
+        values.add(text.getText(0, text.characterCount))
+    except NotImplementedError:
+        pass
+    try:
+        value = node.queryValue().currentValue
+        values.update({str(value), f"{value:g}"})
+    except NotImplementedError:
+        pass
+    # A combo box shows one of its items and tells no screen reader which: any of them is its value.
+    if node.getRole() == pyatspi.ROLE_COMBO_BOX:
+        values.update(item.name or "" for item in descendants(node)
+                      if item.getRole() == pyatspi.ROLE_LIST_ITEM)
+    values.discard("")
+    return {v.strip() for v in values}
+
+
+def label_of(node):
+    """The label a screen reader says before a name that is the control's value: Qt names a combo
+    box on Linux by its item and labels it through a relation to its group box."""
+    for relation in node.getRelationSet():
+        if relation.getRelationType() == pyatspi.RELATION_LABELLED_BY:
+            return " ".join(relation.getTarget(i).name or "" for i in range(relation.getNTargets()))
+    return ""
+
+
 def unnamed_controls(window):
     unnamed = []
     for node in descendants(window):
         states = node.getState()
         if states.contains(pyatspi.STATE_FOCUSABLE) and states.contains(pyatspi.STATE_SHOWING):
-            if not says_something(node.name or ""):
-                unnamed.append(f"{node.getRoleName()} named {node.name!r}")
+            name = node.name or ""
+            if not says_something(name):
+                unnamed.append(f"{node.getRoleName()} named {name!r}")
+            elif name.strip() in shown_values(node) and not says_something(label_of(node)):
+                unnamed.append(f"{node.getRoleName()} named only by its value {name!r}")
     return unnamed
 
 

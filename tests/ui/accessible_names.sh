@@ -16,6 +16,8 @@ python=/usr/bin/python3
 "$python" -c 'import pyatspi' 2>/dev/null || skip "pyatspi is not installed (Debian package python3-pyatspi)"
 [ -x /usr/libexec/at-spi-bus-launcher ] || skip "the accessibility bus is not installed (Debian package at-spi2-core)"
 
+# The program in the X server whatever Qt platform the caller chose.
+export QT_QPA_PLATFORM=xcb
 # A server number of its own from a random start: tests of other builds may be starting theirs.
 status=0
 for language in ja en; do

@@ -119,6 +119,8 @@ padmill=${1:?usage: $0 PADMILL_EXECUTABLE}
 command -v xvfb-run >/dev/null || skip "xvfb-run is not installed (Debian package xvfb)"
 command -v xdotool >/dev/null || skip "xdotool is not installed"
 command -v Xvfb >/dev/null || skip "Xvfb is not installed"
+# The program in the X server whatever Qt platform the caller chose.
+export QT_QPA_PLATFORM=xcb
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Each part in an X server of its own, its number from a random start: tests of other builds may be

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string_view>
 
 #include "content/IsaLevel.h"
+#include "content/RandomLanesKernels.h"
 
-// How PADMILL_ISA's value and the processor's level give the level the generators use.
+// How PADMILL_ISA's value and the processor's level give the level the generators use, and that the
+// generators use the code of that level.
 
 namespace padmill {
 namespace {
@@ -38,6 +41,17 @@ TEST(IsaLevelTest, ActiveLevelFollowsTheEnvironment) {
     const char* name = std::getenv("PADMILL_ISA");
     EXPECT_EQ(ActiveIsaLevel(), CappedIsaLevel(name != nullptr ? name : "", ProcessorIsaLevel()));
     EXPECT_LE(ActiveIsaLevel(), ProcessorIsaLevel());
+}
+
+// The baseline has a set for each processor family (portable, SSE2, NEON); every higher level has
+// one of its own name.
+TEST(IsaLevelTest, ActiveKernelsAreTheActiveLevels) {
+    const std::string_view kernels = lanes::ActiveLaneKernels().name;
+    if (ActiveIsaLevel() == IsaLevel::Baseline) {
+        EXPECT_TRUE(kernels == "portable" || kernels == "sse2" || kernels == "neon") << kernels;
+    } else {
+        EXPECT_EQ(kernels, IsaLevelName(ActiveIsaLevel()));
+    }
 }
 
 }  // namespace
