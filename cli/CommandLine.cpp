@@ -167,7 +167,7 @@ void AddSettingsOptions(CLI::App& app, CliOptions& options) {
     app.add_option_function<std::string>(
            "-S,--seed", [&options](const std::string& text) { options.seed = ReadWholeNumber(text); },
            "seed random content with N (0 to 4294967295) so that it can be made again; "
-           "by default the clock seeds it")
+           "by default the seed is drawn from the system's random source")
         ->type_name("N")
         ->check(Accepting(ReadWholeNumber));
 }
