@@ -5,6 +5,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "ChecksumLine.h"
 #include "ConsoleHost.h"
 #include "ConsolePlatform.h"
 #include "Digest.h"
@@ -15,6 +16,7 @@
 #include "SizeWithUnit.h"
 #include "StandardOutputFiles.h"
 #include "StopSignals.h"
+#include "SystemSeed.h"
 #include "Translate.h"
 #include "UsageErrors.h"
 #include "VerifyRun.h"
@@ -38,7 +40,7 @@ std::error_code WriteChecksumLines(const std::vector<FinishedFile>& files, const
                                    std::ostream& stream) {
     ClearStreamError();
     for (const FinishedFile& file : files) {
-        stream << file.checksum << "  " << target.NameOf(file.path) << '\n';
+        stream << ChecksumLine(file.checksum, target.NameOf(file.path)) << '\n';
     }
     stream.flush();
     return stream ? std::error_code() : StreamError();
@@ -113,6 +115,12 @@ StartDecision CheckInput(VelloxCommonInfo& info, const CliOptions& options, cons
                                      : CheckStartInput(info, input);
 }
 
+// Runs started within the same second, as a script starts them, differ. The clock, as the desktop
+// program seeds, is left for a system whose random source cannot be read.
+uint32_t DefaultSeed() {
+    return SystemSeed().value_or(static_cast<uint32_t>(std::time(nullptr)));
+}
+
 // The refused settings named by their options.
 std::string FunctionSettingsRefusalText(SettingsRefusal refusal, const FunctionSettings& settings) {
     return refusal == SettingsRefusal::kNoCharacter ? NoCharacterText()
@@ -138,8 +146,8 @@ std::string ChecksumsUnwrittenMessage(std::error_code error) {
 
 int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& err, bool progressBar) {
     VelloxCommonInfo info;
-    // The clock seeds as the program does at start-up; knowing the seed lets --verbose tell it.
-    const uint32_t seed = options.seed.value_or(static_cast<uint32_t>(std::time(nullptr)));
+    // Knowing the seed lets --verbose tell it.
+    const uint32_t seed = options.seed ? *options.seed : DefaultSeed();
     {
         const RoleHeld role(info.RunRole());
         info.SeedRandom(seed);

@@ -168,7 +168,7 @@ void AddSettingsOptions(CLI::App& app, CliOptions& options) {
     app.add_option_function<std::string>(
            "-S,--seed", [&options](const std::string& text) { options.seed = ReadWholeNumber(text); },
            "seed random content with N (0 to 4294967295) so that it can be made again; "
-           "by default the clock seeds it")
+           "by default the seed is drawn from the system's random source")
         ->type_name("N")
         ->check(Accepting(ReadWholeNumber));
 }
@@ -245,23 +245,51 @@ std::string RefusedValue(const CLI::Option& option, const CLI::Error& error) {
     return start < text.size() ? text.substr(start, text.size() - start - 1) : std::string();
 }
 
-// A flag takes no value, though the parser would read "--quiet=0" as not quiet and "--quiet=" as
-// --quiet and an empty PATH. The first flag written with a value, if any.
-const CLI::Option* FlagGivenValue(const CLI::App& app, int argc, const char* const* argv) {
+// "--name=value" names a flag given a value; the flag's name, or empty.
+std::string LongFlagGivenValue(const CLI::App& app, const std::string& argument) {
+    const size_t equals = argument.find('=');
+    if (equals == std::string::npos) {
+        return {};
+    }
+    const CLI::Option* option = app.get_option_no_throw(argument.substr(0, equals));
+    return option && option->get_expected_max() == 0 ? option->get_name() : std::string();
+}
+
+// In a group of short options, "-q=1" or "-rq=1", the flag before an "=" as it is written ("-q"), or
+// empty. An option that takes a value takes the rest of the group as its value, "=" and all.
+std::string ShortFlagGivenValue(const CLI::App& app, const std::string& argument) {
+    if (!argument.starts_with("-")) {
+        return {};
+    }
+    for (size_t i = 1; i + 1 < argument.size(); ++i) {
+        const std::string written{'-', argument[i]};
+        const CLI::Option* option = app.get_option_no_throw(written);
+        if (!option || option->get_expected_max() != 0) {
+            return {};
+        }
+        if (argument[i + 1] == '=') {
+            return written;
+        }
+    }
+    return {};
+}
+
+// A flag takes no value, though the parser would read "--quiet=0" as not quiet, "--quiet=" as
+// --quiet and an empty PATH, and "-q=1" as -q and an unknown option "-=". The first flag written
+// with a value, if any, as it is written.
+std::string FlagGivenValue(const CLI::App& app, int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--") {
             break;
         }
-        const size_t equals = argument.find('=');
-        if (argument.starts_with("--") && equals != std::string::npos) {
-            const CLI::Option* option = app.get_option_no_throw(argument.substr(0, equals));
-            if (option && option->get_expected_max() == 0) {
-                return option;
-            }
+        const std::string flag = argument.starts_with("--") ? LongFlagGivenValue(app, argument)
+                                                            : ShortFlagGivenValue(app, argument);
+        if (!flag.empty()) {
+            return flag;
         }
     }
-    return nullptr;
+    return {};
 }
 
 // The option an argument names: "--name" before any "=value", or "-x" of a group of short options.
@@ -337,8 +365,8 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                  "write even when the file system has too little free space or too small a file-size limit");
     AddWriteOptions(app, options.write);
 
-    if (const CLI::Option* flag = FlagGivenValue(app, argc, argv)) {
-        return Refused(FlagValueText(flag->get_name()));
+    if (const std::string flag = FlagGivenValue(app, argc, argv); !flag.empty()) {
+        return Refused(FlagValueText(flag));
     }
     ParsedCommandLine parsed;
     try {

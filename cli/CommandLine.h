@@ -16,7 +16,7 @@ namespace padmill {
 struct CliOptions {
     StartInput input{"", "1", "1024", SizeUnit::Byte, ContentMode::Text};
     FunctionSettings settings = DefaultFunctionSettings();
-    std::optional<uint32_t> seed;  // none: seeded from the clock
+    std::optional<uint32_t> seed;  // none: drawn from the system's random source
     bool quiet = false;
     bool verbose = false;
     ChecksumKind checksum = ChecksumKind::kNone;

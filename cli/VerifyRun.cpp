@@ -7,6 +7,7 @@
 #include <system_error>
 #include <vector>
 
+#include "ChecksumLine.h"
 #include "ConsoleHost.h"
 #include "ConsolePlatform.h"
 #include "Digest.h"
@@ -72,7 +73,7 @@ public:
             Report(FileCheckLine(check, name) + '\n');
         }
         if (digest && check.verdict != FileVerdict::kUnreadable) {
-            checksums.push_back(digest->Hex() + "  " + name);
+            checksums.push_back(ChecksumLine(digest->Hex(), name));
         }
         StartDigest();
     }

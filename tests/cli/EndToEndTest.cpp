@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -214,6 +215,22 @@ TEST_F(Seeding, OneSeedGivesTheSameFileTwiceAndTwoSeedsDifferentFiles) {
     EXPECT_EQ(first.size(), 65536u);
     EXPECT_TRUE(first == RandomFile("b.bin", "7"));
     EXPECT_FALSE(first == RandomFile("c.bin", "8"));
+}
+
+// A script's runs follow each other within the same second; each seed is told by --verbose.
+TEST_F(Seeding, RunsGivenNoSeedDrawTheirOwn) {
+    std::set<std::string> seeds;
+    std::set<std::string> files;
+    for (const std::string name : {"a.bin", "b.bin", "c.bin"}) {
+        const CliResult result =
+            RunCli({dir.File(name), "-m", "binary", "-r", "-s", "4", "-u", "kb", "-q", "-v"});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_TRUE(result.err.starts_with("乱数のシード: ")) << result.err;
+        seeds.insert(result.err.substr(0, result.err.find('\n')));
+        files.insert(ReadBytes(dir.File(name)));
+    }
+    EXPECT_EQ(seeds.size(), 3u) << *seeds.begin();
+    EXPECT_EQ(files.size(), 3u);
 }
 
 class MultipleFiles : public TempDirTest {};

@@ -266,6 +266,29 @@ TEST_P(Checksum, LinesMatchTheSystemToolAndPassItsCheck) {
     EXPECT_EQ(check.status, 0) << check.output;
 }
 
+// A name with a newline, a backslash or a carriage return is written as the tool writes it, and the
+// tool's check reads it back; so are the checksums of what --verify read.
+TEST_P(Checksum, LinesOfNamesTheToolEscapesPassItsCheck) {
+    const std::string algorithm = GetParam();
+    const std::string tool = algorithm + "sum";
+    const std::vector<std::string> run{"x\ny\\z\rw.txt", "-n", "2", "-s", "10", "--checksum", algorithm};
+    const CliResult made = RunIn(run);
+    ASSERT_EQ(made.exitCode, 0) << made.err;
+    const ShellResult expected = Shell(dir.File("work"), tool + " x*");
+    ASSERT_EQ(expected.status, 0) << expected.output;
+    EXPECT_EQ(made.out, expected.output);
+
+    std::vector<std::string> verify = run;
+    verify.insert(verify.end(), {"--verify", "-q"});
+    const CliResult verified = RunIn(verify);
+    ASSERT_EQ(verified.exitCode, 0) << verified.err;
+    EXPECT_EQ(verified.out, made.out);
+
+    WriteBytes(dir.File("work/list"), made.out);
+    const ShellResult check = Shell(dir.File("work"), tool + " -c --strict list");
+    EXPECT_EQ(check.status, 0) << check.output;
+}
+
 INSTANTIATE_TEST_SUITE_P(Algorithms, Checksum, ::testing::Values("sha256", "md5", "sha1"));
 
 TEST_F(ScriptUse, VerboseTellsASeedThatMakesTheFileAgain) {
