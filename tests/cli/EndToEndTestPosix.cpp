@@ -1,5 +1,7 @@
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "CliProcess.h"
+#include "ConsoleHost.h"
 #include "Messages.h"
 #include "VerifyRun.h"
 #include "support/TempDir.h"
@@ -140,6 +143,37 @@ TEST_F(VerifyStandardInput, ReadsStandardInputAndTellsTheChecksumOfWhatWasRead) 
     FileCheck check;
     check.path = "-";
     EXPECT_EQ(out, Line(FileCheckLine(check, "-")) + Line(std::string(digest) + "  -"));
+}
+
+// A report that can no longer be written ends the check where it failed: after the first file's
+// verdict nothing more is read. The second and third files are pipes each holding a read's worth of
+// differing bytes, which a read would take away; they are held open for writing, so that opening
+// one to read waits for no writer.
+TEST_F(VerifyStandardInput, StopsReadingOnceTheReportHasFailed) {
+    ASSERT_EQ(Run({"f.bin", "-q", "-n", "3", "-s", "100"}).exitCode, 0);
+    constexpr int kReadBytes = 1 << 20;
+    const std::string differing(kReadBytes, '\xff');
+    std::vector<int> pipes;
+    for (const char* name : {"f[1].bin", "f[2].bin"}) {
+        ASSERT_EQ(::unlink(dir.File(name).c_str()), 0);
+        ASSERT_EQ(::mkfifo(dir.File(name).c_str(), 0600), 0);
+        pipes.push_back(::open(dir.File(name).c_str(), O_RDWR | O_NONBLOCK));
+        ASSERT_GE(pipes.back(), 0);
+        ASSERT_GE(::fcntl(pipes.back(), F_SETPIPE_SZ, kReadBytes), kReadBytes);
+        ASSERT_EQ(::write(pipes.back(), differing.data(), differing.size()), kReadBytes);
+    }
+    ChildSetup setup;
+    setup.workingDirectory = dir.Path();
+    setup.stdoutClosed = true;
+    const CliResult result = RunCli({"--verify", "-n", "3", "-s", "100", "f.bin"}, setup);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err, Line(FailureReasonLine("-", std::make_error_code(std::errc::bad_file_descriptor))));
+    for (const int pipe : pipes) {
+        std::string left(kReadBytes, '\0');
+        EXPECT_EQ(::read(pipe, left.data(), left.size()), kReadBytes)
+            << "a file after the failed report was read";
+        ::close(pipe);
+    }
 }
 
 }  // namespace
