@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +43,33 @@ TEST_F(WriteFailure, PartWayExitsWith1AndKeepsThePartialFile) {
     for (size_t i = 0; i < partial.size(); ++i) {
         ASSERT_EQ(static_cast<uint8_t>(partial[i]), static_cast<uint8_t>(i)) << "at byte " << i;
     }
+}
+
+// A sync the disk fails is a failed run, never a created file: status 1, the system's reason, and
+// the file kept as written but not whole.
+TEST_F(WriteFailure, ASyncThatFailsFailsTheRun) {
+#ifndef PADMILL_FAILING_SYNC
+    GTEST_SKIP() << "no library to preload in a cross build";
+#else
+    // AddressSanitizer's runtime wants to come first among the preloaded libraries; here it need not.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions = std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
+    ASSERT_EQ(::setenv("ASAN_OPTIONS", asanOptions.c_str(), 1), 0);
+    ASSERT_EQ(::setenv("LD_PRELOAD", PADMILL_FAILING_SYNC, 1), 0);
+    const CliResult result = RunCli({dir.File("synced.bin"), "-s", "100", "--sync"});
+    ::unsetenv("LD_PRELOAD");
+    if (asan != nullptr) {
+        ::setenv("ASAN_OPTIONS", asan, 1);
+    } else {
+        ::unsetenv("ASAN_OPTIONS");
+    }
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              Line(ClosingMessageText(RunOutcome::kFailed)) +
+                  Line(FailureReasonLine(dir.File("synced.bin"), std::make_error_code(std::errc::io_error))) +
+                  Line(KeptFilesText({{dir.File("synced.bin"), 100, false}}, Named)));
+#endif
 }
 
 class StopSignal : public ::testing::TestWithParam<int> {
