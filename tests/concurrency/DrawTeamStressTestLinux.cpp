@@ -146,7 +146,7 @@ bool TeamLife(PieceTime& pieceTime) {
 TEST(DrawTeams, NoPieceMadeByALentThreadLeavesTheDrawWaiting) {
     const TwoProcessors pinned;
     PieceTime pieceTime;
-    const Clock::time_point end = Clock::now() + 2s;
+    const Clock::time_point end = Clock::now() + 3s;
     for (int teams = 0; Clock::now() < end; ++teams) {
         ASSERT_TRUE(TeamLife(pieceTime))
             << "a draw of team " << teams << " was never told its last piece was made";
