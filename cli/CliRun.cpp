@@ -86,7 +86,8 @@ int HostRun(VelloxCommonInfo& info, const OutputRequest& request, const CliOptio
                                 host.ShowNote(FinishedFileNote(target.NameOf(file.path), file.bytes));
                             }
                         });
-    // Declared before the signals: a handler still running when they are put back finds it alive.
+    // Declared before the signals: a run left by an exception still outlives the handlers, which
+    // have all returned once the signals are put back.
     std::unique_ptr<outputFiles> runHere;
     const StopSignals signals(host.WakeFd());
     WorkerHandle worker;

@@ -6,12 +6,13 @@ class outputFiles;
 
 // Ctrl-C during a run: SIGINT and SIGTERM on Linux, Ctrl+C and Ctrl+Break on a Windows console.
 // The handler only records the request and writes one byte to the host's wake pipe; the host then
-// cancels the worker on its own thread, exactly like the Cancel button. One instance at a time.
+// cancels the worker on its own thread, exactly like the Cancel button. One instance at a time; what
+// the handlers and the host share is the StopHandOver.
 class StopSignals {
 public:
     // Installs the handlers; wakeFd is the write end of the host's wake pipe.
     explicit StopSignals(int wakeFd);
-    // Puts the previous handlers back.
+    // Puts the previous handlers back, and returns once no handler is still running.
     ~StopSignals();
     StopSignals(const StopSignals&) = delete;
     StopSignals& operator=(const StopSignals&) = delete;
@@ -20,7 +21,8 @@ public:
     static bool TakeRequest();
     // A run made on the thread that serves the host cannot be cancelled from there until it ends:
     // while worker is set, the handler also cancels it itself (RequestCancel and Terminate only set
-    // its flags). nullptr when that run has ended.
+    // its flags), and a stop that arrived before it was set cancels it at once. nullptr when that run
+    // has ended: returns once no handler still uses it.
     static void CancelDirectly(outputFiles* worker);
 };
 

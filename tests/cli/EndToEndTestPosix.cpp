@@ -1,15 +1,19 @@
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "CliProcess.h"
+#include "ConsoleHost.h"
 #include "Messages.h"
 #include "VerifyRun.h"
 #include "support/TempDir.h"
@@ -39,6 +43,33 @@ TEST_F(WriteFailure, PartWayExitsWith1AndKeepsThePartialFile) {
     for (size_t i = 0; i < partial.size(); ++i) {
         ASSERT_EQ(static_cast<uint8_t>(partial[i]), static_cast<uint8_t>(i)) << "at byte " << i;
     }
+}
+
+// A sync the disk fails is a failed run, never a created file: status 1, the system's reason, and
+// the file kept as written but not whole.
+TEST_F(WriteFailure, ASyncThatFailsFailsTheRun) {
+#ifndef PADMILL_FAILING_SYNC
+    GTEST_SKIP() << "no library to preload in a cross build";
+#else
+    // AddressSanitizer's runtime wants to come first among the preloaded libraries; here it need not.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    const std::string asanOptions = std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0";
+    ASSERT_EQ(::setenv("ASAN_OPTIONS", asanOptions.c_str(), 1), 0);
+    ASSERT_EQ(::setenv("LD_PRELOAD", PADMILL_FAILING_SYNC, 1), 0);
+    const CliResult result = RunCli({dir.File("synced.bin"), "-s", "100", "--sync"});
+    ::unsetenv("LD_PRELOAD");
+    if (asan != nullptr) {
+        ::setenv("ASAN_OPTIONS", asan, 1);
+    } else {
+        ::unsetenv("ASAN_OPTIONS");
+    }
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              Line(ClosingMessageText(RunOutcome::kFailed)) +
+                  Line(FailureReasonLine(dir.File("synced.bin"), std::make_error_code(std::errc::io_error))) +
+                  Line(KeptFilesText({{dir.File("synced.bin"), 100, false}}, Named)));
+#endif
 }
 
 class StopSignal : public ::testing::TestWithParam<int> {
@@ -141,6 +172,37 @@ TEST_F(VerifyStandardInput, ReadsStandardInputAndTellsTheChecksumOfWhatWasRead) 
     FileCheck check;
     check.path = "-";
     EXPECT_EQ(out, Line(FileCheckLine(check, "-")) + Line(std::string(digest) + "  -"));
+}
+
+// A report that can no longer be written ends the check where it failed: after the first file's
+// verdict nothing more is read. The second and third files are pipes each holding a read's worth of
+// differing bytes, which a read would take away; they are held open for writing, so that opening
+// one to read waits for no writer.
+TEST_F(VerifyStandardInput, StopsReadingOnceTheReportHasFailed) {
+    ASSERT_EQ(Run({"f.bin", "-q", "-n", "3", "-s", "100"}).exitCode, 0);
+    constexpr int kReadBytes = 1 << 20;
+    const std::string differing(kReadBytes, '\xff');
+    std::vector<int> pipes;
+    for (const char* name : {"f[1].bin", "f[2].bin"}) {
+        ASSERT_EQ(::unlink(dir.File(name).c_str()), 0);
+        ASSERT_EQ(::mkfifo(dir.File(name).c_str(), 0600), 0);
+        pipes.push_back(::open(dir.File(name).c_str(), O_RDWR | O_NONBLOCK));
+        ASSERT_GE(pipes.back(), 0);
+        ASSERT_GE(::fcntl(pipes.back(), F_SETPIPE_SZ, kReadBytes), kReadBytes);
+        ASSERT_EQ(::write(pipes.back(), differing.data(), differing.size()), kReadBytes);
+    }
+    ChildSetup setup;
+    setup.workingDirectory = dir.Path();
+    setup.stdoutClosed = true;
+    const CliResult result = RunCli({"--verify", "-n", "3", "-s", "100", "f.bin"}, setup);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.err, Line(FailureReasonLine("-", std::make_error_code(std::errc::bad_file_descriptor))));
+    for (const int pipe : pipes) {
+        std::string left(kReadBytes, '\0');
+        EXPECT_EQ(::read(pipe, left.data(), left.size()), kReadBytes)
+            << "a file after the failed report was read";
+        ::close(pipe);
+    }
 }
 
 }  // namespace
