@@ -68,7 +68,7 @@ TEST_F(WriteFailure, ASyncThatFailsFailsTheRun) {
     EXPECT_EQ(result.err,
               Line(ClosingMessageText(RunOutcome::kFailed)) +
                   Line(FailureReasonLine(dir.File("synced.bin"), std::make_error_code(std::errc::io_error))) +
-                  Line(KeptFilesText({{dir.File("synced.bin"), 100, false}}, Named)));
+                  Line(KeptFilesText({{dir.File("synced.bin"), 100, false, true}}, Named)));
 #endif
 }
 
