@@ -1,6 +1,21 @@
 #include "ObservedFiles.h"
 
+#include <algorithm>
+
 namespace padmill {
+
+namespace {
+
+void AddZeros(Digest& digest, uint64_t size) {
+    static const std::vector<uint8_t> zeros(size_t{1} << 20);
+    for (uint64_t left = size; left > 0;) {
+        const size_t piece = static_cast<size_t>(std::min<uint64_t>(left, zeros.size()));
+        digest.Add(zeros.data(), piece);
+        left -= piece;
+    }
+}
+
+}  // namespace
 
 class ObservedFile : public WritableFile {
 public:
@@ -17,6 +32,18 @@ public:
         // A write refused around the page cache is made again through it; only that one counts.
         faulty = faulty || (accepted < size && !direct);
         return accepted;
+    }
+
+    // The checksum of the zeros is worked out here, not read back from the disk.
+    bool AllocateZeros(uint64_t size) override {
+        if (!file->AllocateZeros(size)) {
+            return false;
+        }
+        if (digest) {
+            AddZeros(*digest, size);
+        }
+        bytes = size;
+        return true;
     }
 
     bool SetDirect(bool on) override {

@@ -31,6 +31,8 @@ public:
         return flags >= 0 && ::fcntl(fd, F_SETFL, on ? flags | O_DIRECT : flags & ~O_DIRECT) == 0;
     }
 
+    bool AllocateZeros(uint64_t size) override { return AllocateZerosAt(fd, size); }
+
     bool Sync() override { return SyncDescriptor(fd, error); }
 
     bool Close() override {

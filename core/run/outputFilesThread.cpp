@@ -31,8 +31,9 @@ void outputFiles::Execute() {
     // The worker's thread is one of the drawing threads: it draws while it waits for a block.
     DrawTeam team(DrawThreads(request.write.drawThreads), 1);
     std::thread generator;
-    if (StartGenerating(ring, team, generator)) {
-        WriteAllFiles(ring, team);
+    // A run of zeros starts generating only when a file has to be written after all.
+    if (allocateZeros || StartGenerating(ring, team, generator, static_cast<uint32_t>(names.size()))) {
+        WriteAllFiles(ring, team, generator);
     }
     StopGenerating(ring, generator);
     Finish();
@@ -57,6 +58,8 @@ bool outputFiles::PlanRun() {
     PlanProgress();
     fileBytes = FileByteCount(plan, info.GetKiloSize());
     direct = AroundPageCache(request.write.io, fileBytes * names.size());
+    allocateZeros = request.mode == ContentMode::ByteFormat && info.GetByteFormatCode() == 0 &&
+                    request.write.io == IoMode::Auto && fileBytes > 0;
     randomReached = info.GetRandomSource();
     return true;
 }
@@ -81,8 +84,8 @@ void outputFiles::Fail(std::error_code error) {
     Terminate();
 }
 
-bool outputFiles::StartGenerating(BlockRing& ring, DrawTeam& team, std::thread& generator) {
-    const uint32_t n = static_cast<uint32_t>(names.size());
+bool outputFiles::StartGenerating(BlockRing& ring, DrawTeam& team, std::thread& generator, uint32_t n) {
+    generating = true;
     if (RingHoldsWholeRun(plan, n)) {
         GenerateRunBlocksWith(info, content, plan, n, ring, team);
         return true;
@@ -150,7 +153,21 @@ void outputFiles::SyncAndClose(WritableFile& file) {
     }
 }
 
-void outputFiles::WriteAllFiles(BlockRing& ring, DrawTeam& team) {
+// Once one file of a run of zeros is written, the rest are too: the ring's blocks are those of the
+// files left when generating started.
+uint64_t outputFiles::FillFile(WritableFile& file, uint32_t i, BlockRing& ring, DrawTeam& team,
+                               std::thread& generator) {
+    if (!generating && file.AllocateZeros(fileBytes)) {
+        ShowProgress(unitsPerFile * (i + 1));
+        return fileBytes;
+    }
+    if (!generating && !StartGenerating(ring, team, generator, static_cast<uint32_t>(names.size()) - i)) {
+        return 0;
+    }
+    return WriteFile(file, i, ring, team);
+}
+
+void outputFiles::WriteAllFiles(BlockRing& ring, DrawTeam& team, std::thread& generator) {
     for (uint32_t i = 0; i < names.size() && !Terminated(); ++i) {
         ShowFileStarted(i);
         currentPath = directory + names[i];
@@ -160,7 +177,7 @@ void outputFiles::WriteAllFiles(BlockRing& ring, DrawTeam& team) {
             Fail(createError);
             break;
         }
-        const uint64_t written = WriteFile(*file, i, ring, team);
+        const uint64_t written = FillFile(*file, i, ring, team, generator);
         SyncAndClose(*file);
         keptFiles.push_back({currentPath, written, written == fileBytes && !writeFailed});
     }

@@ -49,10 +49,14 @@ private:
     // content and the way to the disk; false for a size beyond its unit's largest, left unplanned.
     bool PlanRun();
     void PlanProgress();
-    // Starts the generating thread, or makes a small run's blocks here; false when no thread could
-    // be had (the run has failed).
-    bool StartGenerating(BlockRing& ring, DrawTeam& team, std::thread& generator);
-    void WriteAllFiles(BlockRing& ring, DrawTeam& team);
+    // Starts the generating thread for the run's last n files, or makes a small run's blocks here;
+    // false when no thread could be had (the run has failed).
+    bool StartGenerating(BlockRing& ring, DrawTeam& team, std::thread& generator, uint32_t n);
+    void WriteAllFiles(BlockRing& ring, DrawTeam& team, std::thread& generator);
+    // Gives file i its content: allocated at once when it is all zeros and the file system can,
+    // otherwise written; returns the bytes the file holds.
+    uint64_t FillFile(WritableFile& file, uint32_t i, BlockRing& ring, DrawTeam& team,
+                      std::thread& generator);
     // Writes file i of the run from the ring's blocks; returns the bytes the file accepted.
     uint64_t WriteFile(WritableFile& file, uint32_t i, BlockRing& ring, DrawTeam& team);
     // Puts the file on the disk where the run asks for that, then closes it.
@@ -85,6 +89,10 @@ private:
     BlockPlan plan{0, 0, 0};
     uint64_t fileBytes = 0;
     bool direct = false;
+    // Every byte of the run is zero and the way to the disk is left to the worker: the files are
+    // allocated rather than written (WritableFile::AllocateZeros) until one cannot be.
+    bool allocateZeros = false;
+    bool generating = false;
     ContentChoice content{};
     bool writeFailed = false;
     WriteFailure failure;
