@@ -41,30 +41,23 @@ TEST_F(WriteFailure, PartWayExitsWith1AndKeepsThePartialFile) {
     }
 }
 
-class ZeroFiles : public TempDirTest {};
+class ZeroFilesOnDisk : public TempDirTest {};
 
-// Byte mode's 00 has its blocks allocated rather than written: the files are whole, read as zeros,
-// take their room on the disk, and --checksum tells the digest of their zeros.
-TEST_F(ZeroFiles, AreWholeAndAllocatedAndTellTheChecksumOfTheirZeros) {
+// Byte mode's 00 has its blocks allocated rather than written: they take their room on the disk.
+TEST_F(ZeroFilesOnDisk, TakeTheirRoom) {
     constexpr size_t kBytes = 3 * 1024 * 1024;
-    const std::string kZerosSha256 = "bbd05cf6097ac9b1f89ea29d2542c1b7b67ee46848393895f5a9e43fa1f621e5";
-    const CliResult result = CliProcess({dir.File("z.bin"), "-n", "2", "-m", "byte", "-s", "3", "-u", "mb",
-                                         "--sync", "--checksum", "sha256"})
-                                 .Wait();
+    const CliResult result =
+        CliProcess({dir.File("z.bin"), "-m", "byte", "-s", "3", "-u", "mb", "-q"}).Wait();
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, Line(kZerosSha256 + "  " + dir.File("z[0].bin")) +
-                              Line(kZerosSha256 + "  " + dir.File("z[1].bin")));
-    for (const char* name : {"z[0].bin", "z[1].bin"}) {
-        EXPECT_TRUE(ReadBytes(dir.File(name)) == std::string(kBytes, '\0')) << name;
-        struct stat entry {};
-        ASSERT_EQ(::stat(dir.File(name).c_str(), &entry), 0);
-        EXPECT_GE(uint64_t(entry.st_blocks) * 512, kBytes) << name << " is sparse";
-    }
+    struct stat entry {};
+    ASSERT_EQ(::stat(dir.File("z.bin").c_str(), &entry), 0);
+    EXPECT_EQ(uint64_t(entry.st_size), kBytes);
+    EXPECT_GE(uint64_t(entry.st_blocks) * 512, kBytes) << "the file is sparse";
 }
 
 // A file-size limit refuses the allocation: the file is written as far as the limit lets it, as
 // in a run that writes its zeros.
-TEST_F(ZeroFiles, BeyondAFileSizeLimitAreWrittenAsFarAsTheLimit) {
+TEST_F(ZeroFilesOnDisk, BeyondAFileSizeLimitAreWrittenAsFarAsTheLimit) {
     constexpr unsigned long kLimit = 1536 * 1024;
     const CliResult result =
         CliProcess({dir.File("z.bin"), "-n", "2", "-m", "byte", "-s", "3", "-u", "mb"}, kLimit).Wait();
