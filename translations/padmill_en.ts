@@ -462,6 +462,10 @@ What has been written so far stays.</translation>
         <translation>Random seed: %1</translation>
     </message>
     <message>
+        <source>--jsonは出力ファイルが「-」（標準出力）のときには指定できません。標準出力にはファイルの中身を書くためです。</source>
+        <translation>--json cannot be given with the output file &quot;-&quot; (standard output): standard output carries the content of the file.</translation>
+    </message>
+    <message>
         <source>サイズ「%1」を読み取れません。整数と、必要ならその後に単位（B、K、KB、M、MB、G、GB、KiB、MiB、GiB）を指定して下さい。</source>
         <translation>Cannot read the size &quot;%1&quot;. Please give a whole number, followed if needed by a unit (B, K, KB, M, MB, G, GB, KiB, MiB, GiB).</translation>
     </message>
