@@ -179,6 +179,12 @@ std::string ForceHintMessage() {
     return Translate("padmill-cli", "--forceを指定すると、このまま作成を始めます。");
 }
 
+std::string SparseNeedsZerosMessage() {
+    return Translate(
+        "padmill-cli",
+        "--sparseはバイトフォーマットのコード00（--mode byte --byte 00）のときだけ指定できます。");
+}
+
 std::string SeedNote(uint32_t seed) {
     return WithArguments(Translate("padmill-cli", "乱数のシード: %1"), {std::to_string(seed)});
 }
@@ -194,6 +200,11 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
     if (const std::optional<SettingsRefusal> refusal = StoreFunctionSettings(info, options.settings)) {
         err << FunctionSettingsRefusalText(*refusal, options.settings) << std::endl
             << HelpHintText() << std::endl;
+        return kExitRefused;
+    }
+    if (options.write.sparse &&
+        !(options.input.mode == ContentMode::ByteFormat && info.GetByteFormatCode() == 0)) {
+        err << SparseNeedsZerosMessage() << std::endl << HelpHintText() << std::endl;
         return kExitRefused;
     }
     // A checksum the program cannot compute refuses the run before any file is touched.

@@ -177,6 +177,9 @@ void AddWriteOptions(CLI::App& app, WriteOptions& write) {
     AddChoice(app, "--io", write.io, kIoModes, "MODE",
               "how the files reach the disk: through the page cache (buffered), around it (direct, where "
               "the file system allows it), or direct for runs of more than 1 GiB in all (default auto)");
+    app.add_flag("--sparse", write.sparse,
+                 "byte mode with code 00 only: make each file a hole of its size, as truncate -s does, that "
+                 "reads as zeros and takes no room on the disk (nor counts against quotas)");
     app.add_flag("--sync", write.sync,
                  "put each file on the disk (fsync) before it counts as created; a failure there fails the "
                  "run like a failed write");

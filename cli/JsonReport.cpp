@@ -139,6 +139,8 @@ void WriteRunOptions(JsonWriter& json, const CliOptions& options, const VelloxCo
     json.String(IoWord(options.write.io));
     json.Key("sync");
     json.Bool(options.write.sync);
+    json.Key("sparse");
+    json.Bool(options.write.sparse);
     json.Key("checksum");
     if (options.checksum == ChecksumKind::kNone) {
         json.Null();

@@ -34,17 +34,8 @@ public:
         return accepted;
     }
 
-    // The checksum of the zeros is worked out here, not read back from the disk.
-    bool AllocateZeros(uint64_t size) override {
-        if (!file->AllocateZeros(size)) {
-            return false;
-        }
-        if (digest) {
-            AddZeros(*digest, size);
-        }
-        bytes = size;
-        return true;
-    }
+    bool AllocateZeros(uint64_t size) override { return file->AllocateZeros(size) && ZerosMade(size); }
+    bool LeaveHole(uint64_t size) override { return file->LeaveHole(size) && ZerosMade(size); }
 
     bool SetDirect(bool on) override {
         const bool switched = file->SetDirect(on);
@@ -70,6 +61,15 @@ public:
     std::error_code Error() const override { return file->Error(); }
 
 private:
+    // The checksum of zeros made without writing is worked out here, not read back from the disk.
+    bool ZerosMade(uint64_t size) {
+        if (digest) {
+            AddZeros(*digest, size);
+        }
+        bytes = size;
+        return true;
+    }
+
     ObservedFiles& owner;
     const std::unique_ptr<WritableFile> file;
     const std::string path;

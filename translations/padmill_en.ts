@@ -462,6 +462,10 @@ What has been written so far stays.</translation>
         <translation>Random seed: %1</translation>
     </message>
     <message>
+        <source>--sparseはバイトフォーマットのコード00（--mode byte --byte 00）のときだけ指定できます。</source>
+        <translation>--sparse can be given only with byte mode of code 00 (--mode byte --byte 00).</translation>
+    </message>
+    <message>
         <source>--jsonは出力ファイルが「-」（標準出力）のときには指定できません。標準出力にはファイルの中身を書くためです。</source>
         <translation>--json cannot be given with the output file &quot;-&quot; (standard output): standard output carries the content of the file.</translation>
     </message>

@@ -94,6 +94,18 @@ public:
         return false;
     }
 
+    // Marked sparse first, so that moving the end allocates nothing; a file system without sparse
+    // files (FAT) refuses, and the file is written.
+    bool LeaveHole(uint64_t size) override {
+        DWORD returned = 0;
+        if (!::DeviceIoControl(cached, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr)) {
+            return false;
+        }
+        FILE_END_OF_FILE_INFO end{};
+        end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+        return ::SetFileInformationByHandle(cached, FileEndOfFileInfo, &end, sizeof end) != FALSE;
+    }
+
     bool Sync() override {
         if (::FlushFileBuffers(cached)) {
             return true;

@@ -29,6 +29,13 @@ public:
         (void)size;  // a file that cannot allocate is written
         return false;
     }
+    // Makes a file nothing has been written to size bytes long with no blocks allocated: a hole
+    // that reads as zeros and takes no room (nor counts against quotas). false when the file system
+    // cannot; the file is then empty again and can be written instead.
+    virtual bool LeaveHole(uint64_t size) {
+        (void)size;  // a file that cannot have a hole is written
+        return false;
+    }
     // Puts the bytes written so far on the disk (fsync); false when that failed.
     virtual bool Sync() = 0;
     // Closes the file; false when data could not be written out. Called once.

@@ -10,6 +10,22 @@
 
 namespace padmill {
 
+namespace {
+
+// Zeros are made without writing them where every byte of the run is zero: a hole when asked for,
+// otherwise allocated blocks when the way to the disk is left to the worker.
+ZeroFill ZeroFillFor(const OutputRequest& request, uint8_t byteCode, uint64_t fileBytes) {
+    if (request.mode != ContentMode::ByteFormat || byteCode != 0 || fileBytes == 0) {
+        return ZeroFill::kWritten;
+    }
+    if (request.write.sparse) {
+        return ZeroFill::kHole;
+    }
+    return request.write.io == IoMode::Auto ? ZeroFill::kAllocated : ZeroFill::kWritten;
+}
+
+}  // namespace
+
 outputFiles::outputFiles(OutputRequest request, VelloxCommonInfo& info, OutputHost& host, FileCreator& files)
     : request(std::move(request)), info(info), host(host), files(files) {}
 
@@ -32,7 +48,8 @@ void outputFiles::Execute() {
     DrawTeam team(DrawThreads(request.write.drawThreads), 1);
     std::thread generator;
     // A run of zeros starts generating only when a file has to be written after all.
-    if (allocateZeros || StartGenerating(ring, team, generator, static_cast<uint32_t>(names.size()))) {
+    if (zeroFill != ZeroFill::kWritten ||
+        StartGenerating(ring, team, generator, static_cast<uint32_t>(names.size()))) {
         WriteAllFiles(ring, team, generator);
     }
     StopGenerating(ring, generator);
@@ -58,8 +75,7 @@ bool outputFiles::PlanRun() {
     PlanProgress();
     fileBytes = FileByteCount(plan, info.GetKiloSize());
     direct = AroundPageCache(request.write.io, fileBytes * names.size());
-    allocateZeros = request.mode == ContentMode::ByteFormat && info.GetByteFormatCode() == 0 &&
-                    request.write.io == IoMode::Auto && fileBytes > 0;
+    zeroFill = ZeroFillFor(request, info.GetByteFormatCode(), fileBytes);
     randomReached = info.GetRandomSource();
     return true;
 }
@@ -153,11 +169,23 @@ void outputFiles::SyncAndClose(WritableFile& file) {
     }
 }
 
+bool outputFiles::MadeOfZeros(WritableFile& file) const {
+    switch (zeroFill) {
+        case ZeroFill::kHole:
+            return file.LeaveHole(fileBytes);
+        case ZeroFill::kAllocated:
+            return file.AllocateZeros(fileBytes);
+        case ZeroFill::kWritten:
+            break;
+    }
+    return false;
+}
+
 // Once one file of a run of zeros is written, the rest are too: the ring's blocks are those of the
 // files left when generating started.
 uint64_t outputFiles::FillFile(WritableFile& file, uint32_t i, BlockRing& ring, DrawTeam& team,
                                std::thread& generator) {
-    if (!generating && file.AllocateZeros(fileBytes)) {
+    if (!generating && MadeOfZeros(file)) {
         ShowProgress(unitsPerFile * (i + 1));
         return fileBytes;
     }

@@ -17,6 +17,10 @@
 
 namespace padmill {
 
+// How a run's files get their zeros: written, allocated (WritableFile::AllocateZeros) or left a
+// hole (WritableFile::LeaveHole).
+enum class ZeroFill { kWritten, kAllocated, kHole };
+
 // The output worker: writes the files of one run on a thread of its own, block by block, reports
 // progress to its host, stops between blocks when cancelled or when a write fails, and ends every
 // run with one closing message, the clearing of the names and the unlock of the inputs. A second
@@ -53,7 +57,9 @@ private:
     // false when no thread could be had (the run has failed).
     bool StartGenerating(BlockRing& ring, DrawTeam& team, std::thread& generator, uint32_t n);
     void WriteAllFiles(BlockRing& ring, DrawTeam& team, std::thread& generator);
-    // Gives file i its content: allocated at once when it is all zeros and the file system can,
+    // Makes the file's zeros as zeroFill says without writing them; false when they are to be written.
+    bool MadeOfZeros(WritableFile& file) const;
+    // Gives file i its content: made at once when it is all zeros and the file system can,
     // otherwise written; returns the bytes the file holds.
     uint64_t FillFile(WritableFile& file, uint32_t i, BlockRing& ring, DrawTeam& team,
                       std::thread& generator);
@@ -89,9 +95,8 @@ private:
     BlockPlan plan{0, 0, 0};
     uint64_t fileBytes = 0;
     bool direct = false;
-    // Every byte of the run is zero and the way to the disk is left to the worker: the files are
-    // allocated rather than written (WritableFile::AllocateZeros) until one cannot be.
-    bool allocateZeros = false;
+    // How the files of a run of zeros are made without writing them, until one cannot be.
+    ZeroFill zeroFill = ZeroFill::kWritten;
     bool generating = false;
     ContentChoice content{};
     bool writeFailed = false;

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "CliProcess.h"
+#include "CliRun.h"
+#include "UsageErrors.h"
 #include "Messages.h"
 #include "VerifyRun.h"
 #include "support/TempDir.h"
@@ -53,6 +55,27 @@ TEST_F(ZeroFilesOnDisk, TakeTheirRoom) {
     ASSERT_EQ(::stat(dir.File("z.bin").c_str(), &entry), 0);
     EXPECT_EQ(uint64_t(entry.st_size), kBytes);
     EXPECT_GE(uint64_t(entry.st_blocks) * 512, kBytes) << "the file is sparse";
+}
+
+// --sparse leaves a hole of the size, as truncate -s does; it is for files of zeros alone.
+TEST_F(ZeroFilesOnDisk, SparseLeavesAHoleAndIsRefusedForOtherContent) {
+    const CliResult result =
+        CliProcess({dir.File("s.bin"), "-m", "byte", "-s", "3", "-u", "mb", "-q", "--sparse"}).Wait();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    struct stat entry {};
+    ASSERT_EQ(::stat(dir.File("s.bin").c_str(), &entry), 0);
+    EXPECT_EQ(uint64_t(entry.st_size), 3u * 1024 * 1024);
+    EXPECT_EQ(entry.st_blocks, 0) << "the file has blocks";
+    EXPECT_TRUE(ReadBytes(dir.File("s.bin")) == std::string(3 * 1024 * 1024, '\0'));
+    for (const std::vector<std::string>& content :
+         {std::vector<std::string>{"-m", "text"}, std::vector<std::string>{"-m", "byte", "-b", "01"}}) {
+        std::vector<std::string> arguments{dir.File("t.bin"), "--sparse"};
+        arguments.insert(arguments.end(), content.begin(), content.end());
+        const CliResult refused = CliProcess(arguments).Wait();
+        EXPECT_EQ(refused.exitCode, 2) << content.back();
+        EXPECT_EQ(refused.err, Line(SparseNeedsZerosMessage()) + Line(HelpHintText())) << content.back();
+        EXPECT_FALSE(EntryExists(dir.File("t.bin")));
+    }
 }
 
 // A file-size limit refuses the allocation: the file is written as far as the limit lets it, as

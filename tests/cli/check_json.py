@@ -62,7 +62,7 @@ def created(dir):
     options = doc.get("options", {})
     expected = {"mode": "text", "random": False, "size": 3072, "unit": "kbyte", "kilo": 1024, "count": 2,
                 "newline": "crlf", "characters": "abc", "byte": "00", "seed": None, "io": "auto", "sync": True,
-                "checksum": "sha256"}
+                "sparse": False, "checksum": "sha256"}
     check(options == expected, "created: options %r" % options)
     files = doc.get("files", [])
     check([f.get("path") for f in files] == ["b\x01\ufffd[0].txt", "b\x01\ufffd[1].txt"], "created: paths %r" % files)

@@ -205,6 +205,37 @@ INSTANTIATE_TEST_SUITE_P(
         ZeroRunCase{"AnotherByte", 0x41, IoMode::Auto, 3, {false, false, false}, kTwoMegaBlocks}),
     [](const auto& info) { return info.param.name; });
 
+// A sparse run of zeros leaves each file a hole, whatever the way to the disk; a file that cannot
+// have one is written, as are the rest, and a run of another byte is written whole.
+TEST(OutputWorkerTest, SparseZerosAreHolesWhereTheFileSystemHasThem) {
+    struct Case {
+        uint8_t code;
+        size_t holes;
+        std::vector<bool> hole;
+    };
+    for (const Case& c :
+         {Case{0, 2, {true, true}}, Case{0, 1, {true, false}}, Case{0x41, 2, {false, false}}}) {
+        VelloxCommonInfo info;
+        info.SetByteFormatCode(c.code);
+        TestHost host(info);
+        MemoryFiles files;
+        files.AllocateFirst(c.holes);
+        OutputRequest request{2, "3", kKByte, ContentMode::ByteFormat, {}};
+        request.write.io = IoMode::Buffered;
+        request.write.sparse = true;
+        test::RunToEnd(info, host, "/run/out.bin", request, files);
+        EXPECT_EQ(host.Steps(), kFinished);
+        ASSERT_EQ(files.Files().size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            const test::MemoryFile& file = *files.Files()[i];
+            EXPECT_EQ(file.hole, c.hole[i]) << i;
+            EXPECT_FALSE(file.allocated) << i;
+            EXPECT_EQ(file.writes.empty(), c.hole[i]) << i;
+            EXPECT_EQ(file.bytes, std::string(3072, static_cast<char>(c.code))) << i;
+        }
+    }
+}
+
 // Mode and unit items outside the known ones mean text and GByte.
 TEST(OutputWorkerTest, UnknownModeWritesText) {
     VelloxCommonInfo info;

@@ -18,6 +18,7 @@ struct MemoryFile {
     std::vector<size_t> writes;  // the size of every write call, accepted or not
     std::vector<bool> direct;    // for every write call: was it made around the page cache
     bool allocated = false;      // made of zeros by AllocateZeros, not written
+    bool hole = false;           // made of zeros by LeaveHole
     bool synced = false;
     bool closed = false;
 };
@@ -43,8 +44,8 @@ public:
     void FailSync(size_t fileNumber);
     // The creation with this number, counted from 0, fails.
     void FailCreate(size_t createNumber);
-    // The files numbered below fileCount take AllocateZeros; the rest refuse it, as every file does
-    // without this.
+    // The files numbered below fileCount take AllocateZeros and LeaveHole; the rest refuse them, as
+    // every file does without this.
     void AllocateFirst(size_t fileCount) { allocatableFiles = fileCount; }
 
     std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::error_code& error) override;
