@@ -11,8 +11,8 @@
 
 #include "CliProcess.h"
 #include "CliRun.h"
-#include "UsageErrors.h"
 #include "Messages.h"
+#include "UsageErrors.h"
 #include "VerifyRun.h"
 #include "support/TempDir.h"
 
