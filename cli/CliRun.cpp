@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "ConsolePlatform.h"
 #include "Digest.h"
 #include "ExitCode.h"
+#include "JsonReport.h"
 #include "Messages.h"
 #include "ObservedFiles.h"
 #include "OutputTarget.h"
@@ -66,19 +68,80 @@ int ReportChecksums(const std::vector<FinishedFile>& files, const OutputTarget& 
     return error ? kExitReaderGone : kExitCreated;
 }
 
-int HostRun(VelloxCommonInfo& info, const OutputRequest& request, const CliOptions& options,
-            const OutputTarget& target, std::ostream& out, std::ostream& err, bool progressBar) {
+// What a run was asked as it was taken.
+struct RunContext {
+    VelloxCommonInfo& info;
+    const OutputRequest& request;
+    const CliOptions& options;
+    const OutputTarget& target;
+    uint32_t seed;
+};
+
+// The files of the run for the report: those it left when it failed or was cancelled, otherwise
+// every file it finished.
+std::vector<ReportedFile> ReportedFiles(const ReportingHost& reporting, const ObservedFiles& files,
+                                        const OutputTarget& target) {
+    const std::vector<FinishedFile> finished = files.Finished();
+    std::vector<ReportedFile> reported;
+    if (!reporting.Kept()) {
+        for (const FinishedFile& file : finished) {
+            reported.push_back({target.NameOf(file.path), file.bytes, true, file.checksum});
+        }
+        return reported;
+    }
+    for (const KeptFile& kept : *reporting.Kept()) {
+        std::string checksum;
+        for (const FinishedFile& file : finished) {
+            if (kept.whole && file.path == kept.path) {
+                checksum = file.checksum;
+            }
+        }
+        reported.push_back({target.NameOf(kept.path), kept.bytes, kept.whole, checksum});
+    }
+    return reported;
+}
+
+// --json: the report on out once the run has ended; one that cannot be written fails as a
+// verdict of --verify does.
+int PrintRunReport(int exitCode, const RunContext& run, const ReportingHost& reporting,
+                   const ObservedFiles& files, std::chrono::steady_clock::time_point started,
+                   std::ostream& out, std::ostream& err) {
+    if (exitCode == kExitReaderGone) {
+        return exitCode;
+    }
+    RunReport report;
+    report.outcome = exitCode == kExitCreated     ? "created"
+                     : exitCode == kExitCancelled ? "cancelled"
+                                                  : "failed";
+    report.files = ReportedFiles(reporting, files, run.target);
+    report.failure = reporting.Failure();
+    report.time =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    const int reportExit = PrintReport(
+        RunReportJson(run.options, run.info, run.request, run.seed, run.target, report), out, err);
+    return reportExit == kExitCreated ? exitCode : reportExit;
+}
+
+int HostRun(const RunContext& run, std::ostream& out, std::ostream& err, bool progressBar) {
+    VelloxCommonInfo& info = run.info;
+    const OutputRequest& request = run.request;
+    const CliOptions& options = run.options;
+    const OutputTarget& target = run.target;
+    const auto started = std::chrono::steady_clock::now();
     std::unique_ptr<ProgressLine> progress;
     if (progressBar) {
         progress = std::make_unique<ProgressLine>(err, request.runBytes, request.fileCount);
     }
-    // The message that files are created waits for checksum lines on out, which may yet fail.
-    const bool checksumsOnOut = options.checksum != ChecksumKind::kNone && !target.IsStandardOutput();
+    // The message that files are created waits for checksum lines on out, which may yet fail; with
+    // --json the checksums are in the report, and out holds the report alone.
+    const bool checksumsOnOut =
+        options.checksum != ChecksumKind::kNone && !target.IsStandardOutput() && !options.json;
     ConsoleStyle style;
     style.quiet = options.quiet || checksumsOnOut;
-    style.finishedOnErr = target.IsStandardOutput();
+    style.finishedOnErr = target.IsStandardOutput() || options.json;
     style.nameOf = [&target](const std::string& path) { return target.NameOf(path); };
     ConsoleHost host(out, err, std::move(style), std::move(progress));
+    ReportingHost reporting(host);
     StandardOutputFiles standardOutput(STDOUT_FILENO);
     ObservedFiles files(target.IsStandardOutput() ? static_cast<FileCreator&>(standardOutput) : DiskFiles(),
                         request.fileBytes, options.checksum, [&](const FinishedFile& file) {
@@ -95,14 +158,17 @@ int HostRun(VelloxCommonInfo& info, const OutputRequest& request, const CliOptio
     // line to keep current the worker may as well run on this thread: starting and waking a thread
     // of its own would cost a start of the program more than the whole run.
     if (!progressBar && RingHoldsWholeRun(request.plan, static_cast<uint32_t>(request.fileCount))) {
-        runHere = AcceptOutputRun(info, host, request, files);
+        runHere = AcceptOutputRun(info, reporting, request, files);
         StopSignals::CancelDirectly(runHere.get());
         runHere->Execute();
         StopSignals::CancelDirectly(nullptr);
     } else {
-        worker = StartOutputRun(info, host, request, files);
+        worker = StartOutputRun(info, reporting, request, files);
     }
     const int exitCode = host.Serve(worker, StopSignals::TakeRequest);
+    if (options.json) {
+        return PrintRunReport(exitCode, run, reporting, files, started, out, err);
+    }
     if (exitCode != kExitCreated || options.checksum == ChecksumKind::kNone) {
         return exitCode;
     }
@@ -134,6 +200,12 @@ std::string ForceHintMessage() {
     return Translate("padmill-cli", "--forceを指定すると、このまま作成を始めます。");
 }
 
+std::string SparseNeedsZerosMessage() {
+    return Translate(
+        "padmill-cli",
+        "--sparseはバイトフォーマットのコード00（--mode byte --byte 00）のときだけ指定できます。");
+}
+
 std::string SeedNote(uint32_t seed) {
     return WithArguments(Translate("padmill-cli", "乱数のシード: %1"), {std::to_string(seed)});
 }
@@ -158,6 +230,11 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
             << HelpHintText() << std::endl;
         return kExitRefused;
     }
+    if (options.write.sparse &&
+        !(options.input.mode == ContentMode::ByteFormat && info.GetByteFormatCode() == 0)) {
+        err << SparseNeedsZerosMessage() << std::endl << HelpHintText() << std::endl;
+        return kExitRefused;
+    }
     // A checksum the program cannot compute refuses the run before any file is touched.
     if (options.checksum != ChecksumKind::kNone) {
         if (const std::string reason = ChecksumsUnavailableReason(); !reason.empty()) {
@@ -166,6 +243,10 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
         }
     }
     const OutputTarget target(options.input.pathText, Utf8Text(std::filesystem::current_path()));
+    if (options.json && target.IsStandardOutput()) {
+        err << JsonWithStandardOutputMessage() << std::endl;
+        return kExitRefused;
+    }
     if (options.verify) {
         return VerifyFiles(info, options, target, out, err, progressBar);
     }
@@ -195,7 +276,7 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
     }
     OutputRequest request = *decision.request;
     request.write = options.write;
-    return HostRun(info, request, options, target, out, err, progressBar);
+    return HostRun({info, request, options, target, seed}, out, err, progressBar);
 }
 
 }  // namespace padmill

@@ -12,6 +12,8 @@ namespace padmill {
 // After a storage shortfall, which refuses the run unless --force is given:
 // "--forceを指定すると、このまま作成を始めます。"
 std::string ForceHintMessage();
+// --sparse is for files of zeros alone: "--sparse can be given only with ... code 00".
+std::string SparseNeedsZerosMessage();
 // --verbose: the seed of a random run, "乱数のシード: N".
 std::string SeedNote(uint32_t seed);
 // In place of the message that the files are created, when their checksum lines could not be

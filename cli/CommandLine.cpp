@@ -178,6 +178,9 @@ void AddWriteOptions(CLI::App& app, WriteOptions& write) {
     AddChoice(app, "--io", write.io, kIoModes, "MODE",
               "how the files reach the disk: through the page cache (buffered), around it (direct, where "
               "the file system allows it), or direct for runs of more than 1 GiB in all (default auto)");
+    app.add_flag("--sparse", write.sparse,
+                 "byte mode with code 00 only: make each file a hole of its size, as truncate -s does, that "
+                 "reads as zeros and takes no room on the disk (nor counts against quotas)");
     app.add_flag("--sync", write.sync,
                  "put each file on the disk (fsync) before it counts as created; a failure there fails the "
                  "run like a failed write");
@@ -361,6 +364,10 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
                  "read the files the same options made (PATH - reads standard input) and compare them with "
                  "the content made again, one line a file: \"NAME: OK\" or where they differ (the first byte "
                  "is byte 1, as cmp counts); random content needs the --seed of the run that made it");
+    app.add_flag("--json", options.json,
+                 "when the run (or --verify) ends, also when it fails or is cancelled, write one JSON report "
+                 "on standard output: the options as taken, each file, the outcome, the time and speed; the "
+                 "messages then go to standard error, the checksums into the report; refused with PATH -");
     app.add_flag("--force", options.force,
                  "write even when the file system has too little free space or too small a file-size limit");
     AddWriteOptions(app, options.write);

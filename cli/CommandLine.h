@@ -22,6 +22,7 @@ struct CliOptions {
     ChecksumKind checksum = ChecksumKind::kNone;
     bool verify = false;  // read the files the run would make and compare them
     bool force = false;   // go ahead when the file system looks too small
+    bool json = false;    // a JSON report on standard output when the run ends
     WriteOptions write;
 
     bool operator==(const CliOptions&) const = default;

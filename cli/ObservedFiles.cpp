@@ -1,6 +1,21 @@
 #include "ObservedFiles.h"
 
+#include <algorithm>
+
 namespace padmill {
+
+namespace {
+
+void AddZeros(Digest& digest, uint64_t size) {
+    static const std::vector<uint8_t> zeros(size_t{1} << 20);
+    for (uint64_t left = size; left > 0;) {
+        const size_t piece = static_cast<size_t>(std::min<uint64_t>(left, zeros.size()));
+        digest.Add(zeros.data(), piece);
+        left -= piece;
+    }
+}
+
+}  // namespace
 
 class ObservedFile : public WritableFile {
 public:
@@ -22,6 +37,9 @@ public:
         faulty = faulty || (accepted < size && !direct);
         return accepted;
     }
+
+    bool AllocateZeros(uint64_t size) override { return file->AllocateZeros(size) && ZerosMade(size); }
+    bool LeaveHole(uint64_t size) override { return file->LeaveHole(size) && ZerosMade(size); }
 
     bool SetDirect(bool on) override {
         const bool switched = file->SetDirect(on);
@@ -47,6 +65,15 @@ public:
     std::error_code Error() const override { return file->Error(); }
 
 private:
+    // The checksum of zeros made without writing is worked out here, not read back from the disk.
+    bool ZerosMade(uint64_t size) {
+        if (digest) {
+            AddZeros(*digest, size);
+        }
+        bytes = size;
+        return true;
+    }
+
     ObservedFiles& owner;
     const std::unique_ptr<WritableFile> file;
     const std::string path;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <system_error>
@@ -12,6 +13,7 @@
 #include "ConsolePlatform.h"
 #include "Digest.h"
 #include "ExitCode.h"
+#include "JsonReport.h"
 #include "Messages.h"
 #include "ProgressLine.h"
 #include "SizeWithUnit.h"
@@ -73,8 +75,10 @@ public:
             Report(FileCheckLine(check, name) + '\n');
         }
         if (digest && check.verdict != FileVerdict::kUnreadable) {
-            checksums.push_back(ChecksumLine(digest->Hex(), name));
+            digests.push_back(digest->Hex());
+            checksums.push_back(ChecksumLine(digests.back(), name));
         }
+        checks.push_back(check);
         StartDigest();
     }
 
@@ -92,6 +96,9 @@ public:
     }
 
     bool AllMatch() const { return allMatch; }
+    // Every file's verdict, and the checksums of the readable ones, in file order.
+    const std::vector<FileCheck>& Checks() const { return checks; }
+    const std::vector<std::string>& Digests() const { return digests; }
     // Why the report could not be written, if it could not.
     std::error_code ReportError() const { return reportError; }
     void PrintChecksums() {
@@ -136,6 +143,8 @@ private:
     const std::unique_ptr<ProgressLine> progress;
     std::unique_ptr<Digest> digest;
     std::vector<std::string> checksums;
+    std::vector<std::string> digests;
+    std::vector<FileCheck> checks;
     std::error_code reportError;
     bool allMatch = true;
     bool stopped = false;
@@ -211,7 +220,9 @@ int VerifyFiles(VelloxCommonInfo& info, const CliOptions& options, const OutputT
     if (progressBar) {
         progress = std::make_unique<ProgressLine>(err, request.runBytes, request.fileCount);
     }
-    ConsoleCheck console(out, options, target, std::move(progress));
+    const auto started = std::chrono::steady_clock::now();
+    // With --json standard output holds the report alone: the lines go to err.
+    ConsoleCheck console(options.json ? err : out, options, target, std::move(progress));
     const WakePipe wake;
     StandardInputFiles standardInput(STDIN_FILENO, wake.ReadEnd());
     FileOpener& files =
@@ -219,7 +230,7 @@ int VerifyFiles(VelloxCommonInfo& info, const CliOptions& options, const OutputT
     const StopSignals signals(wake.WriteEnd());
     const bool checked =
         CheckRunContent(info, request, files, console, options.checksum != ChecksumKind::kNone);
-    if (checked) {
+    if (checked && !options.json) {
         console.PrintChecksums();
     }
     if (const std::error_code error = console.ReportError()) {
@@ -229,9 +240,20 @@ int VerifyFiles(VelloxCommonInfo& info, const CliOptions& options, const OutputT
     if (!checked) {
         console.EndProgress();
         err << ClosingMessageText(RunOutcome::kCancelled) << std::endl;
-        return kExitCancelled;
     }
-    return console.AllMatch() ? kExitAllMatch : kExitMismatch;
+    const int exitCode = !checked ? kExitCancelled : console.AllMatch() ? kExitAllMatch : kExitMismatch;
+    if (!options.json) {
+        return exitCode;
+    }
+    VerifyReport report{
+        !checked             ? "cancelled"
+        : console.AllMatch() ? "match"
+                             : "mismatch",
+        console.Checks(), console.Digests(),
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started)};
+    const int reportExit = PrintReport(
+        VerifyReportJson(options, info, request, options.seed.value_or(0), target, report), out, err);
+    return reportExit == kExitCreated ? exitCode : reportExit;
 }
 
 }  // namespace padmill

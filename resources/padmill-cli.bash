@@ -18,7 +18,7 @@ _padmill_cli() {
     esac
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '--count --size --unit --mode --random --newline --kilo --byte --chars
-            --seed --quiet --verbose --checksum --verify --force --io --sync --threads --help --version
+            --seed --quiet --verbose --checksum --verify --json --force --io --sparse --sync --threads --help --version
             -n -s -u -m -r -l -k -b -c -S -q -v -h -V' -- "$cur"))
         return
     fi

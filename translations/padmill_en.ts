@@ -476,6 +476,14 @@ What has been written so far stays.</translation>
         <translation>The files have been created, but their checksums could not be written to standard output: %1</translation>
     </message>
     <message>
+        <source>--sparseはバイトフォーマットのコード00（--mode byte --byte 00）のときだけ指定できます。</source>
+        <translation>--sparse can be given only with byte mode of code 00 (--mode byte --byte 00).</translation>
+    </message>
+    <message>
+        <source>--jsonは出力ファイルが「-」（標準出力）のときには指定できません。標準出力にはファイルの中身を書くためです。</source>
+        <translation>--json cannot be given with the output file &quot;-&quot; (standard output): standard output carries the content of the file.</translation>
+    </message>
+    <message>
         <source>サイズ「%1」を読み取れません。整数と、必要ならその後に単位（B、K、KB、M、MB、G、GB、KiB、MiB、GiB）を指定して下さい。</source>
         <translation>Cannot read the size &quot;%1&quot;. Please give a whole number, followed if needed by a unit (B, K, KB, M, MB, G, GB, KiB, MiB, GiB).</translation>
     </message>

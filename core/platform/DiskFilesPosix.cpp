@@ -31,6 +31,11 @@ public:
         return flags >= 0 && ::fcntl(fd, F_SETFL, on ? flags | O_DIRECT : flags & ~O_DIRECT) == 0;
     }
 
+    bool AllocateZeros(uint64_t size) override { return AllocateZerosAt(fd, size); }
+
+    // A file system without holes (FAT) fills the new end with zeros itself.
+    bool LeaveHole(uint64_t size) override { return ::ftruncate(fd, static_cast<off_t>(size)) == 0; }
+
     bool Sync() override { return SyncDescriptor(fd, error); }
 
     bool Close() override {

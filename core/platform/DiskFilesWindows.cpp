@@ -75,6 +75,37 @@ public:
         return true;
     }
 
+    // The end of the file moves without a write: what lies before it and after the last written
+    // byte reads as zeros. The allocation is set first, so that a disk or quota without room
+    // refuses before the end moves.
+    bool AllocateZeros(uint64_t size) override {
+        FILE_ALLOCATION_INFO allocation{};
+        allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
+        FILE_END_OF_FILE_INFO end{};
+        end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+        if (::SetFileInformationByHandle(cached, FileAllocationInfo, &allocation, sizeof allocation) &&
+            ::SetFileInformationByHandle(cached, FileEndOfFileInfo, &end, sizeof end)) {
+            return true;
+        }
+        // An end of zero lets the blocks go again; should it fail, writing from the start still
+        // gives the same bytes.
+        FILE_END_OF_FILE_INFO empty{};
+        (void)::SetFileInformationByHandle(cached, FileEndOfFileInfo, &empty, sizeof empty);
+        return false;
+    }
+
+    // Marked sparse first, so that moving the end allocates nothing; a file system without sparse
+    // files (FAT) refuses, and the file is written.
+    bool LeaveHole(uint64_t size) override {
+        DWORD returned = 0;
+        if (!::DeviceIoControl(cached, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr)) {
+            return false;
+        }
+        FILE_END_OF_FILE_INFO end{};
+        end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
+        return ::SetFileInformationByHandle(cached, FileEndOfFileInfo, &end, sizeof end) != FALSE;
+    }
+
     bool Sync() override {
         if (::FlushFileBuffers(cached)) {
             return true;

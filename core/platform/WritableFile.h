@@ -21,6 +21,21 @@ public:
     // file system refuses (the file then stays as it was). While on, a write whose buffer, size
     // or offset is not a multiple of kDirectAlignment fails. Files start with it off.
     virtual bool SetDirect(bool on) { return !on; }
+    // Makes a file nothing has been written to size bytes long, every byte zero, by having the file
+    // system allocate the blocks instead of writing them: the blocks count against the disk and its
+    // quotas as written ones do. false when the file system refuses or has no room for all of them;
+    // the file is then empty again and can be written instead.
+    virtual bool AllocateZeros(uint64_t size) {
+        (void)size;  // a file that cannot allocate is written
+        return false;
+    }
+    // Makes a file nothing has been written to size bytes long with no blocks allocated: a hole
+    // that reads as zeros and takes no room (nor counts against quotas). false when the file system
+    // cannot; the file is then empty again and can be written instead.
+    virtual bool LeaveHole(uint64_t size) {
+        (void)size;  // a file that cannot have a hole is written
+        return false;
+    }
     // Puts the bytes written so far on the disk (fsync); false when that failed.
     virtual bool Sync() = 0;
     // Closes the file; false when data could not be written out. Called once.

@@ -28,6 +28,8 @@ struct WriteOptions {
     // The threads that draw random content (the bytes are the same for any number); 0 leaves the
     // choice to DrawThreads.
     uint32_t drawThreads = 0;
+    // A file of zeros is made a hole (WritableFile::LeaveHole), whatever io says: it takes no room.
+    bool sparse = false;
 
     bool operator==(const WriteOptions&) const = default;
 };

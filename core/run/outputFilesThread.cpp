@@ -10,6 +10,22 @@
 
 namespace padmill {
 
+namespace {
+
+// Zeros are made without writing them where every byte of the run is zero: a hole when asked for,
+// otherwise allocated blocks when the way to the disk is left to the worker.
+ZeroFill ZeroFillFor(const OutputRequest& request, uint8_t byteCode, uint64_t fileBytes) {
+    if (request.mode != ContentMode::ByteFormat || byteCode != 0 || fileBytes == 0) {
+        return ZeroFill::kWritten;
+    }
+    if (request.write.sparse) {
+        return ZeroFill::kHole;
+    }
+    return request.write.io == IoMode::Auto ? ZeroFill::kAllocated : ZeroFill::kWritten;
+}
+
+}  // namespace
+
 outputFiles::outputFiles(OutputRequest request, VelloxCommonInfo& info, OutputHost& host, FileCreator& files)
     : request(std::move(request)), info(info), host(host), files(files) {}
 
@@ -31,8 +47,10 @@ void outputFiles::Execute() {
     // The worker's thread is one of the drawing threads: it draws while it waits for a block.
     DrawTeam team(DrawThreads(request.write.drawThreads), 1);
     std::thread generator;
-    if (StartGenerating(ring, team, generator)) {
-        WriteAllFiles(ring, team);
+    // A run of zeros starts generating only when a file has to be written after all.
+    if (zeroFill != ZeroFill::kWritten ||
+        StartGenerating(ring, team, generator, static_cast<uint32_t>(names.size()))) {
+        WriteAllFiles(ring, team, generator);
     }
     StopGenerating(ring, generator);
     Finish();
@@ -57,6 +75,7 @@ bool outputFiles::PlanRun() {
     PlanProgress();
     fileBytes = FileByteCount(plan, info.GetKiloSize());
     direct = AroundPageCache(request.write.io, fileBytes * names.size());
+    zeroFill = ZeroFillFor(request, info.GetByteFormatCode(), fileBytes);
     randomReached = info.GetRandomSource();
     return true;
 }
@@ -81,8 +100,8 @@ void outputFiles::Fail(std::error_code error) {
     Terminate();
 }
 
-bool outputFiles::StartGenerating(BlockRing& ring, DrawTeam& team, std::thread& generator) {
-    const uint32_t n = static_cast<uint32_t>(names.size());
+bool outputFiles::StartGenerating(BlockRing& ring, DrawTeam& team, std::thread& generator, uint32_t n) {
+    generating = true;
     if (RingHoldsWholeRun(plan, n)) {
         GenerateRunBlocksWith(info, content, plan, n, ring, team);
         return true;
@@ -150,7 +169,33 @@ void outputFiles::SyncAndClose(WritableFile& file) {
     }
 }
 
-void outputFiles::WriteAllFiles(BlockRing& ring, DrawTeam& team) {
+bool outputFiles::MadeOfZeros(WritableFile& file) const {
+    switch (zeroFill) {
+        case ZeroFill::kHole:
+            return file.LeaveHole(fileBytes);
+        case ZeroFill::kAllocated:
+            return file.AllocateZeros(fileBytes);
+        case ZeroFill::kWritten:
+            break;
+    }
+    return false;
+}
+
+// Once one file of a run of zeros is written, the rest are too: the ring's blocks are those of the
+// files left when generating started.
+uint64_t outputFiles::FillFile(WritableFile& file, uint32_t i, BlockRing& ring, DrawTeam& team,
+                               std::thread& generator) {
+    if (!generating && MadeOfZeros(file)) {
+        ShowProgress(unitsPerFile * (i + 1));
+        return fileBytes;
+    }
+    if (!generating && !StartGenerating(ring, team, generator, static_cast<uint32_t>(names.size()) - i)) {
+        return 0;
+    }
+    return WriteFile(file, i, ring, team);
+}
+
+void outputFiles::WriteAllFiles(BlockRing& ring, DrawTeam& team, std::thread& generator) {
     for (uint32_t i = 0; i < names.size() && !Terminated(); ++i) {
         ShowFileStarted(i);
         currentPath = directory + names[i];
@@ -160,7 +205,7 @@ void outputFiles::WriteAllFiles(BlockRing& ring, DrawTeam& team) {
             Fail(createError);
             break;
         }
-        const uint64_t written = WriteFile(*file, i, ring, team);
+        const uint64_t written = FillFile(*file, i, ring, team, generator);
         SyncAndClose(*file);
         // A failure once every byte was written is the sync's or the close's.
         const bool allWritten = written == fileBytes;

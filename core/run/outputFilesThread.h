@@ -17,6 +17,10 @@
 
 namespace padmill {
 
+// How a run's files get their zeros: written, allocated (WritableFile::AllocateZeros) or left a
+// hole (WritableFile::LeaveHole).
+enum class ZeroFill { kWritten, kAllocated, kHole };
+
 // The output worker: writes the files of one run on a thread of its own, block by block, reports
 // progress to its host, stops between blocks when cancelled or when a write fails, and ends every
 // run with one closing message, the clearing of the names and the unlock of the inputs. A second
@@ -49,10 +53,16 @@ private:
     // content and the way to the disk; false for a size beyond its unit's largest, left unplanned.
     bool PlanRun();
     void PlanProgress();
-    // Starts the generating thread, or makes a small run's blocks here; false when no thread could
-    // be had (the run has failed).
-    bool StartGenerating(BlockRing& ring, DrawTeam& team, std::thread& generator);
-    void WriteAllFiles(BlockRing& ring, DrawTeam& team);
+    // Starts the generating thread for the run's last n files, or makes a small run's blocks here;
+    // false when no thread could be had (the run has failed).
+    bool StartGenerating(BlockRing& ring, DrawTeam& team, std::thread& generator, uint32_t n);
+    void WriteAllFiles(BlockRing& ring, DrawTeam& team, std::thread& generator);
+    // Makes the file's zeros as zeroFill says without writing them; false when they are to be written.
+    bool MadeOfZeros(WritableFile& file) const;
+    // Gives file i its content: made at once when it is all zeros and the file system can,
+    // otherwise written; returns the bytes the file holds.
+    uint64_t FillFile(WritableFile& file, uint32_t i, BlockRing& ring, DrawTeam& team,
+                      std::thread& generator);
     // Writes file i of the run from the ring's blocks; returns the bytes the file accepted.
     uint64_t WriteFile(WritableFile& file, uint32_t i, BlockRing& ring, DrawTeam& team);
     // Puts the file on the disk where the run asks for that, then closes it.
@@ -85,6 +95,9 @@ private:
     BlockPlan plan{0, 0, 0};
     uint64_t fileBytes = 0;
     bool direct = false;
+    // How the files of a run of zeros are made without writing them, until one cannot be.
+    ZeroFill zeroFill = ZeroFill::kWritten;
+    bool generating = false;
     ContentChoice content{};
     bool writeFailed = false;
     WriteFailure failure;

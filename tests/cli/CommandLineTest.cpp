@@ -69,6 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"--unit", "GByte"}, Changed([](CliOptions& o) { o.input.sizeUnit = SizeUnit::GByte; })},
         OptionCase{{"-u", "b"}, Changed([](CliOptions& o) { o.input.sizeUnit = SizeUnit::Byte; })},
         OptionCase{{"-v", "--force"}, Changed([](CliOptions& o) { o.verbose = o.force = true; })},
+        OptionCase{{"--json"}, Changed([](CliOptions& o) { o.json = true; })},
+        OptionCase{{"--sparse"}, Changed([](CliOptions& o) { o.write.sparse = true; })},
         OptionCase{{"--checksum", "MD5"}, Changed([](CliOptions& o) { o.checksum = ChecksumKind::kMd5; })},
         OptionCase{{"--checksum=sha256"}, Changed([](CliOptions& o) { o.checksum = ChecksumKind::kSha256; })},
         OptionCase{{"-u", "byte"}, Changed([](CliOptions& o) { o.input.sizeUnit = SizeUnit::Byte; })},

@@ -233,6 +233,22 @@ TEST_F(Seeding, RunsGivenNoSeedDrawTheirOwn) {
     EXPECT_EQ(files.size(), 3u);
 }
 
+class ZeroFiles : public TempDirTest {};
+
+// Byte mode's 00 has its blocks allocated rather than written (on Windows the end of the file moves):
+// the files are whole, read as zeros, and --checksum tells the digest of their zeros.
+TEST_F(ZeroFiles, AreWholeAndTellTheChecksumOfTheirZeros) {
+    const std::string kZerosSha256 = "bbd05cf6097ac9b1f89ea29d2542c1b7b67ee46848393895f5a9e43fa1f621e5";
+    const CliResult result = RunCli({dir.File("z.bin"), "-n", "2", "-m", "byte", "-s", "3", "-u", "mb",
+                                     "--sync", "--checksum", "sha256"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, Line(kZerosSha256 + "  " + dir.File("z[0].bin")) +
+                              Line(kZerosSha256 + "  " + dir.File("z[1].bin")));
+    for (const char* name : {"z[0].bin", "z[1].bin"}) {
+        EXPECT_TRUE(ReadBytes(dir.File(name)) == std::string(3 * 1024 * 1024, '\0')) << name;
+    }
+}
+
 class MultipleFiles : public TempDirTest {};
 
 TEST_F(MultipleFiles, CarryTheirIndexInBracketsBeforeTheExtension) {

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "CliProcess.h"
+#include "CliRun.h"
 #include "ConsoleHost.h"
 #include "Messages.h"
+#include "UsageErrors.h"
 #include "VerifyRun.h"
 #include "support/TempDir.h"
 
@@ -70,6 +72,55 @@ TEST_F(WriteFailure, ASyncThatFailsFailsTheRun) {
                   Line(FailureReasonLine(dir.File("synced.bin"), std::make_error_code(std::errc::io_error))) +
                   Line(KeptFilesText({{dir.File("synced.bin"), 100, false, true}}, Named)));
 #endif
+}
+
+class ZeroFilesOnDisk : public TempDirTest {};
+
+// Byte mode's 00 has its blocks allocated rather than written: they take their room on the disk.
+TEST_F(ZeroFilesOnDisk, TakeTheirRoom) {
+    constexpr size_t kBytes = 3 * 1024 * 1024;
+    const CliResult result =
+        CliProcess({dir.File("z.bin"), "-m", "byte", "-s", "3", "-u", "mb", "-q"}).Wait();
+    EXPECT_EQ(result.exitCode, 0);
+    struct stat entry {};
+    ASSERT_EQ(::stat(dir.File("z.bin").c_str(), &entry), 0);
+    EXPECT_EQ(uint64_t(entry.st_size), kBytes);
+    EXPECT_GE(uint64_t(entry.st_blocks) * 512, kBytes) << "the file is sparse";
+}
+
+// --sparse leaves a hole of the size, as truncate -s does; it is for files of zeros alone.
+TEST_F(ZeroFilesOnDisk, SparseLeavesAHoleAndIsRefusedForOtherContent) {
+    const CliResult result =
+        CliProcess({dir.File("s.bin"), "-m", "byte", "-s", "3", "-u", "mb", "-q", "--sparse"}).Wait();
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    struct stat entry {};
+    ASSERT_EQ(::stat(dir.File("s.bin").c_str(), &entry), 0);
+    EXPECT_EQ(uint64_t(entry.st_size), 3u * 1024 * 1024);
+    EXPECT_EQ(entry.st_blocks, 0) << "the file has blocks";
+    EXPECT_TRUE(ReadBytes(dir.File("s.bin")) == std::string(3 * 1024 * 1024, '\0'));
+    for (const std::vector<std::string>& content :
+         {std::vector<std::string>{"-m", "text"}, std::vector<std::string>{"-m", "byte", "-b", "01"}}) {
+        std::vector<std::string> arguments{dir.File("t.bin"), "--sparse"};
+        arguments.insert(arguments.end(), content.begin(), content.end());
+        const CliResult refused = CliProcess(arguments).Wait();
+        EXPECT_EQ(refused.exitCode, 2) << content.back();
+        EXPECT_EQ(refused.err, Line(SparseNeedsZerosMessage()) + Line(HelpHintText())) << content.back();
+        EXPECT_FALSE(EntryExists(dir.File("t.bin")));
+    }
+}
+
+// A file-size limit refuses the allocation: the file is written as far as the limit lets it, as
+// in a run that writes its zeros.
+TEST_F(ZeroFilesOnDisk, BeyondAFileSizeLimitAreWrittenAsFarAsTheLimit) {
+    constexpr unsigned long kLimit = 1536 * 1024;
+    const CliResult result =
+        CliProcess({dir.File("z.bin"), "-n", "2", "-m", "byte", "-s", "3", "-u", "mb"}, kLimit).Wait();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, Line(ClosingMessageText(RunOutcome::kFailed)) +
+                              Line("padmill-cli: " + dir.File("z[0].bin") + ": ファイルが大きすぎます") +
+                              Line(KeptFilesText({{dir.File("z[0].bin"), kLimit, false}}, Named)));
+    ASSERT_EQ(EntriesIn(dir.Path()), std::vector<std::string>{"z[0].bin"});
+    EXPECT_TRUE(ReadBytes(dir.File("z[0].bin")) == std::string(kLimit, '\0'));
 }
 
 class StopSignal : public ::testing::TestWithParam<int> {

@@ -153,7 +153,8 @@ bool CanMountTmpfs() {
 class FullDisk : public ::testing::TestWithParam<std::tuple<Limit, Position, Content, IoMode>> {};
 
 // Around the page cache too: the write that finds the disk full goes on through the cache, so the
-// files end where a buffered run's end.
+// files end where a buffered run's end. A file of zeros (Auto) whose blocks the file system refuses
+// to allocate is written, and keeps the same bytes.
 TEST_P(FullDisk, KeepsWhatReachedTheDiskAndReportsTheFailure) {
     const auto [limit, position, content, io] = GetParam();
     if (limit == Limit::Tmpfs && !CanMountTmpfs()) {
@@ -201,7 +202,8 @@ const Content kContents[] = {{"SequentialText", ContentMode::Text, false},
 INSTANTIATE_TEST_SUITE_P(Faults, FullDisk,
                          ::testing::Combine(::testing::Values(Limit::Tmpfs, Limit::FileSize),
                                             ::testing::ValuesIn(kPositions), ::testing::ValuesIn(kContents),
-                                            ::testing::Values(IoMode::Buffered, IoMode::Direct)),
+                                            ::testing::Values(IoMode::Buffered, IoMode::Direct,
+                                                              IoMode::Auto)),
                          [](const auto& info) {
                              const Limit limit = std::get<0>(info.param);
                              return std::string(limit == Limit::Tmpfs ? "Tmpfs" : "FileSizeLimit") + "_" +

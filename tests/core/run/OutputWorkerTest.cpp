@@ -22,6 +22,7 @@
 namespace padmill {
 namespace {
 
+using test::DirectSupport;
 using test::EntryExists;
 using test::MemoryFiles;
 using test::OutputRunTest;
@@ -150,6 +151,91 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockCase{"NothingBelowOne", "5e-1", kByte, 1024, {}}),
     [](const auto& info) { return info.param.name; });
 
+struct ZeroRunCase {
+    const char* name;
+    uint8_t code;
+    IoMode io;
+    size_t allocatable;                   // files whose blocks the file system allocates
+    std::vector<bool> allocated;          // for each file of the run
+    std::vector<size_t> writesOfTheLast;  // the last file's write calls
+};
+
+void PrintTo(const ZeroRunCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ZeroRunTest : public ::testing::TestWithParam<ZeroRunCase> {};
+
+// A run of zeros has its files allocated until one is refused; from that file on it writes them.
+// Asking for a way to the disk, or another byte, writes every file. The bytes are the same.
+TEST_P(ZeroRunTest, AllocatesWhereItMayAndWritesTheSameBytesElsewhere) {
+    const ZeroRunCase& c = GetParam();
+    VelloxCommonInfo info;
+    info.SetByteFormatCode(c.code);
+    TestHost host(info);
+    MemoryFiles files(DirectSupport::Taken);
+    files.AllocateFirst(c.allocatable);
+    OutputRequest request{3, "2", kMByte, ContentMode::ByteFormat, {}};
+    request.write.io = c.io;
+    request.write.sync = true;
+    test::RunToEnd(info, host, "/run/out.bin", request, files);
+    EXPECT_EQ(host.Steps(), kFinished);
+    ASSERT_FALSE(host.ProgressSteps().empty());
+    EXPECT_EQ(host.ProgressSteps().back(), (Progress{6144, 6144}));
+    ASSERT_EQ(files.Files().size(), 3u);
+    for (size_t i = 0; i < 3; ++i) {
+        const test::MemoryFile& file = *files.Files()[i];
+        EXPECT_EQ(file.allocated, c.allocated[i]) << i;
+        EXPECT_EQ(file.bytes, std::string(2 * 1048576, static_cast<char>(c.code))) << i;
+        EXPECT_TRUE(file.synced && file.closed) << i;
+    }
+    EXPECT_EQ(files.Files()[2]->writes, c.writesOfTheLast);
+}
+
+const std::vector<size_t> kTwoMegaBlocks = {1048576, 1048576};
+
+INSTANTIATE_TEST_SUITE_P(
+    Zeros, ZeroRunTest,
+    ::testing::Values(
+        ZeroRunCase{"EveryFileAllocated", 0, IoMode::Auto, 3, {true, true, true}, {}},
+        ZeroRunCase{"RefusedFromTheSecond", 0, IoMode::Auto, 1, {true, false, false}, kTwoMegaBlocks},
+        ZeroRunCase{"NoneAllocated", 0, IoMode::Auto, 0, {false, false, false}, kTwoMegaBlocks},
+        ZeroRunCase{"Buffered", 0, IoMode::Buffered, 3, {false, false, false}, kTwoMegaBlocks},
+        ZeroRunCase{"Direct", 0, IoMode::Direct, 3, {false, false, false}, kTwoMegaBlocks},
+        ZeroRunCase{"AnotherByte", 0x41, IoMode::Auto, 3, {false, false, false}, kTwoMegaBlocks}),
+    [](const auto& info) { return info.param.name; });
+
+// A sparse run of zeros leaves each file a hole, whatever the way to the disk; a file that cannot
+// have one is written, as are the rest, and a run of another byte is written whole.
+TEST(OutputWorkerTest, SparseZerosAreHolesWhereTheFileSystemHasThem) {
+    struct Case {
+        uint8_t code;
+        size_t holes;
+        std::vector<bool> hole;
+    };
+    for (const Case& c :
+         {Case{0, 2, {true, true}}, Case{0, 1, {true, false}}, Case{0x41, 2, {false, false}}}) {
+        VelloxCommonInfo info;
+        info.SetByteFormatCode(c.code);
+        TestHost host(info);
+        MemoryFiles files;
+        files.AllocateFirst(c.holes);
+        OutputRequest request{2, "3", kKByte, ContentMode::ByteFormat, {}};
+        request.write.io = IoMode::Buffered;
+        request.write.sparse = true;
+        test::RunToEnd(info, host, "/run/out.bin", request, files);
+        EXPECT_EQ(host.Steps(), kFinished);
+        ASSERT_EQ(files.Files().size(), 2u);
+        for (size_t i = 0; i < 2; ++i) {
+            const test::MemoryFile& file = *files.Files()[i];
+            EXPECT_EQ(file.hole, c.hole[i]) << i;
+            EXPECT_FALSE(file.allocated) << i;
+            EXPECT_EQ(file.writes.empty(), c.hole[i]) << i;
+            EXPECT_EQ(file.bytes, std::string(3072, static_cast<char>(c.code))) << i;
+        }
+    }
+}
+
 // Mode and unit items outside the known ones mean text and GByte.
 TEST(OutputWorkerTest, UnknownModeWritesText) {
     VelloxCommonInfo info;
@@ -270,6 +356,26 @@ TEST_F(OutputRunTest, CancelDuringTheSecondOfThreeFilesKeepsWholeBlocks) {
     EXPECT_EQ(host.ProgressSteps().back(), (Progress{6144, 3072}));
     EXPECT_EQ(host.KeptFiles(), (std::vector<KeptFile>{{dir.File("out[0].txt"), 2097152, true},
                                                        {dir.File("out[1].txt"), 1048576, false}}));
+}
+
+// Files of zeros are allocated whole, one step each: a cancel keeps the files made before it.
+TEST_F(OutputRunTest, CancelAfterTheFirstOfThreeAllocatedFilesKeepsIt) {
+    const StartDecision decision =
+        CheckStartInput(info, {dir.File("z.bin"), "3", "2", kMByte, ContentMode::ByteFormat});
+    ASSERT_TRUE(decision.request.has_value());
+    CancelGate gate;
+    gate.HoldAt(host, 2048);
+    WorkerHandle run = StartOutputRun(info, host, *decision.request);
+    const bool reached = gate.WaitUntilReached();
+    run.Cancel();
+    gate.Release();
+    run.Join();
+    ASSERT_TRUE(reached);
+
+    EXPECT_TRUE(ReadBytes(dir.File("z[0].bin")) == std::string(2097152, '\0'));
+    EXPECT_FALSE(EntryExists(dir.File("z[1].bin")));
+    EXPECT_EQ(host.Steps(), kCancelled);
+    EXPECT_EQ(host.KeptFiles(), (std::vector<KeptFile>{{dir.File("z[0].bin"), 2097152, true}}));
 }
 
 TEST_F(OutputRunTest, CancelBeforeTheThreadRunsCreatesNothing) {

@@ -28,6 +28,24 @@ public:
         return accepted;
     }
 
+    bool AllocateZeros(uint64_t size) override {
+        if (number >= owner.allocatableFiles) {
+            return false;
+        }
+        file.bytes.assign(size, '\0');
+        file.allocated = true;
+        return true;
+    }
+
+    bool LeaveHole(uint64_t size) override {
+        if (number >= owner.allocatableFiles) {
+            return false;
+        }
+        file.bytes.assign(size, '\0');
+        file.hole = true;
+        return true;
+    }
+
     bool SetDirect(bool on) override {
         if (on && owner.directSupport == DirectSupport::Refused) {
             return false;

@@ -17,6 +17,8 @@ struct MemoryFile {
     std::string bytes;           // what the file accepted
     std::vector<size_t> writes;  // the size of every write call, accepted or not
     std::vector<bool> direct;    // for every write call: was it made around the page cache
+    bool allocated = false;      // made of zeros by AllocateZeros, not written
+    bool hole = false;           // made of zeros by LeaveHole
     bool synced = false;
     bool closed = false;
 };
@@ -42,6 +44,9 @@ public:
     void FailSync(size_t fileNumber);
     // The creation with this number, counted from 0, fails.
     void FailCreate(size_t createNumber);
+    // The files numbered below fileCount take AllocateZeros and LeaveHole; the rest refuse them, as
+    // every file does without this.
+    void AllocateFirst(size_t fileCount) { allocatableFiles = fileCount; }
 
     std::unique_ptr<WritableFile> CreateNew(const std::string& path, std::error_code& error) override;
 
@@ -55,6 +60,7 @@ private:
     friend class MemoryWritableFile;
     std::vector<std::unique_ptr<MemoryFile>> files;
     size_t createCalls = 0;
+    size_t allocatableFiles = 0;
     size_t writeCalls = 0;
     std::optional<size_t> failingWrite;
     size_t failingWriteAccepts = 0;
