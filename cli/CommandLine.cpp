@@ -52,6 +52,17 @@ const std::vector<Choice<ChecksumKind>> kChecksums{
 const std::vector<Choice<IoMode>> kIoModes{
     {"auto", IoMode::Auto}, {"buffered", IoMode::Buffered}, {"direct", IoMode::Direct}};
 
+// The first spelling of value among choices.
+template <typename Value>
+std::string_view WordOf(const std::vector<Choice<Value>>& choices, Value value) {
+    for (const Choice<Value>& choice : choices) {
+        if (choice.value == value) {
+            return choice.text;
+        }
+    }
+    return {};
+}
+
 const char* const kDescription =
     "Creates one to ten dummy files of an exact size, filled with text, counting or random bytes, "
     "or one repeated byte.";
@@ -400,6 +411,22 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     }
     parsed.options = options;
     return parsed;
+}
+
+std::string_view OptionWord(ContentMode mode) {
+    return WordOf(kModes, mode);
+}
+
+std::string_view OptionWord(NewlineStyle style) {
+    return WordOf(kNewlines, style);
+}
+
+std::string_view OptionWord(IoMode io) {
+    return WordOf(kIoModes, io);
+}
+
+std::string_view OptionWord(ChecksumKind kind) {
+    return WordOf(kChecksums, kind);
 }
 
 }  // namespace padmill

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "CharacterSet.h"
 #include "Digest.h"
@@ -38,5 +39,11 @@ struct ParsedCommandLine {
 };
 
 ParsedCommandLine ParseCommandLine(int argc, const char* const* argv);
+
+// The word an option takes for a value, as --help shows it.
+std::string_view OptionWord(ContentMode mode);
+std::string_view OptionWord(NewlineStyle style);
+std::string_view OptionWord(IoMode io);
+std::string_view OptionWord(ChecksumKind kind);
 
 }  // namespace padmill

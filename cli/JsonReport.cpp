@@ -12,18 +12,6 @@ namespace padmill {
 
 namespace {
 
-const char* ModeWord(ContentMode mode) {
-    switch (mode) {
-        case ContentMode::Binary:
-            return "binary";
-        case ContentMode::ByteFormat:
-            return "byte";
-        case ContentMode::Text:
-            break;
-    }
-    return "text";
-}
-
 const char* UnitWord(SizeUnit unit) {
     switch (unit) {
         case SizeUnit::Byte:
@@ -36,44 +24,6 @@ const char* UnitWord(SizeUnit unit) {
             break;
     }
     return "gbyte";
-}
-
-const char* NewlineWord(NewlineStyle style) {
-    switch (style) {
-        case NewlineStyle::Cr:
-            return "cr";
-        case NewlineStyle::CrLf:
-            return "crlf";
-        case NewlineStyle::Lf:
-            break;
-    }
-    return "lf";
-}
-
-const char* IoWord(IoMode io) {
-    switch (io) {
-        case IoMode::Buffered:
-            return "buffered";
-        case IoMode::Direct:
-            return "direct";
-        case IoMode::Auto:
-            break;
-    }
-    return "auto";
-}
-
-const char* ChecksumWord(ChecksumKind kind) {
-    switch (kind) {
-        case ChecksumKind::kMd5:
-            return "md5";
-        case ChecksumKind::kSha1:
-            return "sha1";
-        case ChecksumKind::kSha256:
-            return "sha256";
-        case ChecksumKind::kNone:
-            break;
-    }
-    return "";
 }
 
 const char* VerdictWord(FileVerdict verdict) {
@@ -112,7 +62,7 @@ void WriteRunOptions(JsonWriter& json, const CliOptions& options, const VelloxCo
     json.Key("options");
     json.BeginObject();
     json.Key("mode");
-    json.String(ModeWord(request.mode));
+    json.String(OptionWord(request.mode));
     json.Key("random");
     json.Bool(random);
     json.Key("size");
@@ -124,7 +74,7 @@ void WriteRunOptions(JsonWriter& json, const CliOptions& options, const VelloxCo
     json.Key("count");
     json.Number(static_cast<uint64_t>(request.fileCount));
     json.Key("newline");
-    json.String(NewlineWord(info.GetNewlineType()));
+    json.String(OptionWord(info.GetNewlineType()));
     json.Key("characters");
     json.String(EnabledCharacters(info));
     json.Key("byte");
@@ -136,7 +86,7 @@ void WriteRunOptions(JsonWriter& json, const CliOptions& options, const VelloxCo
         json.Null();
     }
     json.Key("io");
-    json.String(IoWord(options.write.io));
+    json.String(OptionWord(options.write.io));
     json.Key("sync");
     json.Bool(options.write.sync);
     json.Key("sparse");
@@ -145,7 +95,7 @@ void WriteRunOptions(JsonWriter& json, const CliOptions& options, const VelloxCo
     if (options.checksum == ChecksumKind::kNone) {
         json.Null();
     } else {
-        json.String(ChecksumWord(options.checksum));
+        json.String(OptionWord(options.checksum));
     }
     json.EndObject();
 }
