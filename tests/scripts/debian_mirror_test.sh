@@ -90,6 +90,12 @@ Types: deb
 URIs: http://mirror.example/debian
 Suites: bookworm
 Components: main'
+check deb822-vendor-component bookworm http://mirror.example/debian \
+  sources.list.d/aaa.sources 'Types: deb
+URIs: http://vendor.example/linux/debian
+Suites: bookworm
+Components: stable' \
+  sources.list.d/debian.sources "$debian12"
 check one-line bookworm http://mirror.example/debian sources.list \
   '# deb http://old.example/debian bookworm main
 deb http://mirror.example/debian-security bookworm-security main
