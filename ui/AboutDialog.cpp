@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <QtGlobal>
 
 #include "PushButtonKeys.h"
 
@@ -36,6 +37,10 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     ProductName->setObjectName(QStringLiteral("ProductName"));
     Version = new QLabel(tr("バージョン番号 : 0.50"), Panel1);
     Version->setObjectName(QStringLiteral("Version"));
+    // The Qt the program runs on, which on Windows is the one beside it: the same words in every
+    // language.
+    QtVersion = new QLabel(QStringLiteral("Qt %1").arg(QString::fromLatin1(qVersion())), Panel1);
+    QtVersion->setObjectName(QStringLiteral("QtVersion"));
     Comments = new QLabel(tr("任意のサイズのファイルを作成します。"), Panel1);
     Comments->setObjectName(QStringLiteral("Comments"));
     Comments->setWordWrap(true);
@@ -44,7 +49,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     panelGrid->addWidget(ProgramIcon, 0, 0, 2, 1, Qt::AlignTop);
     panelGrid->addWidget(ProductName, 0, 1);
     panelGrid->addWidget(Version, 1, 1);
-    panelGrid->addWidget(Comments, 2, 0, 1, 2);
+    panelGrid->addWidget(QtVersion, 2, 1);
+    panelGrid->addWidget(Comments, 3, 0, 1, 2);
     panelGrid->setColumnStretch(1, 1);
     panelGrid->setHorizontalSpacing(16);
     panelGrid->setVerticalSpacing(12);

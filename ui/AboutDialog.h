@@ -19,6 +19,7 @@ public:
     QLabel* ProgramIcon;
     QLabel* ProductName;
     QLabel* Version;
+    QLabel* QtVersion;
     QLabel* Comments;
     QPushButton* OKButton;
 };

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/DiskFileSystem.h"
+#include "platform/PathEntries.h"
 
 namespace padmill {
 
@@ -70,6 +71,16 @@ std::unique_ptr<WritableFile> CreateNewDiskFile(const std::string& path, std::er
 bool DirectoryInTheWay(const std::string& path, std::error_code refusal) {
     struct stat entry {};
     return refusal == std::errc::file_exists && ::lstat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode);
+}
+
+bool IsDirectoryAt(const std::string& path) {
+    struct stat entry {};
+    return ::stat(path.c_str(), &entry) == 0 && S_ISDIR(entry.st_mode);
+}
+
+bool IsNonDirectoryAt(const std::string& path) {
+    struct stat entry {};
+    return ::lstat(path.c_str(), &entry) == 0 && !S_ISDIR(entry.st_mode);
 }
 
 size_t WriteToDescriptor(int fd, const uint8_t* data, size_t size, std::errc whenNothingWritten,

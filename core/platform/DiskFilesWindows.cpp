@@ -162,6 +162,38 @@ bool DirectoryInTheWay(const std::string& path, std::error_code /*refusal*/) {
            (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
 }
 
+// A directory's link (a junction or a directory symbolic link) has the directory attribute too;
+// opening it follows it to what it leads to.
+bool IsDirectoryAt(const std::string& path) {
+    const DWORD attributes = ::GetFileAttributesW(ApiPath(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        return false;
+    }
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+        return true;
+    }
+    std::error_code error;
+    HANDLE handle = OpenFileHandle(path, 0, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, error);
+    BY_HANDLE_FILE_INFORMATION information{};
+    const bool directory = handle != INVALID_HANDLE_VALUE &&
+                           ::GetFileInformationByHandle(handle, &information) &&
+                           (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    (void)CloseHandles({&handle}, ::CloseHandle);
+    return directory;
+}
+
+// A reserved name (CON, NUL, ...) leads to a device, not to an entry of the folder: the check of the
+// names refuses it after this one.
+bool IsNonDirectoryAt(const std::string& path) {
+    const std::wstring apiPath = ApiPath(path);
+    if (apiPath.starts_with(LR"(\\.\)")) {
+        return false;
+    }
+    const DWORD attributes = ::GetFileAttributesW(apiPath.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0);
+}
+
 size_t WriteToDescriptor(int fd, const uint8_t* data, size_t size, std::errc whenNothingWritten,
                          std::error_code& error) {
     const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));

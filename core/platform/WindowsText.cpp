@@ -50,6 +50,10 @@ public:
     }
 };
 
+bool IsVerbatimOrDevicePath(const std::wstring& path) {
+    return path.starts_with(LR"(\\?\)") || path.starts_with(LR"(\\.\)");
+}
+
 }  // namespace
 
 std::wstring Widened(const std::string& utf8) {
@@ -76,14 +80,17 @@ std::string Narrowed(const std::wstring& utf16) {
 
 std::wstring ApiPath(const std::string& path) {
     const std::wstring wide = Widened(path);
+    if (IsVerbatimOrDevicePath(wide)) {
+        return wide;  // the system takes these as they are, without making them whole
+    }
     const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     if (needed == 0) {
         return wide;  // the call that takes it then says what is wrong
     }
     std::wstring full(needed, L'\0');
     full.resize(::GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr));
-    if (full.starts_with(LR"(\\?\)") || full.starts_with(LR"(\\.\)")) {
-        return full;
+    if (IsVerbatimOrDevicePath(full)) {
+        return full;  // a device name such as NUL
     }
     if (full.starts_with(LR"(\\)")) {
         return LR"(\\?\UNC\)" + full.substr(2);

@@ -11,8 +11,10 @@ namespace padmill {
 std::wstring Widened(const std::string& utf8);
 std::string Narrowed(const std::wstring& utf16);
 
-// The path as CreateFileW and friends take it: absolute, '\' between its parts, in the \\?\ form
-// that lifts the MAX_PATH limit.
+// The path as CreateFileW and friends take it: absolute, '\' between its parts, "." and ".." gone
+// (GetFullPathNameW, which MAX_PATH does not limit), in the \\?\ form (\\?\UNC\ for a share) that
+// lifts the MAX_PATH limit of the calls that take it without the system's long-path setting. A path
+// already in that form, or a device's (\\.\), stays as it is.
 std::wstring ApiPath(const std::string& path);
 
 // CreateFileW on ApiPath(path), shared by every file but for access, disposition and flags (added to

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cassert>
-#include <filesystem>
 #include <optional>
 #include <system_error>
 
+#include "platform/PathEntries.h"
 #include "platform/PathSyntax.h"
 #include "run/SizeText.h"
 #include "settings/TextHelpers.h"
@@ -154,18 +154,15 @@ bool HasCreatableFileNames(const VelloxCommonInfo& info) {
 }
 
 bool PrepareOutputFiles(VelloxCommonInfo& info, const std::string& path, int32_t fileCount) {
-    namespace fs = std::filesystem;
     info.SetOutputPath(path, fileCount);
     const std::vector<std::string> names = info.GetOutputFileNames();
     const std::string directory = info.GetOutputDirectory();
-    std::error_code error;
-    if (directory.empty() || !fs::is_directory(Utf8Path(directory), error)) {
+    if (directory.empty() || !IsDirectoryAt(directory)) {
         return false;
     }
     for (int32_t i = 0; i < fileCount && i < static_cast<int32_t>(names.size()); ++i) {
         // A link counts as the entry it is, not as what it points to: the worker never follows one.
-        const fs::file_status entry = fs::symlink_status(Utf8Path(directory + names[i]), error);
-        if (fs::exists(entry) && !fs::is_directory(entry)) {
+        if (IsNonDirectoryAt(directory + names[i])) {
             return false;
         }
     }

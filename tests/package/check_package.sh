@@ -16,7 +16,8 @@ changes=$(realpath "${1:?$usage}")
 work=$(realpath -m "${2:?$usage}")
 suite=${3:-bookworm}
 here=$(cd "$(dirname "$0")" && pwd)
-mirror=${PADMILL_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+. "$here/../../scripts/debian-mirror"
+mirror=$(debian_mirror)
 built=$(dirname "$changes")
 deb=$built/$(grep -oE 'padmill_[^ ]+\.deb$' "$changes" | head -1)
 source_tree=$built/padmill-$(sed -n 's/^Version: //p' "$changes")

@@ -12,7 +12,8 @@ set -euo pipefail
 
 work=$(realpath -m "${1:?usage: $0 WORK_DIR}")
 src=$(cd "$(dirname "$0")/../.." && pwd)
-mirror=${PADMILL_DEBIAN_MIRROR:-http://deb.debian.org/debian}
+. "$src/scripts/debian-mirror"
+mirror=$(debian_mirror)
 
 mkdir -p "$work/apt-cache" "$work/package-check/apt-cache"
 rm -rf "$work/root" "$work/results" "$work/ctest.log" "$work/src.tar"

@@ -691,6 +691,7 @@ void MainDialogTest::aboutBox() {
     QCOMPARE(about.minimumSize(), about.maximumSize());
     QCOMPARE(about.ProductName->text(), QStringLiteral("Padmill"));
     QCOMPARE(about.Version->text(), QStringLiteral("バージョン番号 : 0.50"));
+    QCOMPARE(about.QtVersion->text(), QStringLiteral("Qt ") + QLatin1String(qVersion()));
     QCOMPARE(about.Comments->text(), QStringLiteral("任意のサイズのファイルを作成します。"));
     QVERIFY(!about.ProgramIcon->pixmap().isNull());
     QVERIFY(about.OKButton->isDefault());

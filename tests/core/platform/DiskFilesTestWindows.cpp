@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/PathSyntax.h"
@@ -173,6 +174,77 @@ INSTANTIATE_TEST_SUITE_P(Paths, WindowsPathTest,
                                                         "\\" + std::string(100, 'c') + "\\out.txt",
                                                     L"out.txt"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The form every Win32 call takes a path in: absolute and whole, '\' between the parts, behind the
+// prefix \\?\ (\\?\UNC\ for a share), so that no call stops at MAX_PATH without the system's
+// long-path setting.
+// "{cwd}" stands for the current directory, "{drive}" for its drive ("C:").
+struct ApiPathCase {
+    const char* name;
+    std::string path;
+    std::wstring expected;
+};
+
+void PrintTo(const ApiPathCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class ApiPathTest : public ::testing::TestWithParam<ApiPathCase> {};
+
+std::wstring CurrentDirectory() {
+    std::wstring directory(::GetCurrentDirectoryW(0, nullptr), L'\0');
+    directory.resize(::GetCurrentDirectoryW(static_cast<DWORD>(directory.size()), directory.data()));
+    return directory;
+}
+
+std::wstring WithCurrentDirectory(std::wstring text) {
+    const std::wstring directory = CurrentDirectory();
+    for (const auto& [mark, value] :
+         {std::pair<std::wstring, std::wstring>{L"{cwd}", directory},
+          std::pair<std::wstring, std::wstring>{L"{drive}", directory.substr(0, 2)}}) {
+        for (size_t at = text.find(mark); at != std::wstring::npos; at = text.find(mark, at + value.size())) {
+            text.replace(at, mark.size(), value);
+        }
+    }
+    return text;
+}
+
+TEST_P(ApiPathTest, GivesTheWholePathBehindThePrefix) {
+    EXPECT_EQ(ApiPath(GetParam().path), WithCurrentDirectory(GetParam().expected));
+}
+
+const std::string kLongPart(120, 'x');
+const std::wstring kLongPartWide(120, L'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ApiPathTest,
+    ::testing::Values(
+        ApiPathCase{"Drive", R"(C:\data\out.txt)", LR"(\\?\C:\data\out.txt)"},
+        ApiPathCase{"Short", R"(C:\a)", LR"(\\?\C:\a)"}, ApiPathCase{"DriveRoot", R"(C:\)", LR"(\\?\C:\)"},
+        ApiPathCase{"ForwardSlashes", "C:/data/sub/out.txt", LR"(\\?\C:\data\sub\out.txt)"},
+        ApiPathCase{"DotsResolved", R"(C:\data\.\sub\..\out.txt)", LR"(\\?\C:\data\out.txt)"},
+        ApiPathCase{"NoHigherThanTheRoot", R"(C:\..\..\out.txt)", LR"(\\?\C:\out.txt)"},
+        ApiPathCase{"RepeatedSeparators", R"(C:\data\\sub//out.txt)", LR"(\\?\C:\data\sub\out.txt)"},
+        ApiPathCase{"Share", R"(\\server\share\dir\out.txt)", LR"(\\?\UNC\server\share\dir\out.txt)"},
+        ApiPathCase{"ShareWithSlashesAndDots", "//server/share/dir/../out.txt",
+                    LR"(\\?\UNC\server\share\out.txt)"},
+        ApiPathCase{"AlreadyPrefixed", R"(\\?\C:\data\..\out.txt)", LR"(\\?\C:\data\..\out.txt)"},
+        ApiPathCase{"AlreadyPrefixedShare", R"(\\?\UNC\server\share\out.txt)",
+                    LR"(\\?\UNC\server\share\out.txt)"},
+        ApiPathCase{"Device", R"(\\.\NUL)", LR"(\\.\NUL)"},
+        ApiPathCase{"Relative", R"(sub\out.txt)", LR"(\\?\{cwd}\sub\out.txt)"},
+        ApiPathCase{"RelativeWithSlash", "./sub/out.txt", LR"(\\?\{cwd}\sub\out.txt)"},
+        ApiPathCase{"FromTheDriveRoot", R"(\data\out.txt)", LR"(\\?\{drive}\data\out.txt)"},
+        ApiPathCase{"Japanese", "C:\\\xE3\x83\x87\xE3\x83\xBC\xE3\x82\xBF\\out.txt",
+                    L"\\\\?\\C:\\\u30C7\u30FC\u30BF\\out.txt"},
+        ApiPathCase{
+            "PastMaxPath", "C:\\" + kLongPart + "\\" + kLongPart + "\\" + kLongPart + "\\out.txt",
+            L"\\\\?\\C:\\" + kLongPartWide + L"\\" + kLongPartWide + L"\\" + kLongPartWide + L"\\out.txt"},
+        ApiPathCase{
+            "ShareMadeWholePastMaxPath",
+            R"(\\server\share\)" + kLongPart + R"(\..\)" + kLongPart + "\\" + kLongPart + R"(\.\out.txt)",
+            LR"(\\?\UNC\server\share\)" + kLongPartWide + L"\\" + kLongPartWide + L"\\out.txt"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A failed close is told by its own error, not by whatever a later close left in the last error;
 // every handle is closed and marked so, whichever failed.
