@@ -1,14 +1,18 @@
 #include "ChecksumLine.h"
 
+#include "platform/PathSyntax.h"
+
 namespace padmill {
 
 namespace {
 
-// The escape that stands for c in a name, or nullptr when c stands for itself.
+// The escape that stands for c in a name, or nullptr when c stands for itself. A backslash that
+// separates the path's parts (Windows, where no name holds a newline) is the path as the system
+// spells it.
 const char* EscapeOf(char c) {
     switch (c) {
         case '\\':
-            return "\\\\";
+            return IsPathSeparator(c) ? nullptr : "\\\\";
         case '\n':
             return "\\n";
         case '\r':
