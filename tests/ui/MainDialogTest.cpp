@@ -364,8 +364,9 @@ void MainDialogTest::storageShortfallAsksWhetherToGoOn() {
 }
 
 void MainDialogTest::cancelInTheMiddle() {
-    MessageBox::setNextAnswer(QMessageBox::Ok);
+    // After the storage question, which a disk of less than 50 GiB free asks first.
     StartLongRun(QStringLiteral("50"), 3);
+    MessageBox::setNextAnswer(QMessageBox::Ok);
     QTest::mouseClick(window->Button_CANCEL, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);
     VerifyOnlyBox(QString::fromUtf8("キャンセルしました"), QMessageBox::NoIcon);
