@@ -83,13 +83,13 @@ std::vector<ReportedFile> ReportedFiles(const ReportingHost& reporting, const Ob
                                         const OutputTarget& target) {
     const std::vector<FinishedFile> finished = files.Finished();
     std::vector<ReportedFile> reported;
-    if (!reporting.Kept()) {
+    if (reporting.End().outcome == RunOutcome::kCreated) {
         for (const FinishedFile& file : finished) {
             reported.push_back({target.NameOf(file.path), file.bytes, true, file.checksum});
         }
         return reported;
     }
-    for (const KeptFile& kept : *reporting.Kept()) {
+    for (const KeptFile& kept : reporting.End().keptFiles) {
         std::string checksum;
         for (const FinishedFile& file : finished) {
             if (kept.whole && file.path == kept.path) {
@@ -114,7 +114,7 @@ int PrintRunReport(int exitCode, const RunContext& run, const ReportingHost& rep
                      : exitCode == kExitCancelled ? "cancelled"
                                                   : "failed";
     report.files = ReportedFiles(reporting, files, run.target);
-    report.failure = reporting.Failure();
+    report.failure = reporting.End().failure;
     report.time =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
     const int reportExit = PrintReport(

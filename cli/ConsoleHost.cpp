@@ -37,27 +37,19 @@ void ConsoleHost::ShowProgress(int32_t total, int32_t done) {
     if (!progress) {
         return;
     }
-    Post({Request::Kind::kProgress, total, done, {}, false, {}, {}, {}});
+    Post({.kind = Request::Kind::kProgress, .total = total, .done = done});
 }
 
-void ConsoleHost::ShowClosingMessage(RunOutcome outcome) {
-    Post({Request::Kind::kClosingMessage, 0, 0, {}, false, {}, outcome, {}});
+void ConsoleHost::ShowClosingMessage(const RunEnd& end) {
+    Post({.kind = Request::Kind::kClosingMessage, .end = end});
 }
 
 void ConsoleHost::SetInputEnabled(bool enabled) {
-    Post({Request::Kind::kInputEnabled, 0, 0, {}, enabled, {}, {}, {}});
-}
-
-void ConsoleHost::ShowWriteFailure(const WriteFailure& failure) {
-    Post({Request::Kind::kWriteFailure, 0, 0, failure.path, false, failure.error, {}, {}});
-}
-
-void ConsoleHost::ShowKeptFiles(const std::vector<KeptFile>& files) {
-    Post({Request::Kind::kKeptFiles, 0, 0, {}, false, {}, {}, files});
+    Post({.kind = Request::Kind::kInputEnabled, .enabled = enabled});
 }
 
 void ConsoleHost::ShowNote(const std::string& text) {
-    Post({Request::Kind::kNote, 0, 0, text, false, {}, {}, {}});
+    Post({.kind = Request::Kind::kNote, .text = text});
 }
 
 void ConsoleHost::Post(Request request) {
@@ -91,28 +83,28 @@ std::deque<ConsoleHost::Request> ConsoleHost::TakeRequests() {
     return std::exchange(queue, {});
 }
 
-void ConsoleHost::PrintClosingMessage(RunOutcome outcome) {
+void ConsoleHost::PrintClosingMessage(const RunEnd& end) {
     if (progress) {
         progress->Finish();
     }
-    exitCode = ExitCodeFor(outcome);
-    if (outcome == RunOutcome::kCreated) {
-        PrintFinished(ClosingMessageText(outcome));
+    exitCode = ExitCodeFor(end.outcome);
+    if (end.outcome == RunOutcome::kCreated) {
+        PrintFinished(ClosingMessageText(end.outcome));
         return;
     }
-    if (exitCode == kExitWriteFailed && ReaderGone(failure.error)) {
+    if (end.failure && ReaderGone(end.failure->error)) {
         exitCode = kExitReaderGone;
         return;
     }
-    err << ClosingMessageText(outcome) << std::endl;
-    if (exitCode == kExitWriteFailed && failure.error) {
-        err << FailureReasonLine(style.nameOf(failure.path), failure.error) << std::endl;
+    err << ClosingMessageText(end.outcome) << std::endl;
+    if (end.failure && end.failure->error) {
+        err << FailureReasonLine(style.nameOf(end.failure->path), end.failure->error) << std::endl;
     }
-    PrintKeptFiles();
+    PrintKeptFiles(end.keptFiles);
 }
 
 // Standard output keeps nothing to name.
-void ConsoleHost::PrintKeptFiles() {
+void ConsoleHost::PrintKeptFiles(const std::vector<KeptFile>& keptFiles) {
     std::vector<KeptFile> files;
     for (const KeptFile& file : keptFiles) {
         if (file.path != kStandardOutputPath) {
@@ -159,16 +151,10 @@ void ConsoleHost::CarryOut(const Request& request) {
             }
             return;
         case Request::Kind::kClosingMessage:
-            PrintClosingMessage(request.outcome);
+            PrintClosingMessage(request.end);
             return;
         case Request::Kind::kInputEnabled:
             InputsApplied(request.enabled);
-            return;
-        case Request::Kind::kWriteFailure:
-            failure = {request.text, request.error};
-            return;
-        case Request::Kind::kKeptFiles:
-            keptFiles = request.files;
             return;
         case Request::Kind::kNote:
             PrintNote(request.text);

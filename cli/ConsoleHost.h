@@ -48,10 +48,8 @@ public:
 
     // Any thread.
     void ShowProgress(int32_t total, int32_t done) override;
-    void ShowClosingMessage(RunOutcome outcome) override;
+    void ShowClosingMessage(const RunEnd& end) override;
     void SetInputEnabled(bool enabled) override;
-    void ShowWriteFailure(const WriteFailure& failure) override;
-    void ShowKeptFiles(const std::vector<KeptFile>& files) override;
     // A line for err, shown in order with the worker's requests.
     void ShowNote(const std::string& text);
 
@@ -65,24 +63,22 @@ public:
 
 private:
     struct Request {
-        enum class Kind { kProgress, kClosingMessage, kInputEnabled, kWriteFailure, kKeptFiles, kNote } kind;
+        enum class Kind { kProgress, kClosingMessage, kInputEnabled, kNote } kind;
         int32_t total = 0;
         int32_t done = 0;
-        std::string text;
+        std::string text = {};
         bool enabled = false;
-        std::error_code error;
-        RunOutcome outcome = RunOutcome::kCreated;
-        std::vector<KeptFile> files;
+        RunEnd end = {};
     };
 
     void Post(Request request);
     void WaitForWake();
     std::deque<Request> TakeRequests();
     void CarryOut(const Request& request);
-    void PrintClosingMessage(RunOutcome outcome);
+    void PrintClosingMessage(const RunEnd& end);
     void PrintFinished(const std::string& text);
     void PrintNote(const std::string& text);
-    void PrintKeptFiles();
+    void PrintKeptFiles(const std::vector<KeptFile>& keptFiles);
 
     std::ostream& out;
     std::ostream& err;
@@ -92,8 +88,6 @@ private:
     Mutex queueMutex;
     std::deque<Request> queue PADMILL_GUARDED_BY(queueMutex);
     int exitCode;
-    WriteFailure failure;
-    std::vector<KeptFile> keptFiles;
 };
 
 }  // namespace padmill

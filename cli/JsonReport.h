@@ -36,32 +36,24 @@ struct RunReport {
     std::chrono::microseconds time{0};
 };
 
-// Passes the worker's requests on to the console's host and keeps the failure and the files the
-// run leaves for the report. The worker's thread records; read them once the worker has ended.
+// Passes the worker's requests on to the console's host and keeps how the run ended for the
+// report. The worker's thread records; read it once the worker has ended.
 class ReportingHost : public OutputHost {
 public:
     explicit ReportingHost(OutputHost& console) : console(console) {}
 
     void ShowProgress(int32_t total, int32_t done) override { console.ShowProgress(total, done); }
-    void ShowClosingMessage(RunOutcome outcome) override { console.ShowClosingMessage(outcome); }
-    void ShowWriteFailure(const WriteFailure& shown) override {
-        failure = shown;
-        console.ShowWriteFailure(shown);
-    }
-    void ShowKeptFiles(const std::vector<KeptFile>& files) override {
-        kept = files;
-        console.ShowKeptFiles(files);
+    void ShowClosingMessage(const RunEnd& shown) override {
+        end = shown;
+        console.ShowClosingMessage(shown);
     }
     void SetInputEnabled(bool enabled) override { console.SetInputEnabled(enabled); }
 
-    const std::optional<WriteFailure>& Failure() const { return failure; }
-    // The files a failed or cancelled run leaves; none is told of a run that made them all.
-    const std::optional<std::vector<KeptFile>>& Kept() const { return kept; }
+    const RunEnd& End() const { return end; }
 
 private:
     OutputHost& console;
-    std::optional<WriteFailure> failure;
-    std::optional<std::vector<KeptFile>> kept;
+    RunEnd end;
 };
 
 // The options as taken: info holds the stored settings, request the size and count as checked.

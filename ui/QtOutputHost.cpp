@@ -11,6 +11,27 @@
 
 namespace padmill {
 
+namespace {
+
+// What happened to the files, below the closing message: why the run failed, the files it leaves.
+// The failure names the file by its whole path, as padmill-cli's reason line does; the kept files
+// lie in the directory the window shows, and go by their names.
+QString ClosingDetails(const RunEnd& end) {
+    QStringList details;
+    if (end.failure) {
+        details << QString::fromStdString(WriteFailureText(end.failure->path, end.failure->error));
+    }
+    const std::string kept = KeptFilesText(end.keptFiles, [](const std::string& path) {
+        return QFileInfo(QString::fromStdString(path)).fileName().toStdString();
+    });
+    if (!kept.empty()) {
+        details << QString::fromStdString(kept);
+    }
+    return details.join(QStringLiteral("\n\n"));
+}
+
+}  // namespace
+
 QtOutputHost::QtOutputHost(QWidget& window, std::function<void(int32_t, int32_t)> showProgress,
                            std::function<void(bool)> setInputEnabled)
     : window(window), showProgress(std::move(showProgress)), setInputEnabled(std::move(setInputEnabled)) {}
@@ -51,35 +72,9 @@ void QtOutputHost::ShowLatestProgress() {
     showProgress(total, done);
 }
 
-void QtOutputHost::ShowWriteFailure(const WriteFailure& reported) {
-    failure = reported;
-}
-
-void QtOutputHost::ShowKeptFiles(const std::vector<KeptFile>& files) {
-    keptFiles = files;
-}
-
-// The failure names the file by its whole path, as padmill-cli's reason line does; the kept files
-// lie in the directory the window shows, and go by their names.
-QString QtOutputHost::TakeClosingDetails() {
-    QStringList details;
-    if (failure) {
-        details << QString::fromStdString(WriteFailureText(failure->path, failure->error));
-    }
-    const std::string kept = KeptFilesText(keptFiles, [](const std::string& path) {
-        return QFileInfo(QString::fromStdString(path)).fileName().toStdString();
-    });
-    if (!kept.empty()) {
-        details << QString::fromStdString(kept);
-    }
-    failure.reset();
-    keptFiles.clear();
-    return details.join(QStringLiteral("\n\n"));
-}
-
-void QtOutputHost::ShowClosingMessage(RunOutcome outcome) {
-    const QString message = QString::fromStdString(ClosingMessageText(outcome));
-    const QString details = TakeClosingDetails();
+void QtOutputHost::ShowClosingMessage(const RunEnd& end) {
+    const QString message = QString::fromStdString(ClosingMessageText(end.outcome));
+    const QString details = ClosingDetails(end);
     if (OnUiThread()) {
         ShowClosingBox(message, details);
         return;

@@ -4,8 +4,6 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <optional>
-#include <vector>
 
 #include "platform/ThreadAnnotations.h"
 #include "run/OutputHost.h"
@@ -27,10 +25,8 @@ public:
                  std::function<void(bool)> setInputEnabled);
 
     void ShowProgress(int32_t total, int32_t done) override;
-    void ShowClosingMessage(RunOutcome outcome) override;
+    void ShowClosingMessage(const RunEnd& end) override;
     void SetInputEnabled(bool enabled) override;
-    void ShowWriteFailure(const WriteFailure& failure) override;
-    void ShowKeptFiles(const std::vector<KeptFile>& files) override;
 
     // The window is closing: closing messages are answered at once, without a box.
     void AnswerClosingMessagesSilently() { closingSilently = true; }
@@ -40,9 +36,6 @@ private:
     void Post(std::function<void()> request);
     void ShowLatestProgress();
     void ShowClosingBox(const QString& text, const QString& details);
-    // What happened to the files, below the closing message: why the run failed, the files it
-    // leaves. Made on the worker's thread from what it reported just before.
-    QString TakeClosingDetails();
     void ApplyInputEnabled(bool enabled);
 
     QWidget& window;
@@ -54,10 +47,6 @@ private:
     int32_t latestDone PADMILL_GUARDED_BY(progressMutex) = 0;
     // A ShowLatestProgress is queued and has not run yet.
     bool progressPosted PADMILL_GUARDED_BY(progressMutex) = false;
-
-    // Reported by the worker just before its closing message, on its thread, and used only there.
-    std::optional<WriteFailure> failure;
-    std::vector<KeptFile> keptFiles;
 
     std::atomic<bool> closingSilently{false};
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -28,6 +29,16 @@ struct KeptFile {
     bool operator==(const KeptFile&) const = default;
 };
 
+// How a run ended, as its closing message tells it.
+struct RunEnd {
+    RunOutcome outcome = RunOutcome::kCreated;
+    // Why a failed run failed; none for another outcome.
+    std::optional<WriteFailure> failure = std::nullopt;
+    // The files a cancelled or failed run leaves, in the order it made them; none for a run that
+    // created them all.
+    std::vector<KeptFile> keptFiles = {};
+};
+
 // What the output worker needs of the window (or console) that hosts it. The worker calls these
 // from its own thread; a host carries them out on its own thread, in the order they were made.
 // ShowProgress may be merged with later progress requests so long as the last one is shown.
@@ -39,13 +50,7 @@ public:
     virtual void ShowProgress(int32_t total, int32_t done) = 0;
     // Shows how the run ended, and returns once the host is done with it (a window, once the user
     // has closed its message).
-    virtual void ShowClosingMessage(RunOutcome outcome) = 0;
-    // Why a run failed; made just before its closing message. A host that shows the closing
-    // message alone leaves it unused.
-    virtual void ShowWriteFailure(const WriteFailure& failure) { (void)failure; }
-    // The files a cancelled or failed run leaves, in the order it made them; made just before its
-    // closing message. A host that shows the closing message alone leaves it unused.
-    virtual void ShowKeptFiles(const std::vector<KeptFile>& files) { (void)files; }
+    virtual void ShowClosingMessage(const RunEnd& end) = 0;
     // false locks the inputs for a run, true unlocks them; the worker calls it last. A host marks
     // either with InputsApplied once it has carried it out.
     virtual void SetInputEnabled(bool enabled) = 0;

@@ -26,11 +26,11 @@ ZeroFill ZeroFillFor(const OutputRequest& request, uint8_t byteCode, uint64_t fi
 
 }  // namespace
 
+// The flags start clear when the worker is built, not when its body starts: a Cancel pressed
+// before the thread gets going must still stop the run and report it as cancelled.
 outputFiles::outputFiles(OutputRequest request, VelloxCommonInfo& info, OutputHost& host, FileCreator& files)
     : request(std::move(request)), info(info), host(host), files(files) {}
 
-// The flags start clear when the worker is built, not when its body starts: a Cancel pressed
-// before the thread gets going must still stop the run and report it as cancelled.
 void outputFiles::Execute() {
     host.ShowProgress(100, 0);
     if (!PlanRun()) {
@@ -237,18 +237,15 @@ void outputFiles::StopGenerating(BlockRing& ring, std::thread& generator) {
 }
 
 void outputFiles::Finish() {
-    RunOutcome outcome = RunOutcome::kCreated;
+    RunEnd end;
     if (writeFailed) {
-        outcome = RunOutcome::kFailed;
-        host.ShowWriteFailure(failure);
-        host.ShowKeptFiles(keptFiles);
+        end = {RunOutcome::kFailed, failure, std::move(keptFiles)};
     } else if (cancelRequested) {
-        outcome = RunOutcome::kCancelled;
-        host.ShowKeptFiles(keptFiles);
+        end = {RunOutcome::kCancelled, std::nullopt, std::move(keptFiles)};
     } else {
         ShowProgress(progressTotal);
     }
-    host.ShowClosingMessage(outcome);
+    host.ShowClosingMessage(end);
     info.ClearOutputFileNames();
     host.SetInputEnabled(true);
 }

@@ -28,7 +28,7 @@ int ServeOneRun(ConsoleHost& host, RunOutcome outcome) {
         for (int32_t done = 1; done <= 300; ++done) {
             host.ShowProgress(300, done);
         }
-        host.ShowClosingMessage(outcome);
+        host.ShowClosingMessage({outcome});
         host.SetInputEnabled(true);
     });
     WorkerHandle ended;

@@ -78,7 +78,7 @@ void QtOutputHostTest::requestsFromTheWorkerKeepTheirOrder() {
         for (int32_t done = 0; done <= kTotal; ++done) {
             host->ShowProgress(kTotal, done);
         }
-        host->ShowClosingMessage(padmill::RunOutcome::kCreated);
+        host->ShowClosingMessage({padmill::RunOutcome::kCreated});
         host->SetInputEnabled(true);
     });
     QTRY_VERIFY_WITH_TIMEOUT(Unlocked(), 30000);
@@ -105,7 +105,7 @@ void QtOutputHostTest::aClosingWindowAnswersTheClosingMessageWithoutABox() {
     StartHost();
     host->AnswerClosingMessagesSilently();
     std::thread worker([this] {
-        host->ShowClosingMessage(padmill::RunOutcome::kCancelled);
+        host->ShowClosingMessage({padmill::RunOutcome::kCancelled});
         host->SetInputEnabled(true);
     });
     QTRY_VERIFY_WITH_TIMEOUT(Unlocked(), 30000);
@@ -155,14 +155,8 @@ void QtOutputHostTest::closingMessageTellsWhatHappenedToTheFiles() {
     MessageBox::setNextAnswer(QMessageBox::Ok);
     MessageBox::setNextAnswer(QMessageBox::Ok);
     std::thread worker([&] {
-        if (failure) {
-            host->ShowWriteFailure(*failure);
-        }
-        if (outcome != padmill::RunOutcome::kCreated) {
-            host->ShowKeptFiles(kept);
-        }
-        host->ShowClosingMessage(outcome);
-        host->ShowClosingMessage(padmill::RunOutcome::kCreated);
+        host->ShowClosingMessage({outcome, failure, kept});
+        host->ShowClosingMessage({padmill::RunOutcome::kCreated});
         host->SetInputEnabled(true);
     });
     QTRY_VERIFY_WITH_TIMEOUT(Unlocked(), 30000);

@@ -301,7 +301,7 @@ TEST_F(OutputRunTest, FinishedRunLeavesEveryFileComplete) {
     EXPECT_EQ(host.Steps(), kFinished);
     EXPECT_EQ(host.ProgressSteps().back(), (Progress{3, 3}));
     EXPECT_TRUE(info.GetOutputFileNames().empty());
-    EXPECT_EQ(host.KeptFiles(), std::nullopt);  // nothing to tell beyond the message
+    EXPECT_EQ(host.KeptFiles(), std::vector<KeptFile>{});  // nothing to tell beyond the message
 }
 
 // The host holds the worker at a chosen progress step until the test has pressed Cancel, so the
@@ -356,6 +356,7 @@ TEST_F(OutputRunTest, CancelDuringTheSecondOfThreeFilesKeepsWholeBlocks) {
     EXPECT_EQ(host.ProgressSteps().back(), (Progress{6144, 3072}));
     EXPECT_EQ(host.KeptFiles(), (std::vector<KeptFile>{{dir.File("out[0].txt"), 2097152, true},
                                                        {dir.File("out[1].txt"), 1048576, false}}));
+    EXPECT_EQ(host.Failure(), std::nullopt);
 }
 
 // Files of zeros are allocated whole, one step each: a cancel keeps the files made before it.

@@ -32,24 +32,14 @@ void TestHost::ShowProgress(int32_t total, int32_t done) {
     }
 }
 
-void TestHost::ShowWriteFailure(const WriteFailure& reported) {
+std::vector<KeptFile> TestHost::KeptFiles() const {
     std::lock_guard lock(mutex);
-    failure = reported;
-}
-
-void TestHost::ShowKeptFiles(const std::vector<KeptFile>& files) {
-    std::lock_guard lock(mutex);
-    keptFiles = files;
-}
-
-std::optional<std::vector<KeptFile>> TestHost::KeptFiles() const {
-    std::lock_guard lock(mutex);
-    return keptFiles;
+    return end.keptFiles;
 }
 
 std::optional<WriteFailure> TestHost::Failure() const {
     std::lock_guard lock(mutex);
-    return failure;
+    return end.failure;
 }
 
 std::string ClosingStep(RunOutcome outcome) {
@@ -64,10 +54,11 @@ std::string ClosingStep(RunOutcome outcome) {
     return "message failed";
 }
 
-void TestHost::ShowClosingMessage(RunOutcome outcome) {
+void TestHost::ShowClosingMessage(const RunEnd& shown) {
     std::lock_guard lock(mutex);
     NoteNames();
-    steps.push_back(ClosingStep(outcome));
+    steps.push_back(ClosingStep(shown.outcome));
+    end = shown;
 }
 
 void TestHost::SetInputEnabled(bool enabled) {

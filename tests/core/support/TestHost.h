@@ -32,10 +32,8 @@ public:
     explicit TestHost(const VelloxCommonInfo& info) : info(info) {}
 
     void ShowProgress(int32_t total, int32_t done) override;
-    void ShowClosingMessage(RunOutcome outcome) override;
+    void ShowClosingMessage(const RunEnd& end) override;
     void SetInputEnabled(bool enabled) override;
-    void ShowWriteFailure(const WriteFailure& failure) override;
-    void ShowKeptFiles(const std::vector<KeptFile>& files) override;
 
     // Called on the worker's thread after each progress request is recorded.
     std::function<void(const Progress&)> onProgress;
@@ -43,10 +41,10 @@ public:
     std::vector<Progress> ProgressSteps() const;
     // Every request but progress, in order: "inputs off", ClosingStep(outcome), "names cleared", "inputs on".
     std::vector<std::string> Steps() const;
-    // The failure the worker reported, if any.
+    // The failure the closing message told, if any.
     std::optional<WriteFailure> Failure() const;
-    // The files the worker reported kept, if it reported them.
-    std::optional<std::vector<KeptFile>> KeptFiles() const;
+    // The files the closing message told kept.
+    std::vector<KeptFile> KeptFiles() const;
     // The thread that asked to lock the inputs.
     std::thread::id LockingThread() const;
 
@@ -60,8 +58,7 @@ private:
     bool namesSeen = false;
     bool namesCleared = false;
     std::thread::id lockingThread;
-    std::optional<WriteFailure> failure;
-    std::optional<std::vector<KeptFile>> keptFiles;
+    RunEnd end;
 };
 
 // The step a closing message of the run's end is noted as: "message created", "message cancelled",
