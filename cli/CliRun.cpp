@@ -175,11 +175,33 @@ int HostRun(const RunContext& run, std::ostream& out, std::ostream& err, bool pr
     return ReportChecksums(files.Finished(), target, options.quiet, out, err);
 }
 
+// The Start command's checks of the options, made once: those of the files to create, those of the
+// files a run made for --verify, or those of standard output (PATH -) either way.
 StartDecision CheckInput(VelloxCommonInfo& info, const CliOptions& options, const OutputTarget& target) {
     StartInput input = options.input;
     input.pathText = target.Path();
-    return target.IsStandardOutput() ? CheckStreamStartInput(info, input, kStandardOutputPath)
-                                     : CheckStartInput(info, input);
+    if (target.IsStandardOutput()) {
+        return CheckStreamStartInput(info, input, kStandardOutputPath);
+    }
+    return options.verify ? CheckExistingFilesInput(info, input) : CheckStartInput(info, input);
+}
+
+// The check's refusal in padmill-cli's words. The window's own size message names the range; a size
+// that is no number at all is told so, whatever else the check refused.
+void ReportRefusal(const StartDecision& decision, const CliOptions& options, std::ostream& err) {
+    const StartRefusal& refusal = *decision.refusal;
+    if (!decision.sizeReadable) {
+        err << UnreadableSizeMessage(options.input.sizeText) << std::endl;
+    } else if (options.verify) {
+        err << (refusal.reason == StartRefusalReason::kStreamTakesOneFile ? OneFileFromInputMessage()
+                                                                          : StartRefusalText(refusal))
+            << std::endl;
+    } else {
+        err << StartRefusalText(refusal) << std::endl;
+        if (options.input.pathText.empty()) {
+            err << HelpHintText() << std::endl;
+        }
+    }
 }
 
 // Runs started within the same second, as a script starts them, differ. The clock, as the desktop
@@ -247,25 +269,19 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
         err << JsonWithStandardOutputMessage() << std::endl;
         return kExitRefused;
     }
-    if (options.verify) {
-        return VerifyFiles(info, options, target, out, err, progressBar);
-    }
     const StartDecision decision = CheckInput(info, options, target);
-    // The window's own size message names the range; a size that is no number at all is told so,
-    // whatever else the check refused.
-    if (!decision.sizeReadable) {
-        err << UnreadableSizeMessage(options.input.sizeText) << std::endl;
+    // A size that does not read is never accepted.
+    if (!decision.request) {
+        ReportRefusal(decision, options, err);
         return kExitRefused;
     }
-    if (!decision.request) {
-        err << StartRefusalText(*decision.refusal) << std::endl;
-        if (options.input.pathText.empty()) {
-            err << HelpHintText() << std::endl;
-        }
-        return kExitRefused;
+    OutputRequest request = *decision.request;
+    request.write = options.write;
+    if (options.verify) {
+        return VerifyFiles(info, options, target, request, out, err, progressBar);
     }
     if (!target.IsStandardOutput() && !options.force) {
-        if (const std::optional<StorageShortfall> shortfall = CheckStorageFor(info, *decision.request)) {
+        if (const std::optional<StorageShortfall> shortfall = CheckStorageFor(info, request)) {
             err << StorageShortfallText(*shortfall) << '\n' << ForceHintMessage() << std::endl;
             RefuseNamedRun(info);
             return kExitRefused;
@@ -274,8 +290,6 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
     if (options.verbose && options.settings.randomWrite) {
         err << SeedNote(seed) << std::endl;
     }
-    OutputRequest request = *decision.request;
-    request.write = options.write;
     return HostRun({info, request, options, target, seed}, out, err, progressBar);
 }
 

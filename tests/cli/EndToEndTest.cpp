@@ -11,6 +11,7 @@
 #include "Messages.h"
 #include "SizeWithUnit.h"
 #include "UsageErrors.h"
+#include "run/SizeText.h"
 #include "run/StartCommand.h"
 #include "run/outputFilesThread.h"
 #include "settings/FunctionSettings.h"
