@@ -175,17 +175,6 @@ int HostRun(const RunContext& run, std::ostream& out, std::ostream& err, bool pr
     return ReportChecksums(files.Finished(), target, options.quiet, out, err);
 }
 
-// The Start command's checks of the options, made once: those of the files to create, those of the
-// files a run made for --verify, or those of standard output (PATH -) either way.
-StartDecision CheckInput(VelloxCommonInfo& info, const CliOptions& options, const OutputTarget& target) {
-    StartInput input = options.input;
-    input.pathText = target.Path();
-    if (target.IsStandardOutput()) {
-        return CheckStreamStartInput(info, input, kStandardOutputPath);
-    }
-    return options.verify ? CheckExistingFilesInput(info, input) : CheckStartInput(info, input);
-}
-
 // The check's refusal in padmill-cli's words. The window's own size message names the range; a size
 // that is no number at all is told so, whatever else the check refused.
 void ReportRefusal(const StartDecision& decision, const CliOptions& options, std::ostream& err) {
@@ -269,7 +258,13 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
         err << JsonWithStandardOutputMessage() << std::endl;
         return kExitRefused;
     }
-    const StartDecision decision = CheckInput(info, options, target);
+    StartInput input = options.input;
+    input.pathText = target.Path();
+    // Checked once, for a run and for --verify alike; standard output takes the one file either way.
+    const StartDecision decision = target.IsStandardOutput()
+                                       ? CheckStreamStartInput(info, input, kStandardOutputPath)
+                                   : options.verify ? CheckExistingFilesInput(info, input)
+                                                    : CheckStartInput(info, input);
     // A size that does not read is never accepted.
     if (!decision.request) {
         ReportRefusal(decision, options, err);
