@@ -175,11 +175,22 @@ int HostRun(const RunContext& run, std::ostream& out, std::ostream& err, bool pr
     return ReportChecksums(files.Finished(), target, options.quiet, out, err);
 }
 
-StartDecision CheckInput(VelloxCommonInfo& info, const CliOptions& options, const OutputTarget& target) {
-    StartInput input = options.input;
-    input.pathText = target.Path();
-    return target.IsStandardOutput() ? CheckStreamStartInput(info, input, kStandardOutputPath)
-                                     : CheckStartInput(info, input);
+// The check's refusal in padmill-cli's words. The window's own size message names the range; a size
+// that is no number at all is told so, whatever else the check refused.
+void ReportRefusal(const StartDecision& decision, const CliOptions& options, std::ostream& err) {
+    const StartRefusal& refusal = *decision.refusal;
+    if (!decision.sizeReadable) {
+        err << UnreadableSizeMessage(options.input.sizeText) << std::endl;
+    } else if (options.verify) {
+        err << (refusal.reason == StartRefusalReason::kStreamTakesOneFile ? OneFileFromInputMessage()
+                                                                          : StartRefusalText(refusal))
+            << std::endl;
+    } else {
+        err << StartRefusalText(refusal) << std::endl;
+        if (options.input.pathText.empty()) {
+            err << HelpHintText() << std::endl;
+        }
+    }
 }
 
 // Runs started within the same second, as a script starts them, differ. The clock, as the desktop
@@ -247,25 +258,25 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
         err << JsonWithStandardOutputMessage() << std::endl;
         return kExitRefused;
     }
-    if (options.verify) {
-        return VerifyFiles(info, options, target, out, err, progressBar);
-    }
-    const StartDecision decision = CheckInput(info, options, target);
-    // The window's own size message names the range; a size that is no number at all is told so,
-    // whatever else the check refused.
-    if (!decision.sizeReadable) {
-        err << UnreadableSizeMessage(options.input.sizeText) << std::endl;
-        return kExitRefused;
-    }
+    StartInput input = options.input;
+    input.pathText = target.Path();
+    // Checked once, for a run and for --verify alike; standard output takes the one file either way.
+    const StartDecision decision = target.IsStandardOutput()
+                                       ? CheckStreamStartInput(info, input, kStandardOutputPath)
+                                   : options.verify ? CheckExistingFilesInput(info, input)
+                                                    : CheckStartInput(info, input);
+    // A size that does not read is never accepted.
     if (!decision.request) {
-        err << StartRefusalText(*decision.refusal) << std::endl;
-        if (options.input.pathText.empty()) {
-            err << HelpHintText() << std::endl;
-        }
+        ReportRefusal(decision, options, err);
         return kExitRefused;
+    }
+    OutputRequest request = *decision.request;
+    request.write = options.write;
+    if (options.verify) {
+        return VerifyFiles(info, options, target, request, out, err, progressBar);
     }
     if (!target.IsStandardOutput() && !options.force) {
-        if (const std::optional<StorageShortfall> shortfall = CheckStorageFor(info, *decision.request)) {
+        if (const std::optional<StorageShortfall> shortfall = CheckStorageFor(info, request)) {
             err << StorageShortfallText(*shortfall) << '\n' << ForceHintMessage() << std::endl;
             RefuseNamedRun(info);
             return kExitRefused;
@@ -274,8 +285,6 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
     if (options.verbose && options.settings.randomWrite) {
         err << SeedNote(seed) << std::endl;
     }
-    OutputRequest request = *decision.request;
-    request.write = options.write;
     return HostRun({info, request, options, target, seed}, out, err, progressBar);
 }
 

@@ -22,9 +22,10 @@ std::string ChecksumsUnwrittenMessage(std::error_code error);
 
 // Carries out one run as the options ask, as the window would: stores the function settings
 // (the dialog's checks), runs the Start command's checks on the path resolved against the current
-// directory (or, for PATH "-", the checks of a run to standard output), refuses a run the file
-// system looks too small for unless forced, and hosts the worker until it ends, cancelling it on
-// SIGINT or SIGTERM. Refusals go to err; checksum lines to out after a run that made every file.
+// directory (or, for PATH "-", the checks of a run to standard output; with --verify, those of the
+// files a run made, which VerifyFiles then reads), refuses a run the file system looks too small
+// for unless forced, and hosts the worker until it ends, cancelling it on SIGINT or SIGTERM.
+// Refusals go to err; checksum lines to out after a run that made every file.
 // progressBar: show the progress line on err. Returns the exit status (ExitCode.h).
 int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& err, bool progressBar);
 

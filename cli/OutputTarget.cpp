@@ -1,12 +1,13 @@
 #include "OutputTarget.h"
 
 #include "platform/PathSyntax.h"
-#include "run/StartCommand.h"
+#include "settings/TextHelpers.h"
+#include "settings/Velloxinfo.h"
 
 namespace padmill {
 
 OutputTarget::OutputTarget(const std::string& pathText, const std::string& currentDirectory) {
-    const std::string trimmed = TrimPath(pathText);
+    const std::string trimmed = TrimBlanks(pathText);
     standardOutput = trimmed == kStandardOutputPath;
     path = pathText;
     // An empty path and "0" keep the window's refusal (no file name); an absolute one is taken as it stands.

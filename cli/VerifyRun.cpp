@@ -16,11 +16,9 @@
 #include "JsonReport.h"
 #include "Messages.h"
 #include "ProgressLine.h"
-#include "SizeWithUnit.h"
 #include "StandardInputFiles.h"
 #include "StopSignals.h"
 #include "Translate.h"
-#include "run/StartCommand.h"
 
 namespace padmill {
 
@@ -150,14 +148,6 @@ private:
     bool stopped = false;
 };
 
-StartDecision CheckVerifyInput(VelloxCommonInfo& info, const CliOptions& options,
-                               const OutputTarget& target) {
-    StartInput input = options.input;
-    input.pathText = target.Path();
-    return target.IsStandardOutput() ? CheckStreamStartInput(info, input, kStandardOutputPath)
-                                     : CheckExistingFilesInput(info, input);
-}
-
 // A verdict that cannot be told is no verdict: the reason on err, unless the reader went away.
 int ReportFailed(std::error_code error, std::ostream& err) {
     if (ReaderGone(error)) {
@@ -198,24 +188,11 @@ std::string OneFileFromInputMessage() {
 }
 
 int VerifyFiles(VelloxCommonInfo& info, const CliOptions& options, const OutputTarget& target,
-                std::ostream& out, std::ostream& err, bool progressBar) {
-    const StartDecision decision = CheckVerifyInput(info, options, target);
-    if (!decision.sizeReadable) {
-        err << UnreadableSizeMessage(options.input.sizeText) << std::endl;
-        return kExitRefused;
-    }
-    if (!decision.request) {
-        const bool severalFromInput = decision.refusal->reason == StartRefusalReason::kStreamTakesOneFile;
-        err << (severalFromInput ? OneFileFromInputMessage() : StartRefusalText(*decision.refusal))
-            << std::endl;
-        return kExitRefused;
-    }
+                const OutputRequest& request, std::ostream& out, std::ostream& err, bool progressBar) {
     if (options.settings.randomWrite && options.input.mode != ContentMode::ByteFormat && !options.seed) {
         err << VerifyNeedsSeedMessage() << std::endl;
         return kExitRefused;
     }
-    OutputRequest request = *decision.request;
-    request.write = options.write;
     std::unique_ptr<ProgressLine> progress;
     if (progressBar) {
         progress = std::make_unique<ProgressLine>(err, request.runBytes, request.fileCount);

@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "OutputTarget.h"
 #include "run/ContentCheck.h"
+#include "run/OutputRequest.h"
 #include "settings/Velloxinfo.h"
 
 namespace padmill {
@@ -20,12 +21,14 @@ std::string OneFileFromInputMessage();
 std::string VerifyNeedsSeedMessage();
 
 // --verify: reads the files the options' run would make (standard input for PATH "-") and compares
-// them with freshly made content; info holds the run's settings and seed. One line a file on out
+// them with freshly made content; request is the one the Start command's checks for reading them
+// accepted (CheckExistingFilesInput, or CheckStreamStartInput for PATH "-"), with the options' write
+// options, and info holds the run's settings, seed and file names. One line a file on out
 // (only the failed ones when quiet), then the checksums of what was read when asked; refusals and
 // the progress line on err. Returns the exit status: 0 all match, 1 any differs or cannot be read,
 // 2 refused or the report could not be written, 130 stopped by Ctrl-C or SIGTERM, 141 the reader
 // of out went away.
 int VerifyFiles(VelloxCommonInfo& info, const CliOptions& options, const OutputTarget& target,
-                std::ostream& out, std::ostream& err, bool progressBar);
+                const OutputRequest& request, std::ostream& out, std::ostream& err, bool progressBar);
 
 }  // namespace padmill

@@ -90,6 +90,20 @@ SizeReading ReadSizeText(const std::string& text) {
     return {true, negative ? -magnitude : magnitude};
 }
 
+uint32_t LargestSize(SizeUnit sizeUnit) {
+    switch (sizeUnit) {
+        case SizeUnit::Byte:
+            return 1073741824;
+        case SizeUnit::KByte:
+            return 52428800;
+        case SizeUnit::MByte:
+            return 51200;
+        case SizeUnit::GByte:
+            break;
+    }
+    return 50;
+}
+
 uint32_t WholeSizeOf(const std::string& sizeText) {
     return WholeSizeOf(ReadSizeText(sizeText));
 }

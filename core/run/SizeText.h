@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "settings/Choices.h"
+
 namespace padmill {
 
 struct SizeReading {
@@ -15,6 +17,10 @@ struct SizeReading {
 // the digits times ten to the exponent. A value too large for a double reads as infinity, one too
 // small as 0; no exponent, however long, can overflow.
 SizeReading ReadSizeText(const std::string& text);
+
+// The largest size the unit admits (Byte 1073741824, KByte 52428800, MByte 51200, GByte 50): no
+// larger size is planned, so the block counts never overflow.
+uint32_t LargestSize(SizeUnit sizeUnit);
 
 // The size the worker writes for a size text: the whole part of its reading, 0 for a value below 1
 // (an exponent can give 5e-1) or an unreadable text, at most the largest uint32_t.

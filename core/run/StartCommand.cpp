@@ -28,25 +28,35 @@ bool IsAcceptableSize(const SizeReading& size, uint32_t largest) {
     return size.readable && size.value > 0 && size.value <= largest;
 }
 
+// The size and the file count as the checks read them, each read once.
+struct CountAndSize {
+    SizeReading size;
+    int32_t fileCount = 0;
+};
+
+// Reads the input's size and count, and tells in decision whether the size reads, before any check.
+CountAndSize ReadCountAndSize(const StartInput& input, StartDecision& decision) {
+    const CountAndSize read{ReadStartSize(input.sizeText), ReadFileCount(input.fileCountText)};
+    decision.sizeReadable = read.size.readable;
+    return read;
+}
+
 // The file count and size checks, in their order; false with the refusal set.
-bool CountAndSizeAccepted(const StartInput& input, const SizeReading& size, int32_t fileCount,
-                          StartDecision& decision) {
-    if (fileCount < 1 || fileCount > 10) {
+bool CountAndSizeAccepted(SizeUnit sizeUnit, const CountAndSize& read, StartDecision& decision) {
+    if (read.fileCount < 1 || read.fileCount > 10) {
         decision.refusal = StartRefusal{StartRefusalReason::kBadFileCount};
         return false;
     }
-    const uint32_t largest = LargestSize(input.sizeUnit);
-    if (!IsAcceptableSize(size, largest)) {
+    const uint32_t largest = LargestSize(sizeUnit);
+    if (!IsAcceptableSize(read.size, largest)) {
         decision.refusal = StartRefusal{StartRefusalReason::kBadSize, largest};
         return false;
     }
     return true;
 }
 
-// The path, count and size checks, in their order; false with the refusal set.
-bool PathCountAndSizeAccepted(const StartInput& input, const SizeReading& size, StartDecision& decision) {
-    decision.trimmedPath = TrimPath(input.pathText);
-    const std::string& path = decision.trimmedPath;
+// The path checks on the trimmed path; false with the refusal set.
+bool PathAccepted(const std::string& path, StartDecision& decision) {
     if (HasEmptyFileName(path) || path == "0") {
         decision.refusal = StartRefusal{StartRefusalReason::kNoFileName};
         return false;
@@ -55,40 +65,28 @@ bool PathCountAndSizeAccepted(const StartInput& input, const SizeReading& size, 
         decision.refusal = StartRefusal{StartRefusalReason::kPathTooLong};
         return false;
     }
-    return CountAndSizeAccepted(input, size, ReadFileCount(input.fileCountText), decision);
+    return true;
 }
 
-// A decision that tells whether size reads, before any check.
-StartDecision SizeRead(const SizeReading& size) {
-    StartDecision decision;
-    decision.sizeReadable = size.readable;
-    return decision;
-}
-
-// What the checks of a run on files read from the input.
-struct FilesInput {
-    SizeReading size;
-    int32_t fileCount = 0;
-};
-
-// The path, count and size of a run on files, checked in their order: what they read as, or
-// nothing with the refusal set in decision.
-std::optional<FilesInput> CheckPathCountAndSize(const StartInput& input, StartDecision& decision) {
-    const SizeReading size = ReadStartSize(input.sizeText);
-    decision = SizeRead(size);
-    if (!PathCountAndSizeAccepted(input, size, decision)) {
+// The path, count and size of a run on files, checked in their order: what the count and size read
+// as, or nothing with the refusal set in decision.
+std::optional<CountAndSize> CheckPathCountAndSize(const StartInput& input, StartDecision& decision) {
+    const CountAndSize read = ReadCountAndSize(input, decision);
+    decision.trimmedPath = TrimBlanks(input.pathText);
+    if (!PathAccepted(decision.trimmedPath, decision) ||
+        !CountAndSizeAccepted(input.sizeUnit, read, decision)) {
         return std::nullopt;
     }
-    return FilesInput{size, ReadFileCount(input.fileCountText)};
+    return read;
 }
 
 // The accepted request of the files the record names, with the size worked out once for the front
 // ends.
 StartDecision& Accept(const VelloxCommonInfo& info, StartDecision& decision, const StartInput& input,
-                      const SizeReading& size, int32_t fileCount) {
-    OutputRequest request{fileCount, input.sizeText, input.sizeUnit, input.mode, {}};
+                      const CountAndSize& read) {
+    OutputRequest request{read.fileCount, input.sizeText, input.sizeUnit, input.mode, {}};
     const KiloSize kiloSize = info.GetKiloSize();
-    request.plan = PlanBlocks(WholeSizeOf(size), input.sizeUnit, kiloSize).value_or(BlockPlan{0, 0, 0});
+    request.plan = PlanBlocks(WholeSizeOf(read.size), input.sizeUnit, kiloSize).value_or(BlockPlan{0, 0, 0});
     request.fileBytes = FileByteCount(request.plan, kiloSize);
     request.runBytes = request.fileBytes * info.GetOutputFileNames().size();
     decision.request = std::move(request);
@@ -102,10 +100,6 @@ StartDecision& Refuse(VelloxCommonInfo& info, StartDecision& decision, StartRefu
 }
 
 }  // namespace
-
-std::string TrimPath(const std::string& text) {
-    return TrimBlanks(text);
-}
 
 int32_t ReadFileCount(const std::string& text) {
     size_t i = 0;
@@ -128,20 +122,6 @@ int32_t ReadFileCount(const std::string& text) {
         }
     }
     return static_cast<int32_t>(negative ? -value : value);
-}
-
-uint32_t LargestSize(SizeUnit sizeUnit) {
-    switch (sizeUnit) {
-        case SizeUnit::Byte:
-            return 1073741824;
-        case SizeUnit::KByte:
-            return 52428800;
-        case SizeUnit::MByte:
-            return 51200;
-        case SizeUnit::GByte:
-            break;
-    }
-    return 50;
 }
 
 bool HasEmptyFileName(const std::string& path) {
@@ -175,7 +155,7 @@ void RefuseNamedRun(VelloxCommonInfo& info) {
 
 StartDecision CheckStartInput(VelloxCommonInfo& info, const StartInput& input) {
     StartDecision decision;
-    const std::optional<FilesInput> checked = CheckPathCountAndSize(input, decision);
+    const std::optional<CountAndSize> checked = CheckPathCountAndSize(input, decision);
     if (!checked) {
         return decision;
     }
@@ -185,34 +165,33 @@ StartDecision CheckStartInput(VelloxCommonInfo& info, const StartInput& input) {
     if (!HasCreatableFileNames(info)) {
         return Refuse(info, decision, StartRefusalReason::kNameNotCreatable);
     }
-    return Accept(info, decision, input, checked->size, checked->fileCount);
+    return Accept(info, decision, input, *checked);
 }
 
 StartDecision CheckExistingFilesInput(VelloxCommonInfo& info, const StartInput& input) {
     StartDecision decision;
-    const std::optional<FilesInput> checked = CheckPathCountAndSize(input, decision);
+    const std::optional<CountAndSize> checked = CheckPathCountAndSize(input, decision);
     if (!checked) {
         return decision;
     }
     info.SetOutputPath(decision.trimmedPath, checked->fileCount);
-    return Accept(info, decision, input, checked->size, checked->fileCount);
+    return Accept(info, decision, input, *checked);
 }
 
 StartDecision CheckStreamStartInput(VelloxCommonInfo& info, const StartInput& input,
                                     const std::string& streamName) {
-    const SizeReading size = ReadStartSize(input.sizeText);
-    StartDecision decision = SizeRead(size);
+    StartDecision decision;
+    const CountAndSize read = ReadCountAndSize(input, decision);
     decision.trimmedPath = streamName;
-    const int32_t fileCount = ReadFileCount(input.fileCountText);
-    if (fileCount > 1 && fileCount <= 10) {
+    if (read.fileCount > 1 && read.fileCount <= 10) {
         decision.refusal = StartRefusal{StartRefusalReason::kStreamTakesOneFile};
         return decision;
     }
-    if (!CountAndSizeAccepted(input, size, fileCount, decision)) {
+    if (!CountAndSizeAccepted(input.sizeUnit, read, decision)) {
         return decision;
     }
     info.SetOutputPath(streamName, 1);
-    return Accept(info, decision, input, size, 1);
+    return Accept(info, decision, input, read);
 }
 
 std::unique_ptr<outputFiles> AcceptOutputRun(VelloxCommonInfo& info, OutputHost& host,

@@ -91,12 +91,8 @@ WorkerHandle StartOutputRun(VelloxCommonInfo& info, OutputHost& host, const Outp
 std::unique_ptr<outputFiles> AcceptOutputRun(VelloxCommonInfo& info, OutputHost& host,
                                              const OutputRequest& request, FileCreator& files = DiskFiles());
 
-// Removes every byte of code 32 or less from both ends.
-std::string TrimPath(const std::string& text);
 // A whole decimal number, optionally signed; any other text counts as 0.
 int32_t ReadFileCount(const std::string& text);
-// The largest size the unit admits (Byte 1073741824, KByte 52428800, MByte 51200, GByte 50).
-uint32_t LargestSize(SizeUnit sizeUnit);
 // True when the path's file-name part, after its last separator, is empty.
 bool HasEmptyFileName(const std::string& path);
 

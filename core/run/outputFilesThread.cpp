@@ -1,7 +1,6 @@
 #include "run/outputFilesThread.h"
 
 #include "run/SizeText.h"
-#include "run/StartCommand.h"
 
 #include <functional>
 #include <optional>

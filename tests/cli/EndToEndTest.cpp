@@ -11,6 +11,7 @@
 #include "Messages.h"
 #include "SizeWithUnit.h"
 #include "UsageErrors.h"
+#include "run/SizeText.h"
 #include "run/StartCommand.h"
 #include "run/outputFilesThread.h"
 #include "settings/FunctionSettings.h"
@@ -323,7 +324,13 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusalCase{{"@/multi.txt", "-n", "3"}, kFilesUnavailable},
                       RefusalCase{{"@/missing/out.txt"}, kFilesUnavailable},
                       // The checks run in the window's order: the size before the files.
-                      RefusalCase{{"@/exists.txt", "-s", "0"}, kByteSizeMessage}));
+                      RefusalCase{{"@/exists.txt", "-s", "0"}, kByteSizeMessage},
+                      // A size that is no number is told whatever else is refused, with no hint.
+                      RefusalCase{{"-s", "1.0"}, UnreadableSizeMessage("1.0")},
+                      RefusalCase{{"-", "-n", "2", "-s", "x"}, UnreadableSizeMessage("x")},
+                      // --verify gives no hint, and checks the size before it asks for the seed.
+                      RefusalCase{{"--verify"}, kNoFileName},
+                      RefusalCase{{"--verify", "-r", "-s", "0", "@/exists.txt"}, kByteSizeMessage}));
 
 INSTANTIATE_TEST_SUITE_P(
     FunctionSettingsChecks, Refusal,
