@@ -1,4 +1,4 @@
-#include "content/ReferenceGenerators.h"
+#include "settings/ReferenceGenerators.h"
 
 namespace padmill {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "content/DrawTeam.h"
-#include "content/ReferenceGenerators.h"
+#include "settings/ReferenceGenerators.h"
 #include "settings/Velloxinfo.h"
 
 // The fast generators of VelloxCommonInfo against the plain reference: the same bytes and the same
