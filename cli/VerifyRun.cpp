@@ -210,7 +210,7 @@ int VerifyFiles(VelloxCommonInfo& info, const CliOptions& options, const OutputT
             << std::endl;
         return kExitRefused;
     }
-    if (options.settings.randomWrite && options.input.mode != ContentMode::ByteFormat && !options.seed) {
+    if (options.settings.randomWrite && FactsOf(options.input.mode).drawnAtRandom && !options.seed) {
         err << VerifyNeedsSeedMessage() << std::endl;
         return kExitRefused;
     }

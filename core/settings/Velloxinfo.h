@@ -84,12 +84,8 @@ public:
     // The capability of the record's run parts: see "Threads" above.
     Role& RunRole() const PADMILL_RETURN_CAPABILITY(runRole) { return runRole; }
 
-    // Read-only views of the pool and the run state. The generator views are for the tests.
+    // The characters of the pool, text's share of the character table.
     int32_t GetCharCount() const { return charCount; }
-    const std::array<uint8_t, kCharTableSize>& GetCharPool() const { return charPool; }
-    int32_t GetTextPosition() const PADMILL_REQUIRES(runRole) { return generators.textPosition; }
-    uint8_t GetPendingLf() const PADMILL_REQUIRES(runRole) { return generators.pendingLf; }
-    uint8_t GetBinaryCounter() const PADMILL_REQUIRES(runRole) { return generators.binaryCounter; }
 
     // Output naming. SetOutputPath sets the directory afresh (the path up to and including its last
     // separator) and appends the names of count files: the file name itself for one file, otherwise the
