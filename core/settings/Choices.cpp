@@ -13,7 +13,8 @@ static_assert([] {
 }());
 
 const ContentModeFacts& FactsOf(ContentMode mode) {
-    return kContentModes[static_cast<size_t>(mode)];
+    const auto row = static_cast<size_t>(mode);
+    return kContentModes[row < kContentModes.size() ? row : 0];
 }
 
 ContentMode ContentModeOfItem(int32_t item) {

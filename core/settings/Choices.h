@@ -28,6 +28,7 @@ inline constexpr std::array kContentModes{
     ContentModeFacts{ContentMode::ByteFormat, "byte", "one byte repeated", false},
 };
 
+// The row of mode; a value past the last mode (only a cast makes one) gets text's, as it writes text.
 const ContentModeFacts& FactsOf(ContentMode mode);
 
 // The unit of the size typed in the main window.

@@ -84,7 +84,7 @@ public:
     // The capability of the record's run parts: see "Threads" above.
     Role& RunRole() const PADMILL_RETURN_CAPABILITY(runRole) { return runRole; }
 
-    // The characters of the pool, text's share of the character table.
+    // How many characters the pool holds: the enabled entries of the table.
     int32_t GetCharCount() const { return charCount; }
 
     // Output naming. SetOutputPath sets the directory afresh (the path up to and including its last
