@@ -75,11 +75,12 @@ void BM_Lanes(benchmark::State& state) {
     }
     const lanes::LaneKernels& kernels = sets[index];
     state.SetLabel(kernels.name);
-    VelloxCommonInfo info;
-    info.RebuildCharPool();
-    const std::array<uint8_t, kCharTableSize>& characters = info.GetCharPool();
+    std::vector<uint8_t> characters;
+    for (const CharTableEntry& entry : DefaultCharTable()) {
+        characters.push_back(entry.code);
+    }
     PoolBytes pool;
-    SetPoolBytes(pool, characters.data(), static_cast<uint32_t>(info.GetCharCount()));
+    SetPoolBytes(pool, characters.data(), static_cast<uint32_t>(characters.size()));
     std::vector<uint8_t> buffer(kBufferSize);
     uint32_t random = 1;
     std::vector<uint8_t> drawn(kBufferSize);

@@ -42,8 +42,13 @@ const std::vector<Choice<SizeUnit>> kUnits = [] {
     }
     return choices;
 }();
-const std::vector<Choice<ContentMode>> kModes{
-    {"text", ContentMode::Text}, {"binary", ContentMode::Binary}, {"byte", ContentMode::ByteFormat}};
+const std::vector<Choice<ContentMode>> kModes = [] {
+    std::vector<Choice<ContentMode>> choices;
+    for (const ContentModeFacts& facts : kContentModes) {
+        choices.push_back({facts.word, facts.mode});
+    }
+    return choices;
+}();
 const std::vector<Choice<NewlineStyle>> kNewlines{
     {"lf", NewlineStyle::Lf}, {"cr", NewlineStyle::Cr}, {"crlf", NewlineStyle::CrLf}};
 const std::vector<Choice<KiloSize>> kKiloSizes{{"1024", KiloSize::Bytes1024}, {"1000", KiloSize::Bytes1000}};
@@ -138,6 +143,20 @@ std::string WithoutHexPrefix(const std::string& text) {
     return text;
 }
 
+// "text, binary (bytes counting 0 to 255) or byte (one byte repeated) (default text)".
+std::string ModeHelp() {
+    std::string help;
+    for (size_t i = 0; i < kContentModes.size(); ++i) {
+        const ContentModeFacts& facts = kContentModes[i];
+        help += i == 0 ? "" : i + 1 == kContentModes.size() ? " or " : ", ";
+        help += facts.word;
+        if (!facts.note.empty()) {
+            help += " (" + std::string(facts.note) + ")";
+        }
+    }
+    return help + " (default " + std::string(OptionWord(CliOptions{}.input.mode)) + ")";
+}
+
 // The main window's inputs.
 void AddRunOptions(CLI::App& app, CliOptions& options) {
     app.add_option("path", options.input.pathText,
@@ -152,8 +171,7 @@ void AddRunOptions(CLI::App& app, CliOptions& options) {
         ->type_name("SIZE");
     AddChoice(app, "-u,--unit", options.input.sizeUnit, kUnits, "UNIT",
               "byte, kbyte, mbyte or gbyte, also written B, KB, MB, GB (default byte)");
-    AddChoice(app, "-m,--mode", options.input.mode, kModes, "MODE",
-              "text, binary (bytes counting 0 to 255) or byte (one byte repeated) (default text)");
+    AddChoice(app, "-m,--mode", options.input.mode, kModes, "MODE", ModeHelp());
 }
 
 // The function settings dialog's options, and the seed of random content.
@@ -414,7 +432,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string_view OptionWord(ContentMode mode) {
-    return WordOf(kModes, mode);
+    return FactsOf(mode).word;
 }
 
 std::string_view OptionWord(NewlineStyle style) {

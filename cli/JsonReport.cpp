@@ -58,7 +58,7 @@ std::string EnabledCharacters(const VelloxCommonInfo& info) {
 
 void WriteRunOptions(JsonWriter& json, const CliOptions& options, const VelloxCommonInfo& info,
                      const OutputRequest& request, uint32_t seed) {
-    const bool random = options.settings.randomWrite && request.mode != ContentMode::ByteFormat;
+    const bool random = options.settings.randomWrite && FactsOf(request.mode).drawnAtRandom;
     json.Key("options");
     json.BeginObject();
     json.Key("mode");

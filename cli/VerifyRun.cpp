@@ -189,7 +189,7 @@ std::string OneFileFromInputMessage() {
 
 int VerifyFiles(VelloxCommonInfo& info, const CliOptions& options, const OutputTarget& target,
                 const OutputRequest& request, std::ostream& out, std::ostream& err, bool progressBar) {
-    if (options.settings.randomWrite && options.input.mode != ContentMode::ByteFormat && !options.seed) {
+    if (options.settings.randomWrite && FactsOf(options.input.mode).drawnAtRandom && !options.seed) {
         err << VerifyNeedsSeedMessage() << std::endl;
         return kExitRefused;
     }

@@ -14,7 +14,6 @@
 namespace {
 
 const char* const kUnitNames[] = {"byte", "kbyte", "mbyte", "gbyte"};
-const char* const kModeNames[] = {"text", "binary", "byte"};
 const char* const kNewlineNames[] = {"lf", "cr", "crlf"};
 const char* const kKiloNames[] = {"1024", "1000"};
 const char* const kChecksumNames[] = {"", "md5", "sha1", "sha256"};  // in ChecksumKind order
@@ -63,7 +62,7 @@ std::vector<std::string> LongForm(const padmill::CliOptions& options) {
     AddLongOption(arguments, "count", input.fileCountText);
     AddLongOption(arguments, "size", input.sizeText);
     AddLongOption(arguments, "unit", kUnitNames[padmill::ItemOf(input.sizeUnit)]);
-    AddLongOption(arguments, "mode", kModeNames[padmill::ItemOf(input.mode)]);
+    AddLongOption(arguments, "mode", std::string(padmill::OptionWord(input.mode)));
     AddLongOption(arguments, "newline", kNewlineNames[padmill::ItemOf(settings.newlineType)]);
     AddLongOption(arguments, "kilo", kKiloNames[padmill::ItemOf(settings.kiloSize)]);
     AddLongOption(arguments, "byte", "0x" + settings.byteFormatText);

@@ -1,24 +1,12 @@
 #include "content/DrawTeam.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <optional>
 #include <span>
 #include <system_error>
-
-#include "platform/Processors.h"
-#include "settings/TextHelpers.h"
 
 namespace padmill {
 
 namespace {
-
-// A whole number from 1 on, nothing else.
-std::optional<uint32_t> ThreadsFromEnvironment() {
-    const char* text = std::getenv("PADMILL_THREADS");
-    const std::optional<uint32_t> threads = ReadWholeNumber(text != nullptr ? text : "");
-    return threads == 0u ? std::nullopt : threads;
-}
 
 // A plain load, with no pause instruction: in a virtual machine a spinning pause lets the hypervisor
 // take the processor away for far longer than a piece takes.
@@ -167,12 +155,6 @@ void DrawTeam::HelperLoop() {
         seen = now >> kRoundShift;
         MakePieces(seen);
     }
-}
-
-uint32_t DrawThreads(uint32_t requested) {
-    const uint32_t threads =
-        requested != 0 ? requested : ThreadsFromEnvironment().value_or(UsableProcessors());
-    return std::clamp(threads, 1u, DrawTeam::kMostThreads);
 }
 
 }  // namespace padmill

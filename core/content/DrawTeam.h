@@ -183,9 +183,4 @@ private:
     CondVar piecesMade;
 };
 
-// The threads a run draws random content with: requested where it is not 0; otherwise
-// PADMILL_THREADS where it holds a whole number from 1 on; otherwise the processors the process may
-// run on. Never more than DrawTeam::kMostThreads.
-uint32_t DrawThreads(uint32_t requested);
-
 }  // namespace padmill

@@ -9,6 +9,7 @@
 
 #include "content/RandomSource.h"
 #include "platform/ThreadAnnotations.h"
+#include "settings/FileBlock.h"
 
 namespace padmill {
 
@@ -22,7 +23,8 @@ public:
     // Two are enough for the generator to fill one while the other is written, and keep
     // padmill-cli under 8 MiB of resident memory.
     static constexpr size_t kSlots = 2;
-    static constexpr size_t kSlotBytes = 1048576;
+    // A slot holds the largest block a generator writes.
+    static constexpr size_t kSlotBytes = kBufferSize;
 
     struct Block {
         const uint8_t* data;

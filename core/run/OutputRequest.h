@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "run/BlockPlan.h"
+#include "settings/BlockPlan.h"
 #include "settings/Choices.h"
 
 namespace padmill {

@@ -1,5 +1,12 @@
 #include "run/RunContent.h"
 
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+
+#include "platform/Processors.h"
+#include "settings/TextHelpers.h"
+
 namespace padmill {
 
 namespace {
@@ -49,7 +56,20 @@ void MakeEveryBlock(VelloxCommonInfo& info, const ContentChoice& content, const 
     }
 }
 
+// A whole number from 1 on, nothing else.
+std::optional<uint32_t> ThreadsFromEnvironment() {
+    const char* text = std::getenv("PADMILL_THREADS");
+    const std::optional<uint32_t> threads = ReadWholeNumber(text != nullptr ? text : "");
+    return threads == 0u ? std::nullopt : threads;
+}
+
 }  // namespace
+
+uint32_t DrawThreads(uint32_t requested) {
+    const uint32_t threads =
+        requested != 0 ? requested : ThreadsFromEnvironment().value_or(UsableProcessors());
+    return std::clamp(threads, 1u, DrawTeam::kMostThreads);
+}
 
 ContentChoice ChooseContent(ContentMode mode, bool random) {
     switch (mode) {

@@ -21,6 +21,11 @@ using ContentChoice = std::variant<TextFill, ByteFill>;
 // drawn).
 ContentChoice ChooseContent(ContentMode mode, bool random);
 
+// The threads a run draws random content with: requested where it is not 0; otherwise
+// PADMILL_THREADS where it holds a whole number from 1 on; otherwise the processors the process may
+// run on. Never more than DrawTeam::kMostThreads.
+uint32_t DrawThreads(uint32_t requested);
+
 // The blocks of one file under plan: mega blocks, kilo blocks, then one block of the rest bytes.
 uint32_t BlocksPerFile(const BlockPlan& plan);
 

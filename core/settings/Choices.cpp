@@ -2,8 +2,24 @@
 
 namespace padmill {
 
+// FactsOf and ContentModeOfItem find mode i in row i.
+static_assert([] {
+    for (size_t i = 0; i < kContentModes.size(); ++i) {
+        if (static_cast<size_t>(kContentModes[i].mode) != i) {
+            return false;
+        }
+    }
+    return true;
+}());
+
+const ContentModeFacts& FactsOf(ContentMode mode) {
+    const auto row = static_cast<size_t>(mode);
+    return kContentModes[row < kContentModes.size() ? row : 0];
+}
+
 ContentMode ContentModeOfItem(int32_t item) {
-    return item >= 0 && item <= 2 ? static_cast<ContentMode>(item) : ContentMode::Text;
+    return item >= 0 && item < static_cast<int32_t>(kContentModes.size()) ? static_cast<ContentMode>(item)
+                                                                          : ContentMode::Text;
 }
 
 SizeUnit SizeUnitOfItem(int32_t item) {

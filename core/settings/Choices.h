@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 // The choices a run is made of, as typed values. A front end turns the item index of a radio group
 // (or an option's word) into one of these once, with the ItemOf functions below; core never sees
@@ -9,6 +11,25 @@ namespace padmill {
 
 // What fills the files of a run.
 enum class ContentMode : int32_t { Text = 0, Binary = 1, ByteFormat = 2 };
+
+// What the front ends know of a content mode: the word padmill-cli takes for it, what its --help
+// says of it after the word, and whether the random write setting draws it at random.
+struct ContentModeFacts {
+    ContentMode mode;
+    std::string_view word;
+    std::string_view note;  // empty: --help gives the word alone
+    bool drawnAtRandom;
+};
+
+// Every content mode, row i for mode i (the window's mode group shows the first three).
+inline constexpr std::array kContentModes{
+    ContentModeFacts{ContentMode::Text, "text", "", true},
+    ContentModeFacts{ContentMode::Binary, "binary", "bytes counting 0 to 255", true},
+    ContentModeFacts{ContentMode::ByteFormat, "byte", "one byte repeated", false},
+};
+
+// The row of mode; a value past the last mode (only a cast makes one) gets text's, as it writes text.
+const ContentModeFacts& FactsOf(ContentMode mode);
 
 // The unit of the size typed in the main window.
 enum class SizeUnit : int32_t { Byte = 0, KByte = 1, MByte = 2, GByte = 3 };
@@ -23,7 +44,7 @@ inline uint32_t BytesIn(KiloSize kiloSize) {
     return static_cast<uint32_t>(kiloSize);
 }
 
-// Item i of the mode group is mode i; an item outside the group writes text.
+// Item i of the mode group is mode i; an item past the last mode writes text.
 ContentMode ContentModeOfItem(int32_t item);
 // Item i of the unit group is unit i; an item outside the group counts as GByte.
 SizeUnit SizeUnitOfItem(int32_t item);

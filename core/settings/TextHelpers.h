@@ -6,7 +6,8 @@
 #include <string_view>
 
 // Small text and hexadecimal helpers. They keep no state, work on single bytes and report no
-// errors: bad input gives false or the caller's fallback. Any thread may call them.
+// errors: bad input gives false, nothing (an empty optional) or the caller's fallback. Any thread
+// may call them.
 namespace padmill {
 
 // The text without the bytes of code 32 or less (blanks and control bytes) at either end.

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "content/FileBlock.h"
 #include "content/RandomSource.h"
 #include "platform/ThreadAnnotations.h"
-#include "run/BlockPlan.h"
+#include "settings/BlockPlan.h"
 #include "settings/Choices.h"
+#include "settings/FileBlock.h"
 
 namespace padmill {
 
@@ -19,8 +19,6 @@ inline constexpr int kCharTableSize = 97;
 // The worker's progress modes, as the record keeps them.
 inline constexpr uint8_t kFineProgress = 1;    // 1024 steps a mega block, one a kilo block
 inline constexpr uint8_t kCoarseProgress = 2;  // one step a block
-// The bytes of a mega block of a 1024-byte KByte, the largest block a generator writes.
-inline constexpr uint32_t kBufferSize = 1048576;
 // The directory separator of output paths.
 inline constexpr char kPathSeparator = '/';
 
@@ -38,11 +36,11 @@ CharTable DefaultCharTable();
 // command-line front end), which the function settings dialog and the worker reach by reference.
 //
 // Where its parts live:
-//   settings/Velloxinfo.cpp         construction, SetDefaults, the character table and its pool
-//   run/OutputNaming.cpp            SetOutputPath and the output names
-//   run/BlockPlan.cpp               PlanSize (with the free PlanBlocks and FileByteCount)
-//   content/ContentGenerators.cpp   the Fill generators (one a kind of content), NewlineBytes,
-//                                   RandomPoolIndex, ResetGenerators
+//   Velloxinfo.cpp             construction, SetDefaults, the character table and its pool
+//   VelloxinfoNaming.cpp       SetOutputPath and the output names
+//   VelloxinfoPlan.cpp         PlanSize (with the free PlanBlocks and FileByteCount, BlockPlan.h)
+//   VelloxinfoGenerators.cpp   the Fill generators (one a kind of content), NewlineBytes,
+//                              RandomPoolIndex, ResetGenerators
 //
 // Threads: no lock; the order of a run decides who touches what.
 //   The settings (character table and pool, newline type, kilo size, random write, byte format):
@@ -86,12 +84,8 @@ public:
     // The capability of the record's run parts: see "Threads" above.
     Role& RunRole() const PADMILL_RETURN_CAPABILITY(runRole) { return runRole; }
 
-    // Read-only views of the pool and the run state. The generator views are for the tests.
+    // How many characters the pool holds: the enabled entries of the table.
     int32_t GetCharCount() const { return charCount; }
-    const std::array<uint8_t, kCharTableSize>& GetCharPool() const { return charPool; }
-    int32_t GetTextPosition() const PADMILL_REQUIRES(runRole) { return generators.textPosition; }
-    uint8_t GetPendingLf() const PADMILL_REQUIRES(runRole) { return generators.pendingLf; }
-    uint8_t GetBinaryCounter() const PADMILL_REQUIRES(runRole) { return generators.binaryCounter; }
 
     // Output naming. SetOutputPath sets the directory afresh (the path up to and including its last
     // separator) and appends the names of count files: the file name itself for one file, otherwise the

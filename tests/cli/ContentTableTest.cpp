@@ -8,6 +8,7 @@
 #include "CliProcess.h"
 #include "Sha256.h"
 #include "content/IsaLevel.h"
+#include "settings/Choices.h"
 #include "support/TempDir.h"
 
 // A table of padmill-cli runs, every mode with the settings that change its bytes, and the SHA-256
@@ -50,26 +51,42 @@ void AddDrawThreadRuns(std::vector<TableRun>& runs) {
     runs.insert(runs.end(), threaded.begin(), threaded.end());
 }
 
+// The settings besides --random that change the bytes of a mode, one list of arguments a run.
+std::vector<std::vector<std::string>> SettingsOf(ContentMode mode) {
+    if (mode == ContentMode::ByteFormat) {
+        return {{"-b", "A5"}};
+    }
+    if (mode != ContentMode::Text) {
+        return {{}};
+    }
+    std::vector<std::vector<std::string>> settings;
+    for (const char* newline : {"lf", "cr", "crlf"}) {
+        for (const char* chars : {"all", "a-c,newline"}) {
+            settings.push_back({"-l", newline, "-c", chars});
+        }
+    }
+    return settings;
+}
+
 // Sizes in bytes: one byte; a few KBytes and a tail, in two files so the second carries on from
-// the first; a mega block, KBytes and a tail.
+// the first; a mega block, KBytes and a tail. Every mode, with its settings, and drawn at random
+// from three seeds where it can be.
 std::vector<TableRun> TableOfRuns() {
-    const std::vector<std::vector<std::string>> contents = [] {
-        std::vector<std::vector<std::string>> modes;
-        for (const char* newline : {"lf", "cr", "crlf"}) {
-            for (const char* chars : {"all", "a-c,newline"}) {
-                modes.push_back({"-m", "text", "-l", newline, "-c", chars});
-                for (const char* seed : {"1", "4242", "4294967295"}) {
-                    modes.push_back({"-m", "text", "-l", newline, "-c", chars, "-r", "-S", seed});
-                }
+    std::vector<std::vector<std::string>> contents;
+    for (const ContentModeFacts& facts : kContentModes) {
+        for (const std::vector<std::string>& settings : SettingsOf(facts.mode)) {
+            std::vector<std::string> content{"-m", std::string(facts.word)};
+            content.insert(content.end(), settings.begin(), settings.end());
+            contents.push_back(content);
+            if (!facts.drawnAtRandom) {
+                continue;
+            }
+            for (const char* seed : {"1", "4242", "4294967295"}) {
+                contents.push_back(content);
+                contents.back().insert(contents.back().end(), {"-r", "-S", seed});
             }
         }
-        modes.push_back({"-m", "binary"});
-        for (const char* seed : {"1", "4242", "4294967295"}) {
-            modes.push_back({"-m", "binary", "-r", "-S", seed});
-        }
-        modes.push_back({"-m", "byte", "-b", "A5"});
-        return modes;
-    }();
+    }
     std::vector<TableRun> runs;
     for (const char* kilo : {"1024", "1000"}) {
         for (const char* size : {"1", "4099", "1049607"}) {

@@ -13,6 +13,7 @@
 #include "content/RandomLanes.h"
 #include "content/RandomLanesKernels.h"
 #include "platform/Processors.h"
+#include "run/RunContent.h"
 
 // Every way of drawing many values at once against single steps of the generator, from states
 // where the lanes wrap around, over counts that end inside a lane group and across several: each

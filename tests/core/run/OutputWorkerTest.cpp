@@ -435,8 +435,6 @@ TEST_F(OutputRunTest, CutShortFileEndsWithItsCrAndTheNextRunStartsAfresh) {
         third += "\r\nA";
     }
     EXPECT_EQ(ReadBytes(dir.File("cut.txt")), third + "\r");
-    EXPECT_EQ(info.GetPendingLf(), 0);
-    EXPECT_EQ(info.GetTextPosition(), 0);
 
     TestHost next(info);
     StartOutputRun(info, next, Accept("next.txt", 1, "1024", kByte)).Join();

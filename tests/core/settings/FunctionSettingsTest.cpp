@@ -152,7 +152,9 @@ TEST(FunctionSettingsTest, EachBoxEnablesItsOwnCharacterAndThePoolWaitsForTheNex
     EXPECT_EQ(info.GetCharCount(), 97);
     info.RebuildCharPool();
     EXPECT_EQ(info.GetCharCount(), 1);
-    EXPECT_EQ(info.GetCharPool()[0], '1');
+    uint8_t text = 0;
+    info.FillSequentialText(&text, FileBlock::Rest(1), false);
+    EXPECT_EQ(text, '1');
 }
 
 TEST(FunctionSettingsTest, NewlineAloneIsAccepted) {

@@ -9,9 +9,15 @@
 namespace padmill {
 namespace {
 
-std::vector<uint8_t> Pool(const VelloxCommonInfo& info) {
-    const auto& pool = info.GetCharPool();
-    return {pool.begin(), pool.begin() + info.GetCharCount()};
+// The pool as sequential text of the default LF style writes it from the start: each entry's code
+// once, in pool order.
+std::vector<uint8_t> Pool(VelloxCommonInfo& info) {
+    std::vector<uint8_t> bytes(static_cast<size_t>(info.GetCharCount()));
+    if (!bytes.empty()) {
+        info.FillSequentialText(bytes.data(), FileBlock::Rest(static_cast<uint32_t>(bytes.size())), false);
+        info.ResetGenerators();
+    }
+    return bytes;
 }
 
 std::vector<uint8_t> DefaultCodes() {
@@ -32,7 +38,7 @@ void EnableOnly(VelloxCommonInfo& info, const std::vector<int>& indexes) {
 }
 
 TEST(SettingsRecordTest, StartsWithEveryOptionAtItsDefault) {
-    const VelloxCommonInfo info;
+    VelloxCommonInfo info;
     EXPECT_EQ(info.GetCharCount(), 97);
     EXPECT_EQ(Pool(info), DefaultCodes());
     EXPECT_EQ(info.GetNewlineType(), NewlineStyle::Lf);
@@ -40,9 +46,9 @@ TEST(SettingsRecordTest, StartsWithEveryOptionAtItsDefault) {
     EXPECT_FALSE(info.GetRandomWrite());
     EXPECT_EQ(info.GetByteFormatCode(), 0);
     EXPECT_EQ(info.GetProgressMode(), 0);
-    EXPECT_EQ(info.GetTextPosition(), 0);
-    EXPECT_EQ(info.GetPendingLf(), 0);
-    EXPECT_EQ(info.GetBinaryCounter(), 0);
+    uint8_t counting[2];
+    info.FillCountingBytes(counting, FileBlock::Rest(2));
+    EXPECT_EQ(counting[0], 0);
     const BlockPlan plan = info.GetBlockPlan();
     EXPECT_EQ(plan.megaBlockCount, 0u);
     EXPECT_EQ(plan.kiloBlockCount, 0u);
@@ -121,14 +127,6 @@ INSTANTIATE_TEST_SUITE_P(Tables, RebuildCharPoolTest,
                                            PoolCase{"Nothing", {}, {}},
                                            PoolCase{"TabSpaceTilde", {96, 2, 0}, {9, 32, 126}}),
                          [](const auto& info) { return info.param.name; });
-
-TEST(SettingsRecordTest, RebuildLeavesThePoolBytesBeyondTheCountAsTheyWere) {
-    VelloxCommonInfo info;
-    EnableOnly(info, {18, 35});
-    info.RebuildCharPool();
-    EXPECT_EQ(info.GetCharPool()[2], 32);
-    EXPECT_EQ(info.GetCharPool()[96], 126);
-}
 
 TEST(SettingsRecordTest, ChangingTheTableLeavesThePoolUntilTheNextRebuild) {
     VelloxCommonInfo info;

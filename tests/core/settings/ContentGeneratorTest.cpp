@@ -60,14 +60,13 @@ protected:
 // At the end of a file a newline that does not fit is drawn again until another character comes.
 TEST_F(RandomTextDrawTest, FinalSlotOfAFileIsDrawnAgainUntilItIsNotTheNewline) {
     EXPECT_EQ(Fill(5, 1), "\r\n\r\nA");
-    EXPECT_EQ(info.GetPendingLf(), 0);
     EXPECT_EQ(info.NextRandom(), 17595);
+    EXPECT_NE(Fill(1, 0), "\n") << "an LF owed past the end of a file";
 }
 
 // The owed LF takes a draw of its own, which is discarded.
 TEST_F(RandomTextDrawTest, OwedLfCostsADrawOfItsOwn) {
     EXPECT_EQ(Fill(3, 0), "\r\n\r");
-    EXPECT_EQ(info.GetPendingLf(), 1);
     EXPECT_EQ(Fill(2, 1), "\nA");
     EXPECT_EQ(info.NextRandom(), 17595);
 }
@@ -79,11 +78,11 @@ TEST(ContentGeneratorTest, ResetStartsTheContentAfreshButLeavesTheRandomSource) 
     uint8_t buffer[300];
     info.FillCountingBytes(buffer, FileBlock::Rest(300));
     info.FillSequentialText(buffer, FileBlock::Rest(2), 0);  // tab, then the CR of the newline: an LF is owed
-    ASSERT_EQ(info.GetPendingLf(), 1);
     info.ResetGenerators();
-    EXPECT_EQ(info.GetTextPosition(), 0);
-    EXPECT_EQ(info.GetPendingLf(), 0);
-    EXPECT_EQ(info.GetBinaryCounter(), 0);
+    info.FillSequentialText(buffer, FileBlock::Rest(1), 0);
+    EXPECT_EQ(buffer[0], 9) << "the first entry of the pool, not the owed LF";
+    info.FillCountingBytes(buffer, FileBlock::Rest(1));
+    EXPECT_EQ(buffer[0], 0);
     EXPECT_EQ(info.NextRandom(), 346);
 }
 
@@ -94,7 +93,8 @@ TEST(ContentGeneratorTest, CountingBytesWrapFrom255To0AcrossCalls) {
     info.FillCountingBytes(buffer, FileBlock::Rest(100));
     EXPECT_EQ(buffer[55], 255);
     EXPECT_EQ(buffer[56], 0);
-    EXPECT_EQ(info.GetBinaryCounter(), 300 % 256);
+    info.FillCountingBytes(buffer, FileBlock::Rest(1));
+    EXPECT_EQ(buffer[0], 300 % 256);
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "content/RandomSource.h"
+#include "settings/Velloxinfo.h"
 
 namespace padmill {
 
@@ -38,5 +40,18 @@ private:
     void AdvanceTextPosition();
     bool FillFinalNewlineSlot(uint8_t* slot, uint8_t lastBlock);
 };
+
+// One kind of content as the record makes it and as its plain twin makes it, each filling one
+// block; content that is not text has no use for lastBlock.
+struct GeneratorTwin {
+    const char* name;
+    bool text;  // takes the character pool and the newline style
+    uint32_t (*fast)(VelloxCommonInfo& info, uint8_t* buffer, FileBlock block, bool lastBlock);
+    uint32_t (*plain)(ReferenceGenerators& reference, uint8_t* buffer, FileBlock block, bool lastBlock);
+};
+
+// Every kind of content the record makes, one row a kind.
+const std::vector<GeneratorTwin>& GeneratorTwins();
+const GeneratorTwin& TwinNamed(const std::string& name);
 
 }  // namespace padmill

@@ -7,7 +7,6 @@
 namespace padmill {
 
 void VelloxCommonInfo::SetOutputPath(const std::string& path, int32_t count) {
-    // The directory keeps everything up to and including the last separator.
     const auto lastSeparator = std::find_if(path.rbegin(), path.rend(), IsPathSeparator).base();
     outputDirectory.assign(path.begin(), lastSeparator);
     const std::string fileName(lastSeparator, path.end());

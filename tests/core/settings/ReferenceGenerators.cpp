@@ -1,4 +1,6 @@
-#include "content/ReferenceGenerators.h"
+#include "settings/ReferenceGenerators.h"
+
+#include <stdexcept>
 
 namespace padmill {
 
@@ -137,6 +139,61 @@ uint32_t ReferenceGenerators::FillRandomTextMega(uint8_t* buffer, uint8_t lastBl
         FillRandomText(buffer + call * kiloSize, kiloSize, call + 1 == kiloSize ? lastBlock : 0);
     }
     return kiloSize * kiloSize;
+}
+
+namespace {
+
+using Info = VelloxCommonInfo;
+using Reference = ReferenceGenerators;
+constexpr FileBlock::Kind kMega = FileBlock::Kind::kMega;
+
+const std::vector<GeneratorTwin> kTwins{
+    {"SequentialText", true,
+     [](Info& info, uint8_t* out, FileBlock block, bool last) {
+         return info.FillSequentialText(out, block, last);
+     },
+     [](Reference& plain, uint8_t* out, FileBlock block, bool last) {
+         return block.kind == kMega ? plain.FillSequentialTextMega(out, last)
+                                    : plain.FillSequentialText(out, block.Bytes(plain.kiloSize), last);
+     }},
+    {"RandomText", true,
+     [](Info& info, uint8_t* out, FileBlock block, bool last) {
+         return info.FillRandomText(out, block, last);
+     },
+     [](Reference& plain, uint8_t* out, FileBlock block, bool last) {
+         return block.kind == kMega ? plain.FillRandomTextMega(out, last)
+                                    : plain.FillRandomText(out, block.Bytes(plain.kiloSize), last);
+     }},
+    {"CountingBytes", false,
+     [](Info& info, uint8_t* out, FileBlock block, bool) { return info.FillCountingBytes(out, block); },
+     [](Reference& plain, uint8_t* out, FileBlock block, bool) {
+         return plain.FillCountingBytes(out, block.Bytes(plain.kiloSize));
+     }},
+    {"RandomBytes", false,
+     [](Info& info, uint8_t* out, FileBlock block, bool) { return info.FillRandomBytes(out, block); },
+     [](Reference& plain, uint8_t* out, FileBlock block, bool) {
+         return plain.FillRandomBytes(out, block.Bytes(plain.kiloSize));
+     }},
+    {"ByteFormat", false,
+     [](Info& info, uint8_t* out, FileBlock block, bool) { return info.FillByteFormat(out, block); },
+     [](Reference& plain, uint8_t* out, FileBlock block, bool) {
+         return plain.FillByteFormat(out, block.Bytes(plain.kiloSize));
+     }},
+};
+
+}  // namespace
+
+const std::vector<GeneratorTwin>& GeneratorTwins() {
+    return kTwins;
+}
+
+const GeneratorTwin& TwinNamed(const std::string& name) {
+    for (const GeneratorTwin& twin : kTwins) {
+        if (twin.name == name) {
+            return twin;
+        }
+    }
+    throw std::invalid_argument("no generator named " + name);
 }
 
 }  // namespace padmill

@@ -4,6 +4,9 @@
 
 namespace padmill {
 
+// The bytes of a mega block of a 1024-byte KByte, the largest block a generator writes.
+inline constexpr uint32_t kBufferSize = 1048576;
+
 // One block of a file as a generator makes it: a mega block (kiloSize * kiloSize bytes), a kilo
 // block (kiloSize bytes) or the rest of the file (restBytes).
 struct FileBlock {

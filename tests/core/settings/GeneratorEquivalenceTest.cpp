@@ -9,16 +9,20 @@
 #include <vector>
 
 #include "content/DrawTeam.h"
-#include "content/ReferenceGenerators.h"
+#include "settings/ReferenceGenerators.h"
 #include "settings/Velloxinfo.h"
 
 // The fast generators of VelloxCommonInfo against the plain reference: the same bytes and the same
 // running state after every call, over random block structures the way the worker makes them.
 
 namespace padmill {
+
+void PrintTo(const GeneratorTwin& twin, std::ostream* out) {
+    *out << twin.name;
+}
+
 namespace {
 
-enum class Content { SequentialText, RandomText, CountingBytes, RandomBytes, ByteFormat };
 struct Call {
     FileBlock block;
     uint8_t lastBlock;
@@ -83,14 +87,14 @@ public:
         reference.randomSource.Seed(kSeed);
     }
 
-    // Runs one call on both and reports the first difference in bytes or state.
-    testing::AssertionResult Run(Content content, const Call& call) {
+    // Runs one call on both and reports the first difference in the bytes or in the draws made.
+    testing::AssertionResult Run(const GeneratorTwin& twin, const Call& call) {
         // One byte past the call too: nothing may be written behind the bytes asked for.
-        const uint32_t compared = std::min<uint32_t>(CallBytes(call) + 1, kBufferSize);
+        const uint32_t compared = std::min<uint32_t>(call.block.Bytes(reference.kiloSize) + 1, kBufferSize);
         std::memset(fast.data(), 0xEE, compared);
         std::memset(plain.data(), 0xEE, compared);
-        const uint32_t fastCount = RunFast(content, call);
-        const uint32_t plainCount = RunReference(content, call);
+        const uint32_t fastCount = twin.fast(info, fast.data(), call.block, call.lastBlock != 0);
+        const uint32_t plainCount = twin.plain(reference, plain.data(), call.block, call.lastBlock != 0);
         if (fastCount != plainCount) {
             return testing::AssertionFailure() << "returned " << fastCount << " instead of " << plainCount;
         }
@@ -100,19 +104,12 @@ public:
                    << "byte " << (mismatch.first - plain.begin()) << " is " << int(*mismatch.second)
                    << " instead of " << int(*mismatch.first);
         }
-        return SameState();
+        return SameDraws();
     }
 
-    testing::AssertionResult SameState() {
-        if (info.GetTextPosition() != reference.textPosition || info.GetPendingLf() != reference.pendingLf ||
-            info.GetBinaryCounter() != reference.binaryCounter) {
-            return testing::AssertionFailure()
-                   << "state (position, owed LF, counter) is (" << info.GetTextPosition() << ", "
-                   << int(info.GetPendingLf()) << ", " << int(info.GetBinaryCounter()) << ") instead of ("
-                   << reference.textPosition << ", " << int(reference.pendingLf) << ", "
-                   << int(reference.binaryCounter) << ")";
-        }
-        // Drawing once from each copy of the source shows whether both made the same number of draws.
+    // Drawing once from each copy of the source shows whether both made the same number of draws.
+    // The rest of the running state shows in the bytes of the calls that follow.
+    testing::AssertionResult SameDraws() {
         RandomSource probe = reference.randomSource;
         const int32_t expected = probe.Next();
         const int32_t actual = info.NextRandom();
@@ -134,47 +131,6 @@ public:
     }
 
 private:
-    uint32_t RunFast(Content content, const Call& call) {
-        uint8_t* out = fast.data();
-        switch (content) {
-            case Content::SequentialText:
-                return info.FillSequentialText(out, call.block, call.lastBlock);
-            case Content::RandomText:
-                return info.FillRandomText(out, call.block, call.lastBlock);
-            case Content::CountingBytes:
-                return info.FillCountingBytes(out, call.block);
-            case Content::RandomBytes:
-                return info.FillRandomBytes(out, call.block);
-            case Content::ByteFormat:
-                return info.FillByteFormat(out, call.block);
-        }
-        return 0;
-    }
-
-    uint32_t CallBytes(const Call& call) const { return call.block.Bytes(reference.kiloSize); }
-
-    uint32_t RunReference(Content content, const Call& call) {
-        uint8_t* out = plain.data();
-        const uint32_t bytes = CallBytes(call);
-        switch (content) {
-            case Content::SequentialText:
-                return call.block.kind == FileBlock::Kind::kMega
-                           ? reference.FillSequentialTextMega(out, call.lastBlock)
-                           : reference.FillSequentialText(out, bytes, call.lastBlock);
-            case Content::RandomText:
-                return call.block.kind == FileBlock::Kind::kMega
-                           ? reference.FillRandomTextMega(out, call.lastBlock)
-                           : reference.FillRandomText(out, bytes, call.lastBlock);
-            case Content::CountingBytes:
-                return reference.FillCountingBytes(out, bytes);
-            case Content::RandomBytes:
-                return reference.FillRandomBytes(out, bytes);
-            case Content::ByteFormat:
-                return reference.FillByteFormat(out, bytes);
-        }
-        return 0;
-    }
-
     VelloxCommonInfo info;
     ReferenceGenerators reference;
     std::vector<uint8_t> fast = std::vector<uint8_t>(kBufferSize);
@@ -215,7 +171,8 @@ std::string Describe(const Call& call) {
 }
 
 // Runs several files of random structure; the worker resets the generators after every file.
-void ExpectSameOverRandomFiles(GeneratorPair& pair, Content content, uint32_t structureSeed, int files) {
+void ExpectSameOverRandomFiles(GeneratorPair& pair, const GeneratorTwin& content, uint32_t structureSeed,
+                               int files) {
     // A mega block that ends the file after a call of one byte, so that its start is shifted.
     for (const Call& call : {Call{FileBlock::Rest(1), 0}, Call{FileBlock::Mega(), 1}}) {
         ASSERT_TRUE(pair.Run(content, call)) << "mega block ending a file: " << Describe(call);
@@ -242,13 +199,13 @@ class TextGeneratorEquivalence : public testing::TestWithParam<TextCase> {};
 TEST_P(TextGeneratorEquivalence, SequentialTextMatchesThePlainForm) {
     const auto& [pool, newlineType, kiloSize] = GetParam();
     GeneratorPair pair(pool.codes, newlineType, kiloSize, 0);
-    ExpectSameOverRandomFiles(pair, Content::SequentialText, kSeed + newlineType + kiloSize, 10);
+    ExpectSameOverRandomFiles(pair, TwinNamed("SequentialText"), kSeed + newlineType + kiloSize, 10);
 }
 
 TEST_P(TextGeneratorEquivalence, RandomTextMatchesThePlainForm) {
     const auto& [pool, newlineType, kiloSize] = GetParam();
     GeneratorPair pair(pool.codes, newlineType, kiloSize, 0);
-    ExpectSameOverRandomFiles(pair, Content::RandomText, kSeed + 7 * newlineType + kiloSize, 10);
+    ExpectSameOverRandomFiles(pair, TwinNamed("RandomText"), kSeed + 7 * newlineType + kiloSize, 10);
 }
 
 // Every call size from 0 up to two pool rounds, one after the other without a reset: every start
@@ -256,11 +213,11 @@ TEST_P(TextGeneratorEquivalence, RandomTextMatchesThePlainForm) {
 TEST_P(TextGeneratorEquivalence, EveryShortCallSizeMatchesThePlainForm) {
     const auto& [pool, newlineType, kiloSize] = GetParam();
     GeneratorPair pair(pool.codes, newlineType, kiloSize, 0);
-    for (const Content content : {Content::SequentialText, Content::RandomText}) {
+    for (const char* content : {"SequentialText", "RandomText"}) {
         for (uint32_t n = 0; n <= 2 * pool.codes.size() + 3; ++n) {
             for (const uint8_t lastBlock : {0, 1, 0}) {
-                ASSERT_TRUE(pair.Run(content, {FileBlock::Rest(n), lastBlock}))
-                    << "n " << n << ", lastBlock " << int(lastBlock);
+                ASSERT_TRUE(pair.Run(TwinNamed(content), {FileBlock::Rest(n), lastBlock}))
+                    << content << ", n " << n << ", lastBlock " << int(lastBlock);
             }
         }
     }
@@ -292,7 +249,7 @@ TEST_P(SharedDrawEquivalence, RandomContentMatchesThePlainForm) {
                                   {FileBlock::Mega(), 0},
                                   {FileBlock::Kilo(), 0},
                                   {FileBlock::Mega(), 1}};
-    for (const Content content : {Content::RandomText, Content::RandomBytes}) {
+    for (const char* content : {"RandomText", "RandomBytes"}) {
         for (const std::vector<uint8_t>& pool :
              {Joined({9, 10}, RangeOfCodes(32, 126)), std::vector<uint8_t>{10, 'A'},
               Joined({9, 10}, RangeOfCodes('0', '7'))}) {
@@ -301,7 +258,8 @@ TEST_P(SharedDrawEquivalence, RandomContentMatchesThePlainForm) {
             pair.ShareDraws(team);
             for (int file = 0; file < 2; ++file) {
                 for (const Call& call : calls) {
-                    ASSERT_TRUE(pair.Run(content, call)) << "file " << file << ", " << Describe(call);
+                    ASSERT_TRUE(pair.Run(TwinNamed(content), call))
+                        << content << ", file " << file << ", " << Describe(call);
                 }
                 pair.ResetBoth();
             }
@@ -323,30 +281,37 @@ INSTANTIATE_TEST_SUITE_P(ThreadsStylesAndKiloSizes, SharedDrawEquivalence,
                                           testing::Values<int16_t>(1024, 1000)),
                          SharedCaseName);
 
-using BinaryCase = std::tuple<Content, int16_t>;
+// Every kind of content that is not text, with a pool of one character and a byte code of 0xAB.
+std::vector<GeneratorTwin> ByteTwins() {
+    std::vector<GeneratorTwin> twins;
+    for (const GeneratorTwin& twin : GeneratorTwins()) {
+        if (!twin.text) {
+            twins.push_back(twin);
+        }
+    }
+    return twins;
+}
+
+using BinaryCase = std::tuple<GeneratorTwin, int16_t>;
 
 class BinaryGeneratorEquivalence : public testing::TestWithParam<BinaryCase> {};
 
 TEST_P(BinaryGeneratorEquivalence, MatchesThePlainForm) {
-    const auto& [content, kiloSize] = GetParam();
+    const auto& [twin, kiloSize] = GetParam();
     GeneratorPair pair({'A'}, 0, kiloSize, 0xAB);
-    ExpectSameOverRandomFiles(pair, content, kSeed + kiloSize, 40);
+    ExpectSameOverRandomFiles(pair, twin, kSeed + kiloSize, 40);
     for (uint32_t n = 0; n <= 300; ++n) {
-        ASSERT_TRUE(pair.Run(content, {FileBlock::Rest(n), 0})) << "n " << n;
+        ASSERT_TRUE(pair.Run(twin, {FileBlock::Rest(n), 0})) << "n " << n;
     }
 }
 
 std::string BinaryCaseName(const testing::TestParamInfo<BinaryCase>& info) {
-    const auto& [content, kiloSize] = info.param;
-    const char* names[] = {"SequentialText", "RandomText", "CountingBytes", "RandomBytes", "ByteFormat"};
-    std::ostringstream name;
-    name << names[static_cast<int>(content)] << "Kilo" << kiloSize;
-    return name.str();
+    const auto& [twin, kiloSize] = info.param;
+    return std::string(twin.name) + "Kilo" + std::to_string(kiloSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(KindsAndKiloSizes, BinaryGeneratorEquivalence,
-                         testing::Combine(testing::Values(Content::CountingBytes, Content::RandomBytes,
-                                                          Content::ByteFormat),
+                         testing::Combine(testing::ValuesIn(ByteTwins()),
                                           testing::Values<int16_t>(1024, 1000)),
                          BinaryCaseName);
 
