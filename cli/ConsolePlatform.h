@@ -8,7 +8,7 @@ namespace padmill {
 
 // What padmill-cli needs of the platform's processes and consoles.
 
-// Readies the standard streams before anything is written: on Linux a closed standard descriptor is
+// Readies the standard streams before anything is written: on POSIX a closed standard descriptor is
 // held by /dev/null and SIGPIPE and SIGXFSZ turn into failed writes; on Windows the console shows
 // UTF-8 and nothing turns LF into CR LF.
 void PrepareStandardStreams();

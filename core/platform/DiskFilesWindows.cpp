@@ -30,7 +30,7 @@ size_t WriteToHandle(HANDLE handle, const uint8_t* data, size_t size, uint64_t* 
         }
         if (!::WriteFile(handle, data + done, chunk, &written, offset != nullptr ? &at : nullptr)) {
             const DWORD code = ::GetLastError();
-            // A reader that went away is a broken pipe, as on Linux.
+            // A reader that went away is a broken pipe, as on POSIX systems.
             error = code == ERROR_BROKEN_PIPE || code == ERROR_NO_DATA
                         ? std::make_error_code(std::errc::broken_pipe)
                         : WindowsError(code);
