@@ -1,6 +1,5 @@
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -31,37 +30,40 @@ TEST(WakePipe, EndsCloseOnExecAndTheWriteEndNeverBlocks) {
     (void)::close(ends[1]);
 }
 
-// In a child process with no descriptor left: whether the host says why it has no wake pipe and the
-// run ends with the line and the exit status padmill-cli has always given. noexcept: an exception
-// ends the child by a signal instead of going on into the tests.
-bool ReportsAMissingWakePipe(const std::string& expected) noexcept {
-    rlimit limit{};
-    (void)::getrlimit(RLIMIT_NOFILE, &limit);
-    limit.rlim_cur = 0;
-    if (::setrlimit(RLIMIT_NOFILE, &limit) != 0) {
-        return false;
+// Lets the process open no descriptor while it lives. The sanitizers' own checks open pipes too:
+// nothing but the call under test runs in its time.
+class NoDescriptorLeft {
+public:
+    NoDescriptorLeft() {
+        (void)::getrlimit(RLIMIT_NOFILE, &before);
+        rlimit none = before;
+        none.rlim_cur = 0;
+        (void)::setrlimit(RLIMIT_NOFILE, &none);
     }
-    std::ostringstream out;
-    std::ostringstream err;
-    const ConsoleHost host(out, err, ConsoleStyle{}, nullptr);
-    return host.WakePipeError() == std::errc::too_many_files_open &&
-           ReportWakePipeFailure(host.WakePipeError(), err) == kExitWriteFailed && err.str() == expected &&
-           out.str().empty();
-}
+    ~NoDescriptorLeft() { (void)::setrlimit(RLIMIT_NOFILE, &before); }
+    NoDescriptorLeft(const NoDescriptorLeft&) = delete;
+    NoDescriptorLeft& operator=(const NoDescriptorLeft&) = delete;
 
-// The child takes the limit, so that the test's own descriptors are left alone.
-TEST(WakePipe, NoDescriptorLeftEndsTheRunWithTheSystemsReason) {
-    const std::string expected =
-        std::string("padmill-cli: cannot create the wake pipe: ") + std::strerror(EMFILE) + "\n";
-    const pid_t child = ::fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        ::_exit(ReportsAMissingWakePipe(expected) ? 0 : 1);
+private:
+    rlimit before{};
+};
+
+// With no descriptor left the wake pipe is refused with the system's reason, not thrown, and the
+// run ends with the line and the exit status padmill-cli has always given.
+TEST(WakePipe, NoDescriptorLeftIsTheSystemsReasonInTheLineItAlwaysWas) {
+    int ends[2] = {-1, -1};
+    std::error_code error;
+    bool opened = false;
+    {
+        const NoDescriptorLeft none;
+        opened = OpenWakePipe(ends, error);
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "the child was ended by signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ASSERT_FALSE(opened);
+    EXPECT_EQ(error, std::errc::too_many_files_open) << error.message();
+    std::ostringstream err;
+    EXPECT_EQ(ReportWakePipeFailure(error, err), kExitWriteFailed);
+    EXPECT_EQ(err.str(),
+              std::string("padmill-cli: cannot create the wake pipe: ") + std::strerror(EMFILE) + "\n");
 }
 
 }  // namespace
