@@ -141,6 +141,9 @@ int HostRun(const RunContext& run, std::ostream& out, std::ostream& err, bool pr
     style.finishedOnErr = target.IsStandardOutput() || options.json;
     style.nameOf = [&target](const std::string& path) { return target.NameOf(path); };
     ConsoleHost host(out, err, std::move(style), std::move(progress));
+    if (host.WakePipeError()) {
+        return ReportWakePipeFailure(host.WakePipeError(), err);
+    }
     ReportingHost reporting(host);
     StandardOutputFiles standardOutput(STDOUT_FILENO);
     ObservedFiles files(target.IsStandardOutput() ? static_cast<FileCreator&>(standardOutput) : DiskFiles(),
@@ -196,7 +199,9 @@ void ReportRefusal(const StartDecision& decision, const CliOptions& options, std
 // Runs started within the same second, as a script starts them, differ. The clock, as the desktop
 // program seeds, is left for a system whose random source cannot be read.
 uint32_t DefaultSeed() {
-    return SystemSeed().value_or(static_cast<uint32_t>(std::time(nullptr)));
+    std::error_code unreadable;
+    const uint32_t seed = SystemSeed(unreadable);
+    return unreadable ? static_cast<uint32_t>(std::time(nullptr)) : seed;
 }
 
 // The refused settings named by their options.

@@ -21,15 +21,22 @@ bool ReaderGone(std::error_code error) {
     return error == std::errc::broken_pipe;
 }
 
+int ReportWakePipeFailure(std::error_code error, std::ostream& err) {
+    err << "padmill-cli: cannot create the wake pipe: " << error.message() << std::endl;
+    return kExitWriteFailed;
+}
+
 ConsoleHost::ConsoleHost(std::ostream& out, std::ostream& err, ConsoleStyle style,
                          std::unique_ptr<ProgressLine> progress)
     : out(out), err(err), style(std::move(style)), progress(std::move(progress)), exitCode(kExitWriteFailed) {
-    OpenWakePipe(wakePipe);
+    (void)OpenWakePipe(wakePipe, wakePipeError);
 }
 
 ConsoleHost::~ConsoleHost() {
-    (void)::close(wakePipe[0]);
-    (void)::close(wakePipe[1]);
+    if (!wakePipeError) {
+        (void)::close(wakePipe[0]);
+        (void)::close(wakePipe[1]);
+    }
 }
 
 void ConsoleHost::ShowProgress(int32_t total, int32_t done) {

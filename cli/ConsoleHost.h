@@ -30,6 +30,9 @@ struct ConsoleStyle {
 std::string FailureReasonLine(const std::string& name, std::error_code error);
 // The reader of standard output went away (EPIPE): the run ends quietly with kExitReaderGone.
 bool ReaderGone(std::error_code error);
+// A run or check whose wake pipe could not be made does not start: writes the line that says so,
+// "padmill-cli: cannot create the wake pipe: <the system's text>", and returns kExitWriteFailed.
+int ReportWakePipeFailure(std::error_code error, std::ostream& err);
 
 // Hosts the worker on a console. The worker's requests are queued, progress merged with the
 // progress before it, and carried out in order on the thread that calls Serve; only that thread
@@ -55,6 +58,8 @@ public:
 
     // The write end of the pipe that wakes Serve; a signal handler may write to it.
     int WakeFd() const { return wakePipe[1]; }
+    // Why the pipe that wakes Serve could not be made; then nothing else may be called.
+    std::error_code WakePipeError() const { return wakePipeError; }
 
     // Carries out the worker's requests until it unlocks the inputs, then waits for its thread.
     // Whenever Serve wakes and stopRequested() is true it cancels the run. Returns the exit status
@@ -85,6 +90,7 @@ private:
     const ConsoleStyle style;
     const std::unique_ptr<ProgressLine> progress;
     int wakePipe[2] = {-1, -1};
+    std::error_code wakePipeError;
     Mutex queueMutex;
     std::deque<Request> queue PADMILL_GUARDED_BY(queueMutex);
     int exitCode;

@@ -8,7 +8,7 @@ namespace padmill {
 
 // What padmill-cli needs of the platform's processes and consoles.
 
-// Readies the standard streams before anything is written: on Linux a closed standard descriptor is
+// Readies the standard streams before anything is written: on POSIX a closed standard descriptor is
 // held by /dev/null and SIGPIPE and SIGXFSZ turn into failed writes; on Windows the console shows
 // UTF-8 and nothing turns LF into CR LF.
 void PrepareStandardStreams();
@@ -27,8 +27,9 @@ std::error_code StreamError();
 bool IsTerminal(int fd);
 
 // Opens the pipe that wakes the console host: ends[0] to read, ends[1] to write, neither inherited
-// by child processes. A write to a full pipe does not block where the platform allows that (Linux);
-// the host reads everything on each wake, so it never fills. Throws std::system_error on failure.
-void OpenWakePipe(int (&ends)[2]);
+// by child processes. A write to a full pipe does not block where the platform allows that (POSIX);
+// the host reads everything on each wake, so it never fills. false when it cannot be made, with the
+// system's reason in error (cleared when it was).
+bool OpenWakePipe(int (&ends)[2], std::error_code& error);
 
 }  // namespace padmill

@@ -31,12 +31,20 @@ bool IsTerminal(int fd) {
     return ::isatty(fd) == 1;
 }
 
-void OpenWakePipe(int (&ends)[2]) {
-    if (::pipe2(ends, O_CLOEXEC) != 0) {
-        throw std::system_error(errno, std::generic_category(), "cannot create the wake pipe");
+// Close-on-exec is set after the pipe is made, not with it: padmill-cli starts no other program, so
+// no child can inherit an end in between.
+bool OpenWakePipe(int (&ends)[2], std::error_code& error) {
+    error.clear();
+    if (::pipe(ends) != 0) {
+        error = std::error_code(errno, std::generic_category());
+        return false;
+    }
+    for (const int end : ends) {
+        (void)::fcntl(end, F_SETFD, FD_CLOEXEC);
     }
     // Neither the worker nor a signal handler may block on a full pipe: a full one wakes Serve anyway.
     (void)::fcntl(ends[1], F_SETFL, O_NONBLOCK);
+    return true;
 }
 
 void ClearStreamError() {

@@ -55,10 +55,13 @@ bool IsTerminal(int fd) {
     return ::GetConsoleMode(reinterpret_cast<HANDLE>(::_get_osfhandle(fd)), &mode) != 0;
 }
 
-void OpenWakePipe(int (&ends)[2]) {
+bool OpenWakePipe(int (&ends)[2], std::error_code& error) {
+    error.clear();
     if (::_pipe(ends, 4096, _O_BINARY | _O_NOINHERIT) != 0) {
-        throw std::system_error(errno, std::generic_category(), "cannot create the wake pipe");
+        error = std::error_code(errno, std::generic_category());
+        return false;
     }
+    return true;
 }
 
 void ClearStreamError() {

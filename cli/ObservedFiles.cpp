@@ -27,8 +27,8 @@ public:
           wholeBytes(wholeBytes),
           digest(std::move(digest)) {}
 
-    size_t Write(const uint8_t* data, size_t size) override {
-        const size_t accepted = file->Write(data, size);
+    size_t Write(const uint8_t* data, size_t size, std::error_code& error) override {
+        const size_t accepted = file->Write(data, size, error);
         if (digest) {
             digest->Add(data, accepted);
         }
@@ -38,31 +38,33 @@ public:
         return accepted;
     }
 
-    bool AllocateZeros(uint64_t size) override { return file->AllocateZeros(size) && ZerosMade(size); }
-    bool LeaveHole(uint64_t size) override { return file->LeaveHole(size) && ZerosMade(size); }
+    bool AllocateZeros(uint64_t size, std::error_code& error) override {
+        return file->AllocateZeros(size, error) && ZerosMade(size);
+    }
+    bool LeaveHole(uint64_t size, std::error_code& error) override {
+        return file->LeaveHole(size, error) && ZerosMade(size);
+    }
 
-    bool SetDirect(bool on) override {
-        const bool switched = file->SetDirect(on);
+    bool SetDirect(bool on, std::error_code& error) override {
+        const bool switched = file->SetDirect(on, error);
         direct = switched ? on : direct;
         return switched;
     }
 
     // Bytes that may not have reached the disk make no created file, whatever the close says.
-    bool Sync() override {
-        const bool synced = file->Sync();
+    bool Sync(std::error_code& error) override {
+        const bool synced = file->Sync(error);
         faulty = faulty || !synced;
         return synced;
     }
 
-    bool Close() override {
-        const bool closed = file->Close();
+    bool Close(std::error_code& error) override {
+        const bool closed = file->Close(error);
         if (closed && !faulty && bytes == wholeBytes) {
             owner.Add({path, bytes, digest ? digest->Hex() : std::string()});
         }
         return closed;
     }
-
-    std::error_code Error() const override { return file->Error(); }
 
 private:
     // The checksum of zeros made without writing is worked out here, not read back from the disk.

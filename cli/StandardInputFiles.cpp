@@ -2,8 +2,8 @@
 
 namespace padmill {
 
-std::unique_ptr<ReadableFile> StandardInputFiles::Open(const std::string& /*path*/,
-                                                       std::error_code& /*error*/) {
+std::unique_ptr<ReadableFile> StandardInputFiles::Open(const std::string& /*path*/, std::error_code& error) {
+    error.clear();
     return ReadStandardInput(fd, wakeFd);
 }
 

@@ -13,9 +13,10 @@ class DescriptorToRead : public ReadableFile {
 public:
     DescriptorToRead(int fd, int wakeFd) : fd(fd), wakeFd(wakeFd) {}
 
-    size_t Read(uint8_t* data, size_t size) override {
+    size_t Read(uint8_t* data, size_t size, std::error_code& error) override {
+        error.clear();
         size_t done = 0;
-        while (done < size && WaitForData()) {
+        while (done < size && WaitForData(error)) {
             const ssize_t got = ::read(fd, data + done, size - done);
             if (got < 0 && errno == EINTR) {
                 continue;
@@ -31,11 +32,9 @@ public:
         return done;
     }
 
-    std::error_code Error() const override { return error; }
-
 private:
     // False when woken instead, or when waiting failed (error says why).
-    bool WaitForData() {
+    bool WaitForData(std::error_code& error) {
         pollfd watched[2] = {{fd, POLLIN, 0}, {wakeFd, POLLIN, 0}};
         for (;;) {
             const int ready = ::poll(watched, 2, -1);
@@ -52,7 +51,6 @@ private:
 
     const int fd;
     const int wakeFd;
-    std::error_code error;
 };
 
 }  // namespace

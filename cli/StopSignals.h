@@ -4,10 +4,12 @@ namespace padmill {
 
 class outputFiles;
 
-// Ctrl-C during a run: SIGINT and SIGTERM on Linux, Ctrl+C and Ctrl+Break on a Windows console.
-// The handler only records the request and writes one byte to the host's wake pipe; the host then
-// cancels the worker on its own thread, exactly like the Cancel button. One instance at a time; what
-// the handlers and the host share is the StopHandOver.
+// Ctrl-C during a run: SIGINT and SIGTERM on a POSIX system, Ctrl+C and Ctrl+Break on a Windows
+// console. The handler records the request and writes one byte to the host's wake pipe; the host,
+// woken on its own thread, takes the request and cancels the worker, exactly like the Cancel button.
+// A run made on the host's own thread cannot wait for that: the handler cancels it itself
+// (CancelDirectly). One instance at a time; what the handlers of both platforms and the host share,
+// these calls included, is the StopHandOver.
 class StopSignals {
 public:
     // Installs the handlers; wakeFd is the write end of the host's wake pipe.

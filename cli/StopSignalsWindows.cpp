@@ -14,7 +14,7 @@ void WakeHost(int fd) {
 }
 
 // Windows calls this on a thread of its own for Ctrl+C and Ctrl+Break; the run then ends between
-// blocks as on Linux. Other events (the console closing, log-off) keep their default.
+// blocks as on a POSIX system. Other events (the console closing, log-off) keep their default.
 BOOL WINAPI OnConsoleControl(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) {
         return FALSE;

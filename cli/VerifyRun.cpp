@@ -33,19 +33,24 @@ std::string HexByte(uint8_t value) {
 // The pipe a stop signal writes to, so that a read waiting on standard input wakes.
 class WakePipe {
 public:
-    WakePipe() { OpenWakePipe(ends); }
+    WakePipe() { (void)OpenWakePipe(ends, error); }
     ~WakePipe() {
-        (void)::close(ends[0]);
-        (void)::close(ends[1]);
+        if (!error) {
+            (void)::close(ends[0]);
+            (void)::close(ends[1]);
+        }
     }
     WakePipe(const WakePipe&) = delete;
     WakePipe& operator=(const WakePipe&) = delete;
 
     int ReadEnd() const { return ends[0]; }
     int WriteEnd() const { return ends[1]; }
+    // Why the pipe could not be made; then no end may be used.
+    std::error_code Error() const { return error; }
 
 private:
     int ends[2] = {-1, -1};
+    std::error_code error;
 };
 
 // Shows a check on the console: a line a file, the progress line, the checksums of what was read.
@@ -201,6 +206,9 @@ int VerifyFiles(VelloxCommonInfo& info, const CliOptions& options, const OutputT
     // With --json standard output holds the report alone: the lines go to err.
     ConsoleCheck console(options.json ? err : out, options, target, std::move(progress));
     const WakePipe wake;
+    if (wake.Error()) {
+        return ReportWakePipeFailure(wake.Error(), err);
+    }
     StandardInputFiles standardInput(STDIN_FILENO, wake.ReadEnd());
     FileOpener& files =
         target.IsStandardOutput() ? static_cast<FileOpener&>(standardInput) : DiskFilesToRead();

@@ -21,43 +21,43 @@ public:
         }
     }
 
-    size_t Write(const uint8_t* data, size_t size) override {
+    size_t Write(const uint8_t* data, size_t size, std::error_code& error) override {
         return WriteToDescriptor(fd, data, size, std::errc::no_space_on_device, error);
     }
 
-    // The file is opened without O_DIRECT and switched here: a file system that refuses it
-    // refuses the switch (EINVAL) instead of an open that has already created the file.
-    bool SetDirect(bool on) override {
-        const int flags = ::fcntl(fd, F_GETFL);
-        return flags >= 0 && ::fcntl(fd, F_SETFL, on ? flags | O_DIRECT : flags & ~O_DIRECT) == 0;
+    bool SetDirect(bool on, std::error_code& error) override { return SetDescriptorDirect(fd, on, error); }
+
+    bool AllocateZeros(uint64_t size, std::error_code& error) override {
+        return AllocateZerosAt(fd, size, error);
     }
 
-    bool AllocateZeros(uint64_t size) override { return AllocateZerosAt(fd, size); }
-
     // A file system without holes (FAT) fills the new end with zeros itself.
-    bool LeaveHole(uint64_t size) override { return ::ftruncate(fd, static_cast<off_t>(size)) == 0; }
+    bool LeaveHole(uint64_t size, std::error_code& error) override {
+        return Succeeded(::ftruncate(fd, static_cast<off_t>(size)), error);
+    }
 
-    bool Sync() override { return SyncDescriptor(fd, error); }
+    bool Sync(std::error_code& error) override { return SyncDescriptor(fd, error); }
 
-    bool Close() override {
+    bool Close(std::error_code& error) override {
         const int result = ::close(fd);
         fd = -1;
-        if (result != 0) {
-            error = std::error_code(errno, std::generic_category());
-        }
+        return Succeeded(result, error);
+    }
+
+private:
+    // A call's result of 0 or -1 with errno, as error.
+    static bool Succeeded(int result, std::error_code& error) {
+        error = result == 0 ? std::error_code() : std::error_code(errno, std::generic_category());
         return result == 0;
     }
 
-    std::error_code Error() const override { return error; }
-
-private:
     int fd;
-    std::error_code error;
 };
 
 }  // namespace
 
 std::unique_ptr<WritableFile> CreateNewDiskFile(const std::string& path, std::error_code& error) {
+    error.clear();
     // O_EXCL: fails on anything already there, a dangling or planted link included.
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
@@ -85,6 +85,7 @@ bool IsNonDirectoryAt(const std::string& path) {
 
 size_t WriteToDescriptor(int fd, const uint8_t* data, size_t size, std::errc whenNothingWritten,
                          std::error_code& error) {
+    error.clear();
     size_t done = 0;
     while (done < size) {
         const ssize_t written = ::write(fd, data + done, size - done);
@@ -102,6 +103,7 @@ size_t WriteToDescriptor(int fd, const uint8_t* data, size_t size, std::errc whe
 }
 
 bool SyncDescriptor(int fd, std::error_code& error) {
+    error.clear();
     int result;
     do {
         result = ::fsync(fd);

@@ -13,6 +13,7 @@ namespace {
 
 // Reads until size bytes are there or the handle ends; a pipe whose writer went away has ended.
 size_t ReadFromHandle(HANDLE handle, uint8_t* data, size_t size, std::error_code& error) {
+    error.clear();
     size_t done = 0;
     while (done < size) {
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - done, DWORD{1} << 30));
@@ -34,16 +35,16 @@ size_t ReadFromHandle(HANDLE handle, uint8_t* data, size_t size, std::error_code
 
 // A file read through the cache: a handle opened with FILE_FLAG_NO_BUFFERING could never read the
 // tail that is no multiple of the sector size, so SetDirect keeps its refusal.
-class DiskFileToRead : public FreshReads {
+class DiskFileToRead : public ReadableFile {
 public:
     explicit DiskFileToRead(HANDLE handle) : handle(handle) {}
     ~DiskFileToRead() override { (void)::CloseHandle(handle); }  // nothing written, nothing to lose
 
-private:
-    size_t ReadAll(uint8_t* data, size_t size, std::error_code& error) override {
+    size_t Read(uint8_t* data, size_t size, std::error_code& error) override {
         return ReadFromHandle(handle, data, size, error);
     }
 
+private:
     const HANDLE handle;
 };
 
@@ -55,6 +56,7 @@ std::unique_ptr<ReadableFile> OpenDiskFile(const std::string& path, std::error_c
 }
 
 size_t ReadFromDescriptor(int fd, uint8_t* data, size_t size, std::error_code& error) {
+    error.clear();
     const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
     if (handle == INVALID_HANDLE_VALUE) {
         error = std::make_error_code(std::errc::bad_file_descriptor);

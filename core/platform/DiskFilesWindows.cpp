@@ -18,6 +18,7 @@ namespace {
 // own position, for a pipe or a console.
 size_t WriteToHandle(HANDLE handle, const uint8_t* data, size_t size, uint64_t* offset,
                      std::error_code whenNothingWritten, std::error_code& error) {
+    error.clear();
     size_t done = 0;
     while (done < size) {
         const DWORD chunk = static_cast<DWORD>(std::min<size_t>(size - done, DWORD{1} << 30));
@@ -29,7 +30,7 @@ size_t WriteToHandle(HANDLE handle, const uint8_t* data, size_t size, uint64_t* 
         }
         if (!::WriteFile(handle, data + done, chunk, &written, offset != nullptr ? &at : nullptr)) {
             const DWORD code = ::GetLastError();
-            // A reader that went away is a broken pipe, as on Linux.
+            // A reader that went away is a broken pipe, as on POSIX systems.
             error = code == ERROR_BROKEN_PIPE || code == ERROR_NO_DATA
                         ? std::make_error_code(std::errc::broken_pipe)
                         : WindowsError(code);
@@ -55,19 +56,22 @@ public:
     explicit DiskFile(HANDLE handle) : cached(handle) {}
     ~DiskFile() override {
         // Only reached when Close was not called; nothing left to report to.
-        CloseHandles();
+        std::error_code unreported;
+        (void)CloseHandles(unreported);
     }
 
-    size_t Write(const uint8_t* data, size_t size) override {
+    size_t Write(const uint8_t* data, size_t size, std::error_code& error) override {
         return WriteToHandle(direct ? uncached : cached, data, size, &offset, WindowsError(ERROR_DISK_FULL),
                              error);
     }
 
-    bool SetDirect(bool on) override {
+    bool SetDirect(bool on, std::error_code& error) override {
+        error.clear();
         if (on && uncached == INVALID_HANDLE_VALUE) {
             uncached = ::ReOpenFile(cached, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                     FILE_FLAG_NO_BUFFERING);
             if (uncached == INVALID_HANDLE_VALUE) {
+                error = LastWindowsError();
                 return false;
             }
         }
@@ -78,7 +82,8 @@ public:
     // The end of the file moves without a write: what lies before it and after the last written
     // byte reads as zeros. The allocation is set first, so that a disk or quota without room
     // refuses before the end moves.
-    bool AllocateZeros(uint64_t size) override {
+    bool AllocateZeros(uint64_t size, std::error_code& error) override {
+        error.clear();
         FILE_ALLOCATION_INFO allocation{};
         allocation.AllocationSize.QuadPart = static_cast<LONGLONG>(size);
         FILE_END_OF_FILE_INFO end{};
@@ -87,6 +92,7 @@ public:
             ::SetFileInformationByHandle(cached, FileEndOfFileInfo, &end, sizeof end)) {
             return true;
         }
+        error = LastWindowsError();
         // An end of zero lets the blocks go again; should it fail, writing from the start still
         // gives the same bytes.
         FILE_END_OF_FILE_INFO empty{};
@@ -96,17 +102,21 @@ public:
 
     // Marked sparse first, so that moving the end allocates nothing; a file system without sparse
     // files (FAT) refuses, and the file is written.
-    bool LeaveHole(uint64_t size) override {
+    bool LeaveHole(uint64_t size, std::error_code& error) override {
+        error.clear();
         DWORD returned = 0;
-        if (!::DeviceIoControl(cached, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr)) {
-            return false;
-        }
         FILE_END_OF_FILE_INFO end{};
         end.EndOfFile.QuadPart = static_cast<LONGLONG>(size);
-        return ::SetFileInformationByHandle(cached, FileEndOfFileInfo, &end, sizeof end) != FALSE;
+        if (!::DeviceIoControl(cached, FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &returned, nullptr) ||
+            !::SetFileInformationByHandle(cached, FileEndOfFileInfo, &end, sizeof end)) {
+            error = LastWindowsError();
+            return false;
+        }
+        return true;
     }
 
-    bool Sync() override {
+    bool Sync(std::error_code& error) override {
+        error.clear();
         if (::FlushFileBuffers(cached)) {
             return true;
         }
@@ -114,27 +124,18 @@ public:
         return false;
     }
 
-    bool Close() override {
-        const std::error_code closeError = CloseHandles();
-        if (closeError) {
-            error = closeError;
-        }
-        return !closeError;
-    }
-
-    std::error_code Error() const override { return error; }
+    bool Close(std::error_code& error) override { return CloseHandles(error); }
 
 private:
-    std::error_code CloseHandles() {
-        return padmill::CloseHandles({&uncached, &cached},
-                                     [](HANDLE handle) { return ::CloseHandle(handle) != FALSE; });
+    bool CloseHandles(std::error_code& error) {
+        return padmill::CloseHandles(
+            {&uncached, &cached}, [](HANDLE handle) { return ::CloseHandle(handle) != FALSE; }, error);
     }
 
     HANDLE cached;
     HANDLE uncached = INVALID_HANDLE_VALUE;
     bool direct = false;
     uint64_t offset = 0;
-    std::error_code error;
 };
 
 std::string FileNameOf(const std::string& path) {
@@ -144,6 +145,7 @@ std::string FileNameOf(const std::string& path) {
 }  // namespace
 
 std::unique_ptr<WritableFile> CreateNewDiskFile(const std::string& path, std::error_code& error) {
+    error.clear();
     if (!IsCreatableFileName(FileNameOf(path))) {
         error = WindowsError(ERROR_INVALID_NAME);
         return nullptr;
@@ -178,7 +180,7 @@ bool IsDirectoryAt(const std::string& path) {
     const bool directory = handle != INVALID_HANDLE_VALUE &&
                            ::GetFileInformationByHandle(handle, &information) &&
                            (information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    (void)CloseHandles({&handle}, ::CloseHandle);
+    (void)CloseHandles({&handle}, ::CloseHandle, error);
     return directory;
 }
 
@@ -196,6 +198,7 @@ bool IsNonDirectoryAt(const std::string& path) {
 
 size_t WriteToDescriptor(int fd, const uint8_t* data, size_t size, std::errc whenNothingWritten,
                          std::error_code& error) {
+    error.clear();
     const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
     if (handle == INVALID_HANDLE_VALUE) {
         error = std::make_error_code(std::errc::bad_file_descriptor);
@@ -205,6 +208,7 @@ size_t WriteToDescriptor(int fd, const uint8_t* data, size_t size, std::errc whe
 }
 
 bool SyncDescriptor(int fd, std::error_code& error) {
+    error.clear();
     const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
     // A pipe or a console has nothing to put on a disk.
     if (handle == INVALID_HANDLE_VALUE || ::GetFileType(handle) != FILE_TYPE_DISK ||

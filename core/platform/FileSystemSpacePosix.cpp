@@ -1,36 +1,18 @@
-#include <sys/statfs.h>
 #include <sys/statvfs.h>
-#include <unistd.h>
+
+#include <cerrno>
 
 #include "platform/FileSystemSpace.h"
 
 namespace padmill {
 
-namespace {
-
-// FAT, as statfs names it.
-constexpr long kFatFileSystem = 0x4d44;
-
-// The largest file the file system holds, when it is limited. glibc reports 32 bits for FAT,
-// whose files reach 4 GiB - 1 byte, so the bits are read as an unsigned size; it also reports 32
-// for every type it does not know (tmpfs among them), so 32 counts only on FAT.
-std::optional<uint64_t> LargestFileOn(const std::string& directory) {
-    const long bits = ::pathconf(directory.c_str(), _PC_FILESIZEBITS);
-    struct statfs fileSystem {};
-    if (bits <= 0 || bits >= 64 || ::statfs(directory.c_str(), &fileSystem) != 0 ||
-        (bits == 32 && static_cast<long>(fileSystem.f_type) != kFatFileSystem)) {
-        return std::nullopt;
-    }
-    return (uint64_t{1} << bits) - 1;
-}
-
-}  // namespace
-
-// statvfs: the blocks available to the user; pathconf _PC_FILESIZEBITS: the largest file.
-std::optional<FileSystemSpace> AskFileSystem(const std::string& directory) {
+// statvfs: the blocks available to the user.
+FileSystemSpace AskFileSystem(const std::string& directory, std::error_code& error) {
+    error.clear();
     struct statvfs fileSystem {};
     if (::statvfs(directory.c_str(), &fileSystem) != 0) {
-        return std::nullopt;
+        error = std::error_code(errno, std::generic_category());
+        return {};
     }
     FileSystemSpace space;
     space.blockSize = fileSystem.f_frsize;

@@ -26,13 +26,15 @@ std::optional<uint64_t> LargestFileOf(const std::wstring& fileSystemName) {
 
 // GetDiskFreeSpaceExW: the bytes available to this user (quotas included); the volume's cluster
 // size and file system name from its root.
-std::optional<FileSystemSpace> AskFileSystem(const std::string& directory) {
+FileSystemSpace AskFileSystem(const std::string& directory, std::error_code& error) {
+    error.clear();
     const std::wstring path = ApiPath(directory);
     ULARGE_INTEGER available{};
     std::wstring root(path.size() + 2, L'\0');
     if (!::GetDiskFreeSpaceExW(path.c_str(), &available, nullptr, nullptr) ||
         !::GetVolumePathNameW(path.c_str(), root.data(), static_cast<DWORD>(root.size()))) {
-        return std::nullopt;
+        error = LastWindowsError();
+        return {};
     }
     root.resize(root.find(L'\0'));
     FileSystemSpace space;

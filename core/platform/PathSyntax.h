@@ -7,7 +7,7 @@ namespace padmill {
 
 // How the platform spells paths. Paths are UTF-8 throughout.
 
-// True for a character that separates a path's parts: '/' on Linux; '\' and '/' on Windows.
+// True for a character that separates a path's parts: '/' on POSIX systems; '\' and '/' on Windows.
 bool IsPathSeparator(char c);
 
 // True when the path names its place without the current directory.

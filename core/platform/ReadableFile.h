@@ -8,34 +8,19 @@
 
 namespace padmill {
 
-// One file open for reading. Used by one thread at a time.
+// One file open for reading. Used by one thread at a time. error as for WritableFile's calls.
 class ReadableFile {
 public:
     virtual ~ReadableFile() = default;
     // Reads up to size bytes, as many as there are before the end, and returns how many; 0 at the
-    // end, or when the read failed (then Error() says why).
-    virtual size_t Read(uint8_t* data, size_t size) = 0;
+    // end, or when the read failed (then error says why; cleared after a clean read or end).
+    virtual size_t Read(uint8_t* data, size_t size, std::error_code& error) = 0;
     // Turns reading around the page cache on or off for the reads that follow; false when the file
     // system refuses. While on, the buffer and size must be multiples of kDirectAlignment.
-    virtual bool SetDirect(bool on) { return !on; }
-    // Why the latest Read failed: the system's error; none after a clean end.
-    virtual std::error_code Error() const = 0;
-};
-
-// A file whose Read starts afresh: Error() tells of the latest Read alone.
-class FreshReads : public ReadableFile {
-public:
-    size_t Read(uint8_t* data, size_t size) final {
-        error.clear();
-        return ReadAll(data, size, error);
+    virtual bool SetDirect(bool on, std::error_code& error) {
+        error = on ? std::make_error_code(std::errc::operation_not_supported) : std::error_code();
+        return !on;
     }
-    std::error_code Error() const final { return error; }
-
-private:
-    // Reads until size bytes are there or the file ends; when a read failed, error says why.
-    virtual size_t ReadAll(uint8_t* data, size_t size, std::error_code& error) = 0;
-
-    std::error_code error;
 };
 
 // Where the files to be read are opened; a test can put in one of its own.
@@ -50,7 +35,8 @@ public:
 FileOpener& DiskFilesToRead();
 
 // Reads from the descriptor until size bytes are there or it ends, again after an interrupted call;
-// returns how many were read. error holds the system's reason when a call failed.
+// returns how many were read. error holds the system's reason when a call failed, and is cleared
+// when none did.
 size_t ReadFromDescriptor(int fd, uint8_t* data, size_t size, std::error_code& error);
 
 }  // namespace padmill

@@ -100,6 +100,7 @@ std::wstring ApiPath(const std::string& path) {
 
 void* OpenFileHandle(const std::string& path, unsigned long access, unsigned long disposition,
                      unsigned long flags, std::error_code& error) {
+    error.clear();
     const HANDLE handle = ::CreateFileW(ApiPath(path).c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                         nullptr, disposition, FILE_ATTRIBUTE_NORMAL | flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
@@ -117,8 +118,9 @@ std::error_code LastWindowsError() {
     return WindowsError(::GetLastError());
 }
 
-std::error_code CloseHandles(std::initializer_list<void**> handles, const std::function<bool(void*)>& close) {
-    std::error_code error;
+bool CloseHandles(std::initializer_list<void**> handles, const std::function<bool(void*)>& close,
+                  std::error_code& error) {
+    error.clear();
     for (void** handle : handles) {
         if (*handle == INVALID_HANDLE_VALUE) {
             continue;
@@ -128,7 +130,7 @@ std::error_code CloseHandles(std::initializer_list<void**> handles, const std::f
         }
         *handle = INVALID_HANDLE_VALUE;
     }
-    return error;
+    return !error;
 }
 
 }  // namespace padmill

@@ -18,7 +18,8 @@ std::string Narrowed(const std::wstring& utf16);
 std::wstring ApiPath(const std::string& path);
 
 // CreateFileW on ApiPath(path), shared by every file but for access, disposition and flags (added to
-// FILE_ATTRIBUTE_NORMAL); the HANDLE, or INVALID_HANDLE_VALUE with the system's reason in error.
+// FILE_ATTRIBUTE_NORMAL); the HANDLE, or INVALID_HANDLE_VALUE with the system's reason in error
+// (cleared when it opened).
 void* OpenFileHandle(const std::string& path, unsigned long access, unsigned long disposition,
                      unsigned long flags, std::error_code& error);
 
@@ -29,8 +30,9 @@ std::error_code WindowsError(unsigned long code);
 std::error_code LastWindowsError();
 
 // Closes each handle still open (not INVALID_HANDLE_VALUE) with close, which returns false and
-// sets the thread's last error when it fails, and marks it closed; returns the error of the first
-// close that failed, taken at once, since a later call may leave another in the last error.
-std::error_code CloseHandles(std::initializer_list<void**> handles, const std::function<bool(void*)>& close);
+// sets the thread's last error when it fails, and marks it closed; false when one failed, with the
+// error of the first in error, taken at once, since a later call may leave another in the last error.
+bool CloseHandles(std::initializer_list<void**> handles, const std::function<bool(void*)>& close,
+                  std::error_code& error);
 
 }  // namespace padmill

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <system_error>
 
 #include "platform/WritableFile.h"
 
@@ -15,8 +16,8 @@ class BlockWriter {
 public:
     // direct: try writing around the cache. Blocks must then come from buffers aligned for it.
     BlockWriter(WritableFile& file, bool direct);
-    // true when every byte was accepted.
-    bool Write(const uint8_t* data, uint32_t size);
+    // true when every byte was accepted; otherwise error holds the file's reason.
+    bool Write(const uint8_t* data, uint32_t size, std::error_code& error);
     // The bytes the file accepted so far, a short write's included.
     uint64_t Written() const { return written; }
 

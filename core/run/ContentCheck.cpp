@@ -122,11 +122,12 @@ struct RunProgress {
 bool CheckFile(ReadableFile& file, FileCheck& check, ExpectedBytes& expected, uint8_t* buffer,
                CheckObserver& observer, bool readWholeFile, const RunProgress& progress) {
     FileComparison comparison(check, expected);
+    std::error_code readError;  // the latest read's
     for (;;) {
         if (observer.StopRequested()) {
             return false;
         }
-        const size_t n = file.Read(buffer, BlockRing::kSlotBytes);
+        const size_t n = file.Read(buffer, BlockRing::kSlotBytes, readError);
         if (n == 0 && observer.StopRequested()) {
             return false;
         }
@@ -140,9 +141,9 @@ bool CheckFile(ReadableFile& file, FileCheck& check, ExpectedBytes& expected, ui
         observer.ShowProgress(progress.total,
                               progress.before + std::min(comparison.Read(), check.expectedBytes));
     }
-    if (file.Error() && !comparison.Differs()) {
+    if (readError && !comparison.Differs()) {
         check.verdict = FileVerdict::kUnreadable;
-        check.error = file.Error();
+        check.error = readError;
     } else if (!comparison.Differs() && comparison.Read() != check.expectedBytes) {
         check.verdict = FileVerdict::kWrongSize;
         check.bytes = comparison.Read();
@@ -181,8 +182,9 @@ bool CheckRunContent(VelloxCommonInfo& info, const OutputRequest& request, FileO
         check.expectedBytes = fileBytes;
         ExpectedBytes expected(ring, BlocksPerFile(plan));
         if (std::unique_ptr<ReadableFile> file = files.Open(check.path, check.error)) {
+            std::error_code refusal;  // refused: read through the cache all the same
             if (direct) {
-                (void)file->SetDirect(true);  // refused: read through the cache all the same
+                (void)file->SetDirect(true, refusal);
             }
             if (!CheckFile(*file, check, expected, buffer.get(), observer, readWholeFiles, progress)) {
                 return false;

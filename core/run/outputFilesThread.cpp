@@ -115,20 +115,20 @@ bool outputFiles::StartGenerating(BlockRing& ring, DrawTeam& team, std::thread& 
     return true;
 }
 
-bool outputFiles::WriteNextBlock(BlockRing& ring, DrawTeam& team, BlockWriter& writer,
-                                 const WritableFile& file) {
+bool outputFiles::WriteNextBlock(BlockRing& ring, DrawTeam& team, BlockWriter& writer) {
     bool helped = false;
     while (!ring.BlockReady() && team.Help()) {
         helped = true;
     }
     const std::optional<BlockRing::Block> block = ring.NextBlock(helped);
-    const bool written = block && writer.Write(block->data, block->size);
+    std::error_code error;
+    const bool written = block && writer.Write(block->data, block->size, error);
     if (block) {
         randomReached = block->randomAfter;
         ring.Release();
     }
     if (!written) {
-        Fail(file.Error());
+        Fail(error);
     }
     return written;
 }
@@ -138,18 +138,18 @@ uint64_t outputFiles::WriteFile(WritableFile& file, uint32_t i, BlockRing& ring,
     const uint32_t fileBase = unitsPerFile * i;
     const uint32_t megaBlocks = plan.megaBlockCount;
     for (uint32_t j = 0; j < megaBlocks && !Terminated(); ++j) {
-        if (WriteNextBlock(ring, team, writer, file)) {
+        if (WriteNextBlock(ring, team, writer)) {
             ShowProgress(fineProgress ? fileBase + 1024 * (j + 1) : fileBase + j + 1);
         }
     }
     for (uint32_t k = 0; k < plan.kiloBlockCount && !Terminated(); ++k) {
-        const bool written = WriteNextBlock(ring, team, writer, file);
+        const bool written = WriteNextBlock(ring, team, writer);
         if (fineProgress && (written || k + 1 == plan.kiloBlockCount)) {
             ShowProgress(fileBase + 1024 * megaBlocks + k + 1);
         }
     }
     if (plan.restByteCount > 0 && !Terminated()) {
-        WriteNextBlock(ring, team, writer, file);
+        WriteNextBlock(ring, team, writer);
         if (fineProgress) {
             ShowProgress(unitsPerFile * (i + 1));
         }
@@ -159,21 +159,24 @@ uint64_t outputFiles::WriteFile(WritableFile& file, uint32_t i, BlockRing& ring,
 
 void outputFiles::SyncAndClose(WritableFile& file) {
     // A file counts as created once its bytes are on the disk, where the run asks for that.
-    if (request.write.sync && !writeFailed && !file.Sync()) {
-        Fail(file.Error());
+    std::error_code error;
+    if (request.write.sync && !writeFailed && !file.Sync(error)) {
+        Fail(error);
     }
     // A close that fails means written data was lost: the run has failed.
-    if (!file.Close()) {
-        Fail(file.Error());
+    if (!file.Close(error)) {
+        Fail(error);
     }
 }
 
+// A file system that refuses has the file written: the refusal is no failure of the run.
 bool outputFiles::MadeOfZeros(WritableFile& file) const {
+    std::error_code refusal;
     switch (zeroFill) {
         case ZeroFill::kHole:
-            return file.LeaveHole(fileBytes);
+            return file.LeaveHole(fileBytes, refusal);
         case ZeroFill::kAllocated:
-            return file.AllocateZeros(fileBytes);
+            return file.AllocateZeros(fileBytes, refusal);
         case ZeroFill::kWritten:
             break;
     }

@@ -71,7 +71,7 @@ private:
     void StopGenerating(BlockRing& ring, std::thread& generator);
     // Writes the ring's next block; on a short write marks the run failed and stops it. While the
     // block is still being drawn, the worker makes pieces of it with the team.
-    bool WriteNextBlock(BlockRing& ring, DrawTeam& team, BlockWriter& writer, const WritableFile& file);
+    bool WriteNextBlock(BlockRing& ring, DrawTeam& team, BlockWriter& writer);
     // Marks the run failed for the file being written and stops it.
     void Fail(std::error_code error);
     void Finish();

@@ -33,17 +33,17 @@ TEST(ObservedFilesTest, ADirectWriteMadeAgainThroughTheCacheIsNoFault) {
     std::error_code error;
     std::unique_ptr<WritableFile> retried = observed.CreateNew("retried", error);
     ASSERT_TRUE(retried) << error.message();
-    ASSERT_TRUE(retried->SetDirect(true));
-    ASSERT_LT(retried->Write(block.data(), block.size()), block.size());
-    ASSERT_TRUE(retried->SetDirect(false));
-    ASSERT_EQ(retried->Write(block.data(), block.size()), block.size());
-    ASSERT_TRUE(retried->Close());
+    ASSERT_TRUE(retried->SetDirect(true, error));
+    ASSERT_LT(retried->Write(block.data(), block.size(), error), block.size());
+    ASSERT_TRUE(retried->SetDirect(false, error));
+    ASSERT_EQ(retried->Write(block.data(), block.size(), error), block.size());
+    ASSERT_TRUE(retried->Close(error));
 
     files.FailWrite(2, 100);
     std::unique_ptr<WritableFile> shortWritten = observed.CreateNew("short", error);
     ASSERT_TRUE(shortWritten) << error.message();
-    ASSERT_EQ(shortWritten->Write(block.data(), block.size()), 100u);
-    ASSERT_TRUE(shortWritten->Close());
+    ASSERT_EQ(shortWritten->Write(block.data(), block.size(), error), 100u);
+    ASSERT_TRUE(shortWritten->Close(error));
 
     const std::vector<FinishedFile> expected{{"retried", block.size(), HexOf(block)}};
     EXPECT_EQ(reported, expected);
@@ -63,9 +63,9 @@ TEST(ObservedFilesTest, AFileWhoseSyncFailedIsNotFinished) {
         std::error_code error;
         std::unique_ptr<WritableFile> file = observed.CreateNew(path, error);
         ASSERT_TRUE(file) << error.message();
-        ASSERT_EQ(file->Write(block.data(), block.size()), block.size());
-        EXPECT_EQ(file->Sync(), path == std::string("synced"));
-        ASSERT_TRUE(file->Close());
+        ASSERT_EQ(file->Write(block.data(), block.size(), error), block.size());
+        EXPECT_EQ(file->Sync(error), path == std::string("synced"));
+        ASSERT_TRUE(file->Close(error));
     }
     const std::vector<FinishedFile> expected{{"synced", block.size(), ""}};
     EXPECT_EQ(reported, expected);
@@ -85,9 +85,9 @@ TEST(ObservedFilesTest, AFileCutShortIsNotFinished) {
         std::unique_ptr<WritableFile> file = observed.CreateNew(path, error);
         ASSERT_TRUE(file) << error.message();
         for (int i = 0; i < blocks; ++i) {
-            ASSERT_EQ(file->Write(block.data(), block.size()), block.size());
+            ASSERT_EQ(file->Write(block.data(), block.size(), error), block.size());
         }
-        ASSERT_TRUE(file->Close());
+        ASSERT_TRUE(file->Close(error));
     }
     const std::vector<FinishedFile> expected{{"whole", 2 * block.size(), ""}};
     EXPECT_EQ(reported, expected);

@@ -253,12 +253,15 @@ TEST(CloseHandlesTest, KeepsTheErrorOfTheCloseThatFailed) {
     int second = 0;
     void* handles[] = {&first, INVALID_HANDLE_VALUE, &second};
     std::vector<void*> closed;
-    const std::error_code error =
-        CloseHandles({&handles[0], &handles[1], &handles[2]}, [&closed](void* handle) {
+    std::error_code error;
+    EXPECT_FALSE(CloseHandles(
+        {&handles[0], &handles[1], &handles[2]},
+        [&closed](void* handle) {
             closed.push_back(handle);
             ::SetLastError(closed.size() == 1 ? ERROR_ACCESS_DENIED : ERROR_ALREADY_EXISTS);
             return closed.size() != 1;
-        });
+        },
+        error));
     EXPECT_EQ(error, WindowsError(ERROR_ACCESS_DENIED));
     EXPECT_EQ(closed, (std::vector<void*>{&first, &second}));
     for (void* handle : handles) {

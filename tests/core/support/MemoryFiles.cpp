@@ -5,12 +5,14 @@
 
 namespace padmill::test {
 
+// A failure made up by the test stands for an input/output error; a refusal for a file system
+// without the feature.
 class MemoryWritableFile : public WritableFile {
 public:
     MemoryWritableFile(MemoryFiles& owner, MemoryFile& file, size_t number)
         : owner(owner), file(file), number(number) {}
 
-    size_t Write(const uint8_t* data, size_t size) override {
+    size_t Write(const uint8_t* data, size_t size, std::error_code& error) override {
         if (owner.beforeWrite) {
             owner.beforeWrite(owner.writeCalls);
         }
@@ -24,12 +26,12 @@ public:
         }
         ++owner.writeCalls;
         file.bytes.append(reinterpret_cast<const char*>(data), accepted);
-        failed = failed || accepted < size;
+        (void)Done(accepted == size, std::errc::io_error, error);
         return accepted;
     }
 
-    bool AllocateZeros(uint64_t size) override {
-        if (number >= owner.allocatableFiles) {
+    bool AllocateZeros(uint64_t size, std::error_code& error) override {
+        if (!Done(number < owner.allocatableFiles, std::errc::operation_not_supported, error)) {
             return false;
         }
         file.bytes.assign(size, '\0');
@@ -37,8 +39,8 @@ public:
         return true;
     }
 
-    bool LeaveHole(uint64_t size) override {
-        if (number >= owner.allocatableFiles) {
+    bool LeaveHole(uint64_t size, std::error_code& error) override {
+        if (!Done(number < owner.allocatableFiles, std::errc::operation_not_supported, error)) {
             return false;
         }
         file.bytes.assign(size, '\0');
@@ -46,33 +48,31 @@ public:
         return true;
     }
 
-    bool SetDirect(bool on) override {
-        if (on && owner.directSupport == DirectSupport::Refused) {
+    bool SetDirect(bool on, std::error_code& error) override {
+        if (!Done(!on || owner.directSupport != DirectSupport::Refused, std::errc::invalid_argument, error)) {
             return false;
         }
         direct = on;
         return true;
     }
 
-    bool Sync() override {
+    bool Sync(std::error_code& error) override {
         file.synced = true;
-        failed = failed || owner.failingSync == number;
-        return owner.failingSync != number;
+        return Done(owner.failingSync != number, std::errc::io_error, error);
     }
 
-    bool Close() override {
+    bool Close(std::error_code& error) override {
         file.closed = true;
-        const bool closeFails = owner.failingClose == number;
-        failed = failed || closeFails;
-        return !closeFails;
-    }
-
-    // A failure made up by the test stands for an input/output error.
-    std::error_code Error() const override {
-        return failed ? std::make_error_code(std::errc::io_error) : std::error_code();
+        return Done(owner.failingClose != number, std::errc::io_error, error);
     }
 
 private:
+    // done, with error cleared, or not, with error set to failure.
+    static bool Done(bool done, std::errc failure, std::error_code& error) {
+        error = done ? std::error_code() : std::make_error_code(failure);
+        return done;
+    }
+
     bool Aligned(const uint8_t* data, size_t size) const {
         return reinterpret_cast<uintptr_t>(data) % kDirectAlignment == 0 && size % kDirectAlignment == 0 &&
                file.bytes.size() % kDirectAlignment == 0;
@@ -82,7 +82,6 @@ private:
     MemoryFile& file;
     size_t number;
     bool direct = false;
-    bool failed = false;
 };
 
 void MemoryFiles::FailWrite(size_t writeNumber, size_t accepted) {
@@ -104,6 +103,7 @@ void MemoryFiles::FailCreate(size_t createNumber) {
 
 std::unique_ptr<WritableFile> MemoryFiles::CreateNew(const std::string& path, std::error_code& error) {
     const size_t number = createCalls++;
+    error.clear();
     if (failingCreate == number) {
         error = std::make_error_code(std::errc::io_error);
         return nullptr;
