@@ -186,7 +186,10 @@ std::string KeptFilesText(const std::vector<KeptFile>& files,
     }
     std::string text = Translate("Messages", "残したファイル:");
     for (const KeptFile& file : files) {
-        text += "\n" + WithArguments(KeptFileLine(file), {nameOf(file.path), ByteSizeText(file.bytes)});
+        // Appended piece by piece: "\n" + a string inserts at its front, which GCC 12 warns of
+        // wrongly (-Wrestrict) once inlined.
+        text += '\n';
+        text += WithArguments(KeptFileLine(file), {nameOf(file.path), ByteSizeText(file.bytes)});
     }
     return text;
 }

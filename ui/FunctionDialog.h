@@ -33,7 +33,6 @@ public:
 
     // Every control from the stored settings.
     void LoadControls();
-    // Selects item 0, 1 or 2 of RadioGroup_CRLF for LF, CR or CR+LF.
     void ShowNewlineType(padmill::NewlineStyle newlineType);
     void ShowCharTable(const padmill::CharTable& table);
 
