@@ -32,7 +32,7 @@ namespace padmill {
 
 namespace {
 
-std::string FinishedFileNote(const std::string& name, uint64_t bytes) {
+std::string FinishedFileText(const std::string& name, uint64_t bytes) {
     return WithArguments(Translate("padmill-cli", "作成しました: %1 (%2バイト)", nullptr, bytes),
                          {name, std::to_string(bytes)});
 }
@@ -58,7 +58,7 @@ int ReportChecksums(const std::vector<FinishedFile>& files, const OutputTarget& 
     const std::error_code error = WriteChecksumLines(files, target, linesOnOut ? out : err);
     if (error && !ReaderGone(error)) {
         if (linesOnOut) {
-            err << ChecksumsUnwrittenMessage(error) << std::endl;
+            err << ChecksumsUnwrittenText(error) << std::endl;
         }
         return kExitReportFailed;
     }
@@ -149,7 +149,7 @@ int HostRun(const RunContext& run, std::ostream& out, std::ostream& err, bool pr
     ObservedFiles files(target.IsStandardOutput() ? static_cast<FileCreator&>(standardOutput) : DiskFiles(),
                         request.fileBytes, options.checksum, [&](const FinishedFile& file) {
                             if (options.verbose) {
-                                host.ShowNote(FinishedFileNote(target.NameOf(file.path), file.bytes));
+                                host.ShowNote(FinishedFileText(target.NameOf(file.path), file.bytes));
                             }
                         });
     // Declared before the signals: a run left by an exception still outlives the handlers, which
@@ -183,9 +183,9 @@ int HostRun(const RunContext& run, std::ostream& out, std::ostream& err, bool pr
 void ReportRefusal(const StartDecision& decision, const CliOptions& options, std::ostream& err) {
     const StartRefusal& refusal = *decision.refusal;
     if (!decision.sizeReadable) {
-        err << UnreadableSizeMessage(options.input.sizeText) << std::endl;
+        err << UnreadableSizeText(options.input.sizeText) << std::endl;
     } else if (options.verify) {
-        err << (refusal.reason == StartRefusalReason::kStreamTakesOneFile ? OneFileFromInputMessage()
+        err << (refusal.reason == StartRefusalReason::kStreamTakesOneFile ? OneFileFromInputText()
                                                                           : StartRefusalText(refusal))
             << std::endl;
     } else {
@@ -212,21 +212,21 @@ std::string FunctionSettingsRefusalText(SettingsRefusal refusal, const FunctionS
 
 }  // namespace
 
-std::string ForceHintMessage() {
+std::string ForceHintText() {
     return Translate("padmill-cli", "--forceを指定すると、このまま作成を始めます。");
 }
 
-std::string SparseNeedsZerosMessage() {
+std::string SparseNeedsZerosText() {
     return Translate(
         "padmill-cli",
         "--sparseはバイトフォーマットのコード00（--mode byte --byte 00）のときだけ指定できます。");
 }
 
-std::string SeedNote(uint32_t seed) {
+std::string SeedText(uint32_t seed) {
     return WithArguments(Translate("padmill-cli", "乱数のシード: %1"), {std::to_string(seed)});
 }
 
-std::string ChecksumsUnwrittenMessage(std::error_code error) {
+std::string ChecksumsUnwrittenText(std::error_code error) {
     return WithArguments(
         Translate("padmill-cli",
                   "ファイルは作成しましたが、チェックサムを標準出力に書き出せませんでした: %1"),
@@ -247,8 +247,8 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
         return kExitRefused;
     }
     if (options.write.sparse &&
-        !(options.input.mode == ContentMode::ByteFormat && info.GetByteFormatCode() == 0)) {
-        err << SparseNeedsZerosMessage() << std::endl << HelpHintText() << std::endl;
+        !(options.input.mode == ContentMode::kByteFormat && info.GetByteFormatCode() == 0)) {
+        err << SparseNeedsZerosText() << std::endl << HelpHintText() << std::endl;
         return kExitRefused;
     }
     // A checksum the program cannot compute refuses the run before any file is touched.
@@ -260,7 +260,7 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
     }
     const OutputTarget target(options.input.pathText, Utf8Text(std::filesystem::current_path()));
     if (options.json && target.IsStandardOutput()) {
-        err << JsonWithStandardOutputMessage() << std::endl;
+        err << JsonWithStandardOutputText() << std::endl;
         return kExitRefused;
     }
     StartInput input = options.input;
@@ -282,13 +282,13 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
     }
     if (!target.IsStandardOutput() && !options.force) {
         if (const std::optional<StorageShortfall> shortfall = CheckStorageFor(info, request)) {
-            err << StorageShortfallText(*shortfall) << '\n' << ForceHintMessage() << std::endl;
+            err << StorageShortfallText(*shortfall) << '\n' << ForceHintText() << std::endl;
             RefuseNamedRun(info);
             return kExitRefused;
         }
     }
     if (options.verbose && options.settings.randomWrite) {
-        err << SeedNote(seed) << std::endl;
+        err << SeedText(seed) << std::endl;
     }
     return HostRun({info, request, options, target, seed}, out, err, progressBar);
 }

@@ -11,14 +11,14 @@ namespace padmill {
 
 // After a storage shortfall, which refuses the run unless --force is given:
 // "--forceを指定すると、このまま作成を始めます。"
-std::string ForceHintMessage();
+std::string ForceHintText();
 // --sparse is for files of zeros alone: "--sparse can be given only with ... code 00".
-std::string SparseNeedsZerosMessage();
+std::string SparseNeedsZerosText();
 // --verbose: the seed of a random run, "乱数のシード: N".
-std::string SeedNote(uint32_t seed);
+std::string SeedText(uint32_t seed);
 // In place of the message that the files are created, when their checksum lines could not be
 // written to standard output: "ファイルは作成しましたが、…: <the reason>".
-std::string ChecksumsUnwrittenMessage(std::error_code error);
+std::string ChecksumsUnwrittenText(std::error_code error);
 
 // Carries out one run as the options ask, as the window would: stores the function settings
 // (the dialog's checks), runs the Start command's checks on the path resolved against the current

@@ -50,12 +50,13 @@ const std::vector<Choice<ContentMode>> kModes = [] {
     return choices;
 }();
 const std::vector<Choice<NewlineStyle>> kNewlines{
-    {"lf", NewlineStyle::Lf}, {"cr", NewlineStyle::Cr}, {"crlf", NewlineStyle::CrLf}};
-const std::vector<Choice<KiloSize>> kKiloSizes{{"1024", KiloSize::Bytes1024}, {"1000", KiloSize::Bytes1000}};
+    {"lf", NewlineStyle::kLf}, {"cr", NewlineStyle::kCr}, {"crlf", NewlineStyle::kCrLf}};
+const std::vector<Choice<KiloSize>> kKiloSizes{{"1024", KiloSize::kBytes1024},
+                                               {"1000", KiloSize::kBytes1000}};
 const std::vector<Choice<ChecksumKind>> kChecksums{
     {"md5", ChecksumKind::kMd5}, {"sha1", ChecksumKind::kSha1}, {"sha256", ChecksumKind::kSha256}};
 const std::vector<Choice<IoMode>> kIoModes{
-    {"auto", IoMode::Auto}, {"buffered", IoMode::Buffered}, {"direct", IoMode::Direct}};
+    {"auto", IoMode::kAuto}, {"buffered", IoMode::kBuffered}, {"direct", IoMode::kDirect}};
 
 // The first spelling of value among choices.
 template <typename Value>
@@ -251,15 +252,15 @@ std::string TakeSizeUnit(CliOptions& options, bool unitGiven, bool kiloGiven) {
         return {};
     }
     if (unitGiven) {
-        return TwoUnitsMessage();
+        return TwoUnitsText();
     }
-    if (size.binaryKilo && kiloGiven && options.settings.kiloSize == KiloSize::Bytes1000) {
+    if (size.binaryKilo && kiloGiven && options.settings.kiloSize == KiloSize::kBytes1000) {
         return BinaryUnitWithKilo1000Message();
     }
     options.input.sizeText = size.number;
     options.input.sizeUnit = *size.unit;
     if (size.binaryKilo) {
-        options.settings.kiloSize = KiloSize::Bytes1024;
+        options.settings.kiloSize = KiloSize::kBytes1024;
     }
     return {};
 }

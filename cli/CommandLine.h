@@ -15,7 +15,7 @@ namespace padmill {
 // One run as the command line asks for it: the main window's inputs and the function settings,
 // each starting at the program's start-up default. Texts stay as typed; the core checks them.
 struct CliOptions {
-    StartInput input{"", "1", "1024", SizeUnit::Byte, ContentMode::Text};
+    StartInput input{"", "1", "1024", SizeUnit::kByte, ContentMode::kText};
     FunctionSettings settings = DefaultFunctionSettings();
     std::optional<uint32_t> seed;  // none: drawn from the system's random source
     bool quiet = false;

@@ -13,7 +13,7 @@
 
 namespace padmill {
 
-std::string FailureReasonLine(const std::string& name, std::error_code error) {
+std::string FailureReasonText(const std::string& name, std::error_code error) {
     return "padmill-cli: " + WriteFailureText(name, error);
 }
 
@@ -105,7 +105,7 @@ void ConsoleHost::PrintClosingMessage(const RunEnd& end) {
     }
     err << ClosingMessageText(end.outcome) << std::endl;
     if (end.failure && end.failure->error) {
-        err << FailureReasonLine(style.nameOf(end.failure->path), end.failure->error) << std::endl;
+        err << FailureReasonText(style.nameOf(end.failure->path), end.failure->error) << std::endl;
     }
     PrintKeptFiles(end.keptFiles);
 }
@@ -139,7 +139,7 @@ void ConsoleHost::PrintFinished(const std::string& text) {
         }
         exitCode = kExitWriteFailed;
         err << ClosingMessageText(RunOutcome::kFailed) << std::endl;
-        err << FailureReasonLine(kStandardOutputPath, error) << std::endl;
+        err << FailureReasonText(kStandardOutputPath, error) << std::endl;
     }
 }
 

@@ -27,7 +27,7 @@ struct ConsoleStyle {
 
 // The line that says why a run failed, in the form of the core utilities:
 // "padmill-cli: <name>: <the system's text for the error>".
-std::string FailureReasonLine(const std::string& name, std::error_code error);
+std::string FailureReasonText(const std::string& name, std::error_code error);
 // The reader of standard output went away (EPIPE): the run ends quietly with kExitReaderGone.
 bool ReaderGone(std::error_code error);
 // A run or check whose wake pipe could not be made does not start: writes the line that says so,

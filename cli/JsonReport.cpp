@@ -14,13 +14,13 @@ namespace {
 
 const char* UnitWord(SizeUnit unit) {
     switch (unit) {
-        case SizeUnit::Byte:
+        case SizeUnit::kByte:
             return "byte";
-        case SizeUnit::KByte:
+        case SizeUnit::kKByte:
             return "kbyte";
-        case SizeUnit::MByte:
+        case SizeUnit::kMByte:
             return "mbyte";
-        case SizeUnit::GByte:
+        case SizeUnit::kGByte:
             break;
     }
     return "gbyte";
@@ -244,11 +244,11 @@ int PrintReport(const std::string& json, std::ostream& out, std::ostream& err) {
     if (ReaderGone(error)) {
         return kExitReaderGone;
     }
-    err << FailureReasonLine(kStandardOutputPath, error) << std::endl;
+    err << FailureReasonText(kStandardOutputPath, error) << std::endl;
     return kExitReportFailed;
 }
 
-std::string JsonWithStandardOutputMessage() {
+std::string JsonWithStandardOutputText() {
     return Translate("padmill-cli",
                      "--jsonは出力ファイルが「-"
                      "」（標準出力）のときには指定できません。標準出力にはファイルの中身を書くためです。");

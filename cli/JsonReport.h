@@ -79,6 +79,6 @@ std::string VerifyReportJson(const CliOptions& options, const VelloxCommonInfo& 
 int PrintReport(const std::string& json, std::ostream& out, std::ostream& err);
 
 // --json is refused with PATH -: standard output holds the content.
-std::string JsonWithStandardOutputMessage();
+std::string JsonWithStandardOutputText();
 
 }  // namespace padmill

@@ -11,20 +11,20 @@ namespace padmill {
 
 namespace {
 
-constexpr std::array<UnitSpelling, 14> kUnitSpellings{{{"b", SizeUnit::Byte, false, true, true},
-                                                       {"k", SizeUnit::KByte, false, true, false},
-                                                       {"kb", SizeUnit::KByte, false, true, true},
-                                                       {"m", SizeUnit::MByte, false, true, false},
-                                                       {"mb", SizeUnit::MByte, false, true, true},
-                                                       {"g", SizeUnit::GByte, false, true, false},
-                                                       {"gb", SizeUnit::GByte, false, true, true},
-                                                       {"kib", SizeUnit::KByte, true, true, false},
-                                                       {"mib", SizeUnit::MByte, true, true, false},
-                                                       {"gib", SizeUnit::GByte, true, true, false},
-                                                       {"byte", SizeUnit::Byte, false, false, true},
-                                                       {"kbyte", SizeUnit::KByte, false, false, true},
-                                                       {"mbyte", SizeUnit::MByte, false, false, true},
-                                                       {"gbyte", SizeUnit::GByte, false, false, true}}};
+constexpr std::array<UnitSpelling, 14> kUnitSpellings{{{"b", SizeUnit::kByte, false, true, true},
+                                                       {"k", SizeUnit::kKByte, false, true, false},
+                                                       {"kb", SizeUnit::kKByte, false, true, true},
+                                                       {"m", SizeUnit::kMByte, false, true, false},
+                                                       {"mb", SizeUnit::kMByte, false, true, true},
+                                                       {"g", SizeUnit::kGByte, false, true, false},
+                                                       {"gb", SizeUnit::kGByte, false, true, true},
+                                                       {"kib", SizeUnit::kKByte, true, true, false},
+                                                       {"mib", SizeUnit::kMByte, true, true, false},
+                                                       {"gib", SizeUnit::kGByte, true, true, false},
+                                                       {"byte", SizeUnit::kByte, false, false, true},
+                                                       {"kbyte", SizeUnit::kKByte, false, false, true},
+                                                       {"mbyte", SizeUnit::kMByte, false, false, true},
+                                                       {"gbyte", SizeUnit::kGByte, false, false, true}}};
 
 bool IsLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -49,14 +49,14 @@ std::string LowerCase(std::string_view text) {
     return lowered;
 }
 
-std::string UnreadableSizeMessage(const std::string& sizeText) {
+std::string UnreadableSizeText(const std::string& sizeText) {
     return WithArguments(Translate("padmill-cli",
                                    "サイズ「%1」を読み取れません。整数と、必要ならその後に単位（B、K、KB、M、"
                                    "MB、G、GB、KiB、MiB、GiB）を指定して下さい。"),
                          {sizeText});
 }
 
-std::string TwoUnitsMessage() {
+std::string TwoUnitsText() {
     return Translate(
         "padmill-cli",
         "サイズの単位が2つ指定されています。--sizeの数値の後の単位か--unitのどちらか一方にして下さい。");

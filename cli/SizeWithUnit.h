@@ -11,12 +11,12 @@
 namespace padmill {
 
 // "サイズの単位が2つ指定されています。…": a unit after the size number and --unit as well.
-std::string TwoUnitsMessage();
+std::string TwoUnitsText();
 // "KiB、MiB、GiBは1KByteを1024バイトとする単位です。…": a binary unit with --kilo 1000.
 std::string BinaryUnitWithKilo1000Message();
 
 // "サイズ「TEXT」を読み取れません。…": a size text that is no number, or has an unknown unit.
-std::string UnreadableSizeMessage(const std::string& sizeText);
+std::string UnreadableSizeText(const std::string& sizeText);
 
 // The text with A to Z in lower case: the command line takes its words in any case.
 std::string LowerCase(std::string_view text);

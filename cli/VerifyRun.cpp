@@ -75,7 +75,7 @@ public:
             progress->Finish();
         }
         if (!options.quiet || check.verdict != FileVerdict::kMatches) {
-            Report(FileCheckLine(check, name) + '\n');
+            Report(FileCheckText(check, name) + '\n');
         }
         if (digest && check.verdict != FileVerdict::kUnreadable) {
             digests.push_back(digest->Hex());
@@ -158,13 +158,13 @@ int ReportFailed(std::error_code error, std::ostream& err) {
     if (ReaderGone(error)) {
         return kExitReaderGone;
     }
-    err << FailureReasonLine(kStandardOutputPath, error) << std::endl;
+    err << FailureReasonText(kStandardOutputPath, error) << std::endl;
     return kExitReportFailed;
 }
 
 }  // namespace
 
-std::string FileCheckLine(const FileCheck& check, const std::string& name) {
+std::string FileCheckText(const FileCheck& check, const std::string& name) {
     switch (check.verdict) {
         case FileVerdict::kMatches:
             return WithArguments(Translate("padmill-cli", "%1: OK"), {name});
@@ -180,14 +180,14 @@ std::string FileCheckLine(const FileCheck& check, const std::string& name) {
         case FileVerdict::kUnreadable:
             break;
     }
-    return FailureReasonLine(name, check.error);
+    return FailureReasonText(name, check.error);
 }
 
-std::string VerifyNeedsSeedMessage() {
+std::string VerifyNeedsSeedText() {
     return Translate("padmill-cli", "ランダムな内容を確かめるには、作成したときの--seedを指定して下さい。");
 }
 
-std::string OneFileFromInputMessage() {
+std::string OneFileFromInputText() {
     return Translate("padmill-cli",
                      "標準入力から確かめられるファイルは1つだけです。出力ファイル数は1にして下さい。");
 }
@@ -195,7 +195,7 @@ std::string OneFileFromInputMessage() {
 int VerifyFiles(VelloxCommonInfo& info, const CliOptions& options, const OutputTarget& target,
                 const OutputRequest& request, std::ostream& out, std::ostream& err, bool progressBar) {
     if (options.settings.randomWrite && FactsOf(options.input.mode).drawnAtRandom && !options.seed) {
-        err << VerifyNeedsSeedMessage() << std::endl;
+        err << VerifyNeedsSeedText() << std::endl;
         return kExitRefused;
     }
     std::unique_ptr<ProgressLine> progress;

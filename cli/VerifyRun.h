@@ -14,11 +14,11 @@ namespace padmill {
 // The line of one file's verdict on standard output: "NAME: OK", "NAME: differs at byte N
 // (expected 0xAB, found 0xCD)" with the first byte numbered 1, "NAME: N bytes, expected M", or the
 // reason a file cannot be read.
-std::string FileCheckLine(const FileCheck& check, const std::string& name);
+std::string FileCheckText(const FileCheck& check, const std::string& name);
 // Standard input holds one file: --count above 1 with PATH - is refused.
-std::string OneFileFromInputMessage();
+std::string OneFileFromInputText();
 // A random run is made again only from its seed.
-std::string VerifyNeedsSeedMessage();
+std::string VerifyNeedsSeedText();
 
 // --verify: reads the files the options' run would make (standard input for PATH "-") and compares
 // them with freshly made content; request is the one the Start command's checks for reading them

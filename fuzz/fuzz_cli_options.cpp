@@ -127,8 +127,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(padmill::ItemOf(options.input.mode) >= 0 && padmill::ItemOf(options.input.mode) <= 2);
     FUZZ_CHECK(padmill::ItemOf(options.settings.newlineType) >= 0 &&
                padmill::ItemOf(options.settings.newlineType) <= 2);
-    FUZZ_CHECK(options.settings.kiloSize == padmill::KiloSize::Bytes1024 ||
-               options.settings.kiloSize == padmill::KiloSize::Bytes1000);
+    FUZZ_CHECK(options.settings.kiloSize == padmill::KiloSize::kBytes1024 ||
+               options.settings.kiloSize == padmill::KiloSize::kBytes1000);
 
     const padmill::ParsedCommandLine again = Parse(LongForm(options));
     FUZZ_CHECK(again.options.has_value());

@@ -131,7 +131,7 @@ void CheckStartVerdict(const std::string& text, const std::optional<Decimal>& re
                        padmill::SizeUnit unit) {
     padmill::VelloxCommonInfo info;
     const padmill::StartDecision decision = padmill::CheckStartInput(
-        info, {"missing-directory-for-fuzzing/out.bin", "1", text, unit, padmill::ContentMode::Text});
+        info, {"missing-directory-for-fuzzing/out.bin", "1", text, unit, padmill::ContentMode::kText});
     const bool sizeRefused = decision.refusal == padmill::StartRefusal{padmill::StartRefusalReason::kBadSize,
                                                                        padmill::LargestSize(unit)};
     FUZZ_CHECK(sizeRefused ||

@@ -79,7 +79,7 @@ std::string CommonSystemReason(int errorNumber) {
 }
 
 // A kept file's line, its name for %1 and its size for %2.
-std::string KeptFileLine(const KeptFile& file) {
+std::string KeptFileText(const KeptFile& file) {
     if (file.whole) {
         return Translate("Messages", "%1: %2");
     }
@@ -189,7 +189,7 @@ std::string KeptFilesText(const std::vector<KeptFile>& files,
         // Appended piece by piece: "\n" + a string inserts at its front, which GCC 12 warns of
         // wrongly (-Wrestrict) once inlined.
         text += '\n';
-        text += WithArguments(KeptFileLine(file), {nameOf(file.path), ByteSizeText(file.bytes)});
+        text += WithArguments(KeptFileText(file), {nameOf(file.path), ByteSizeText(file.bytes)});
     }
     return text;
 }

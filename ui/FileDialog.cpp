@@ -15,7 +15,7 @@ namespace {
 
 struct FileDialogSeam {
     std::optional<QString> nextFileName;
-    QString lastStartName;
+    QString LastStartName;
 };
 
 FileDialogSeam& Seam() {
@@ -82,9 +82,9 @@ void ShowSizesAndTypesWhole(QFileDialog& dialog) {
 
 }  // namespace
 
-QString FileDialog::getSaveFileName(QWidget* parent, const QString& title, const QString& startName) {
+QString FileDialog::GetSaveFileName(QWidget* parent, const QString& title, const QString& startName) {
     FileDialogSeam& seam = Seam();
-    seam.lastStartName = startName;
+    seam.LastStartName = startName;
     if (seam.nextFileName) {
         return *std::exchange(seam.nextFileName, std::nullopt);
     }
@@ -102,16 +102,16 @@ QString FileDialog::getSaveFileName(QWidget* parent, const QString& title, const
     return dialog.selectedFiles().constFirst();
 }
 
-void FileDialog::setNextFileName(const QString& name) {
+void FileDialog::SetNextFileName(const QString& name) {
     Seam().nextFileName = name;
 }
 
-QString FileDialog::lastStartName() {
-    return Seam().lastStartName;
+QString FileDialog::LastStartName() {
+    return Seam().LastStartName;
 }
 
 bool SaveFileDialog::Execute(QWidget* parent) {
-    const QString chosen = FileDialog::getSaveFileName(parent, title, fileName);
+    const QString chosen = FileDialog::GetSaveFileName(parent, title, fileName);
     if (chosen.isEmpty()) {
         return false;
     }

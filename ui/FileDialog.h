@@ -13,12 +13,12 @@ class FileDialog {
 public:
     // Asks for the name of a file to save, starting at startName (none when empty): no file type
     // filter, no default extension, no question about overwriting. Empty when cancelled.
-    static QString getSaveFileName(QWidget* parent, const QString& title, const QString& startName);
+    static QString GetSaveFileName(QWidget* parent, const QString& title, const QString& startName);
 
     // The next dialog returns name at once (empty: cancelled) without being shown.
-    static void setNextFileName(const QString& name);
+    static void SetNextFileName(const QString& name);
     // The start name that the last dialog was asked to open with.
-    static QString lastStartName();
+    static QString LastStartName();
 };
 
 // The browse command's dialog: opens with the name it returned last time.

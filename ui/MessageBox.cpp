@@ -173,19 +173,19 @@ void MessageBox::WithdrawRunQuestion() {
     }
 }
 
-void MessageBox::setNextAnswer(QMessageBox::StandardButton answer) {
+void MessageBox::SetNextAnswer(QMessageBox::StandardButton answer) {
     Seam().answers.push_back({answer});
 }
 
-void MessageBox::holdNextBoxOpen(std::chrono::milliseconds openFor, QMessageBox::StandardButton answer) {
+void MessageBox::HoldNextBoxOpen(std::chrono::milliseconds openFor, QMessageBox::StandardButton answer) {
     Seam().answers.push_back({answer, openFor});
 }
 
-const std::vector<MessageBoxRecord>& MessageBox::shownBoxes() {
+const std::vector<MessageBoxRecord>& MessageBox::ShownBoxes() {
     return Seam().shown;
 }
 
-void MessageBox::clearShownBoxes() {
+void MessageBox::ClearShownBoxes() {
     Seam().shown.clear();
 }
 

@@ -48,13 +48,13 @@ public:
 
     // The next box not yet answered in advance returns answer at once without being shown;
     // answers given in advance are used in the order given.
-    static void setNextAnswer(QMessageBox::StandardButton answer);
+    static void SetNextAnswer(QMessageBox::StandardButton answer);
     // The next box not yet answered in advance is not shown but stays open, serving events as a
     // shown box does, until it is withdrawn or openFor has passed; then it returns answer.
-    static void holdNextBoxOpen(std::chrono::milliseconds openFor, QMessageBox::StandardButton answer);
+    static void HoldNextBoxOpen(std::chrono::milliseconds openFor, QMessageBox::StandardButton answer);
     // The boxes asked for so far, shown or answered in advance.
-    static const std::vector<MessageBoxRecord>& shownBoxes();
-    static void clearShownBoxes();
+    static const std::vector<MessageBoxRecord>& ShownBoxes();
+    static void ClearShownBoxes();
 };
 
 }  // namespace padmill

@@ -6,19 +6,19 @@
 namespace padmill {
 
 namespace {
-constexpr std::array<IsaLevel, 3> kLevels = {IsaLevel::Baseline, IsaLevel::Avx2, IsaLevel::Avx512};
+constexpr std::array<IsaLevel, 3> kLevels = {IsaLevel::kBaseline, IsaLevel::kAvx2, IsaLevel::kAvx512};
 }  // namespace
 
 IsaLevel ProcessorIsaLevel() {
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
     if (__builtin_cpu_supports("x86-64-v4")) {
-        return IsaLevel::Avx512;
+        return IsaLevel::kAvx512;
     }
     if (__builtin_cpu_supports("x86-64-v3")) {
-        return IsaLevel::Avx2;
+        return IsaLevel::kAvx2;
     }
 #endif
-    return IsaLevel::Baseline;
+    return IsaLevel::kBaseline;
 }
 
 IsaLevel CappedIsaLevel(std::string_view name, IsaLevel best) {
@@ -40,11 +40,11 @@ IsaLevel ActiveIsaLevel() {
 
 std::string_view IsaLevelName(IsaLevel level) {
     switch (level) {
-        case IsaLevel::Baseline:
+        case IsaLevel::kBaseline:
             return "baseline";
-        case IsaLevel::Avx2:
+        case IsaLevel::kAvx2:
             return "avx2";
-        case IsaLevel::Avx512:
+        case IsaLevel::kAvx512:
             return "avx512";
     }
     return "baseline";

@@ -6,7 +6,7 @@ namespace padmill {
 
 // The instruction sets the generators have code for, from the plainest up. Every level gives the
 // same bytes; a level only changes how fast they are made.
-enum class IsaLevel { Baseline, Avx2, Avx512 };
+enum class IsaLevel { kBaseline, kAvx2, kAvx512 };
 
 // The best level this processor runs: Avx2 needs x86-64-v3, Avx512 x86-64-v4. Baseline on every
 // other processor and in builds without the x86-64 code.

@@ -245,12 +245,12 @@ std::vector<LaneKernels> LaneKernelsOf(IsaLevel best) {
     sets.push_back(kSse2Lanes);
 #endif
 #if PADMILL_HAS_AVX2_LANES
-    if (best >= IsaLevel::Avx2) {
+    if (best >= IsaLevel::kAvx2) {
         sets.push_back(kAvx2Lanes);
     }
 #endif
 #if PADMILL_HAS_AVX512_LANES
-    if (best >= IsaLevel::Avx512) {
+    if (best >= IsaLevel::kAvx512) {
         // Pool bytes come from the AVX2 code: one core made random text LF with it at 8.4 GB/s,
         // with a 512-bit byte permutation at 6.4.
         const PairedGroupsCode wide = WidePairedGroupsAvx512();

@@ -4,11 +4,11 @@ namespace padmill {
 
 bool AroundPageCache(IoMode io, uint64_t runBytes) {
     switch (io) {
-        case IoMode::Buffered:
+        case IoMode::kBuffered:
             return false;
-        case IoMode::Direct:
+        case IoMode::kDirect:
             return true;
-        case IoMode::Auto:
+        case IoMode::kAuto:
             break;
     }
     return runBytes > kLargestBufferedRun;

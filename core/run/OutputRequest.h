@@ -12,9 +12,9 @@ namespace padmill {
 // kLargestBufferedRun bytes in all around the page cache and a smaller one through it; Direct
 // writes around the cache whatever the size. Where the file system refuses, or the blocks are not
 // a multiple of kDirectAlignment (a KByte of 1000), the files go through the cache all the same.
-enum class IoMode { Auto, Buffered, Direct };
+enum class IoMode { kAuto, kBuffered, kDirect };
 
-// The most bytes a run writes through the page cache under IoMode::Auto: a run this size still
+// The most bytes a run writes through the page cache under IoMode::kAuto: a run this size still
 // finishes at the cache's speed; a bigger one would only push out what the machine keeps there
 // and wait for the disk all the same.
 inline constexpr uint64_t kLargestBufferedRun = uint64_t{1} << 30;
@@ -23,7 +23,7 @@ inline constexpr uint64_t kLargestBufferedRun = uint64_t{1} << 30;
 bool AroundPageCache(IoMode io, uint64_t runBytes);
 
 struct WriteOptions {
-    IoMode io = IoMode::Auto;
+    IoMode io = IoMode::kAuto;
     bool sync = false;  // each file reaches the disk (fsync) before it counts as created
     // The threads that draw random content (the bytes are the same for any number); 0 leaves the
     // choice to DrawThreads.
@@ -41,8 +41,8 @@ struct WriteOptions {
 struct OutputRequest {
     int32_t fileCount = 1;
     std::string sizeText;
-    SizeUnit sizeUnit = SizeUnit::Byte;
-    ContentMode mode = ContentMode::Text;
+    SizeUnit sizeUnit = SizeUnit::kByte;
+    ContentMode mode = ContentMode::kText;
     WriteOptions write;  // not a window input: the desktop program keeps the defaults
     // Worked out by the Start check from its own reading of sizeText, the record's kilo size and the
     // files named in the record.

@@ -73,11 +73,11 @@ uint32_t DrawThreads(uint32_t requested) {
 
 ContentChoice ChooseContent(ContentMode mode, bool random) {
     switch (mode) {
-        case ContentMode::Text:
+        case ContentMode::kText:
             break;
-        case ContentMode::Binary:
+        case ContentMode::kBinary:
             return random ? kRandomBytes : kCountingBytes;
-        case ContentMode::ByteFormat:
+        case ContentMode::kByteFormat:
             return kByteFormat;
     }
     return random ? kRandomText : kSequentialText;

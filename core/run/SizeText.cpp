@@ -92,13 +92,13 @@ SizeReading ReadSizeText(const std::string& text) {
 
 uint32_t LargestSize(SizeUnit sizeUnit) {
     switch (sizeUnit) {
-        case SizeUnit::Byte:
+        case SizeUnit::kByte:
             return 1073741824;
-        case SizeUnit::KByte:
+        case SizeUnit::kKByte:
             return 52428800;
-        case SizeUnit::MByte:
+        case SizeUnit::kMByte:
             return 51200;
-        case SizeUnit::GByte:
+        case SizeUnit::kGByte:
             break;
     }
     return 50;

@@ -18,8 +18,8 @@ struct StartInput {
     std::string pathText;
     std::string fileCountText;
     std::string sizeText;
-    SizeUnit sizeUnit = SizeUnit::Byte;
-    ContentMode mode = ContentMode::Text;
+    SizeUnit sizeUnit = SizeUnit::kByte;
+    ContentMode mode = ContentMode::kText;
 
     bool operator==(const StartInput&) const = default;
 };

@@ -14,13 +14,13 @@ namespace {
 // Zeros are made without writing them where every byte of the run is zero: a hole when asked for,
 // otherwise allocated blocks when the way to the disk is left to the worker.
 ZeroFill ZeroFillFor(const OutputRequest& request, uint8_t byteCode, uint64_t fileBytes) {
-    if (request.mode != ContentMode::ByteFormat || byteCode != 0 || fileBytes == 0) {
+    if (request.mode != ContentMode::kByteFormat || byteCode != 0 || fileBytes == 0) {
         return ZeroFill::kWritten;
     }
     if (request.write.sparse) {
         return ZeroFill::kHole;
     }
-    return request.write.io == IoMode::Auto ? ZeroFill::kAllocated : ZeroFill::kWritten;
+    return request.write.io == IoMode::kAuto ? ZeroFill::kAllocated : ZeroFill::kWritten;
 }
 
 }  // namespace

@@ -19,19 +19,19 @@ const ContentModeFacts& FactsOf(ContentMode mode) {
 
 ContentMode ContentModeOfItem(int32_t item) {
     return item >= 0 && item < static_cast<int32_t>(kContentModes.size()) ? static_cast<ContentMode>(item)
-                                                                          : ContentMode::Text;
+                                                                          : ContentMode::kText;
 }
 
 SizeUnit SizeUnitOfItem(int32_t item) {
-    return item >= 0 && item <= 2 ? static_cast<SizeUnit>(item) : SizeUnit::GByte;
+    return item >= 0 && item <= 2 ? static_cast<SizeUnit>(item) : SizeUnit::kGByte;
 }
 
 NewlineStyle NewlineStyleOfItem(int32_t item) {
-    return item == 0 ? NewlineStyle::Lf : item == 1 ? NewlineStyle::Cr : NewlineStyle::CrLf;
+    return item == 0 ? NewlineStyle::kLf : item == 1 ? NewlineStyle::kCr : NewlineStyle::kCrLf;
 }
 
 KiloSize KiloSizeOfItem(int32_t item) {
-    return item == 0 ? KiloSize::Bytes1024 : KiloSize::Bytes1000;
+    return item == 0 ? KiloSize::kBytes1024 : KiloSize::kBytes1000;
 }
 
 int32_t ItemOf(ContentMode mode) {
@@ -47,7 +47,7 @@ int32_t ItemOf(NewlineStyle style) {
 }
 
 int32_t ItemOf(KiloSize kiloSize) {
-    return kiloSize == KiloSize::Bytes1024 ? 0 : 1;
+    return kiloSize == KiloSize::kBytes1024 ? 0 : 1;
 }
 
 }  // namespace padmill

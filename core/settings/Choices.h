@@ -10,7 +10,7 @@
 namespace padmill {
 
 // What fills the files of a run.
-enum class ContentMode : int32_t { Text = 0, Binary = 1, ByteFormat = 2 };
+enum class ContentMode : int32_t { kText = 0, kBinary = 1, kByteFormat = 2 };
 
 // What the front ends know of a content mode: the word padmill-cli takes for it, what its --help
 // says of it after the word, and whether the random write setting draws it at random.
@@ -23,22 +23,22 @@ struct ContentModeFacts {
 
 // Every content mode, row i for mode i (the window's mode group shows the first three).
 inline constexpr std::array kContentModes{
-    ContentModeFacts{ContentMode::Text, "text", "", true},
-    ContentModeFacts{ContentMode::Binary, "binary", "bytes counting 0 to 255", true},
-    ContentModeFacts{ContentMode::ByteFormat, "byte", "one byte repeated", false},
+    ContentModeFacts{ContentMode::kText, "text", "", true},
+    ContentModeFacts{ContentMode::kBinary, "binary", "bytes counting 0 to 255", true},
+    ContentModeFacts{ContentMode::kByteFormat, "byte", "one byte repeated", false},
 };
 
 // The row of mode; a value past the last mode (only a cast makes one) gets text's, as it writes text.
 const ContentModeFacts& FactsOf(ContentMode mode);
 
 // The unit of the size typed in the main window.
-enum class SizeUnit : int32_t { Byte = 0, KByte = 1, MByte = 2, GByte = 3 };
+enum class SizeUnit : int32_t { kByte = 0, kKByte = 1, kMByte = 2, kGByte = 3 };
 
 // How text writes the newline character (code 10) of the pool; the values are those stored.
-enum class NewlineStyle : uint8_t { Lf = 0, Cr = 1, CrLf = 2 };
+enum class NewlineStyle : uint8_t { kLf = 0, kCr = 1, kCrLf = 2 };
 
 // Bytes in one KByte; the values are the byte counts.
-enum class KiloSize : int16_t { Bytes1024 = 1024, Bytes1000 = 1000 };
+enum class KiloSize : int16_t { kBytes1024 = 1024, kBytes1000 = 1000 };
 
 inline uint32_t BytesIn(KiloSize kiloSize) {
     return static_cast<uint32_t>(kiloSize);

@@ -16,8 +16,8 @@ inline constexpr size_t kByteFormatMaxLength = 2;
 // The options as the function settings dialog shows them: plain control states.
 struct FunctionSettings {
     std::array<bool, kCharTableSize> charEnabled{};  // in character-table order
-    NewlineStyle newlineType = NewlineStyle::Lf;
-    KiloSize kiloSize = KiloSize::Bytes1024;
+    NewlineStyle newlineType = NewlineStyle::kLf;
+    KiloSize kiloSize = KiloSize::kBytes1024;
     bool randomWrite = false;
     std::string byteFormatText;  // the byte-format code as typed, without the 0X prefix
 

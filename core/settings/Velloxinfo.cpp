@@ -11,9 +11,9 @@ VelloxCommonInfo::VelloxCommonInfo() {
 
 void VelloxCommonInfo::SetDefaults() {
     SetDefaultCharTable();
-    newlineType = NewlineStyle::Lf;
+    newlineType = NewlineStyle::kLf;
     RebuildCharPool();
-    kiloSize = KiloSize::Bytes1024;
+    kiloSize = KiloSize::kBytes1024;
     randomWrite = false;
     generators.textPosition = 0;
     generators.pendingLf = 0;

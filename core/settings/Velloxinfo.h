@@ -135,7 +135,7 @@ private:
         static constexpr uint32_t kRoundsSize = 8192;
         std::array<uint8_t, kCharTableSize> pool{};
         int32_t charCount = -1;
-        NewlineStyle newlineType = NewlineStyle::Lf;
+        NewlineStyle newlineType = NewlineStyle::kLf;
         // The sequential stream: the pool with every newline entry expanded, one round of which is
         // cycleLength bytes, repeated back to back.
         uint32_t cycleLength = 0;
@@ -196,8 +196,8 @@ private:
     int32_t charCount = 0;
     std::array<uint8_t, kCharTableSize> charPool{};
     CharTable charTable{};
-    NewlineStyle newlineType = NewlineStyle::Lf;
-    KiloSize kiloSize = KiloSize::Bytes1024;
+    NewlineStyle newlineType = NewlineStyle::kLf;
+    KiloSize kiloSize = KiloSize::kBytes1024;
     bool randomWrite = false;
     std::string outputDirectory;
     std::vector<std::string> outputFileNames;

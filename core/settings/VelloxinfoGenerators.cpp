@@ -51,13 +51,13 @@ bool PutOwedLf(uint8_t& pendingLf, uint8_t& slot) {
 
 int VelloxCommonInfo::NewlineBytes(uint8_t bytes[2]) const {
     switch (newlineType) {
-        case NewlineStyle::Lf:
+        case NewlineStyle::kLf:
             bytes[0] = kLf;
             return 1;
-        case NewlineStyle::Cr:
+        case NewlineStyle::kCr:
             bytes[0] = kCr;
             return 1;
-        case NewlineStyle::CrLf:
+        case NewlineStyle::kCrLf:
             break;
     }
     bytes[0] = kCr;

@@ -8,7 +8,7 @@ namespace padmill {
 std::optional<BlockPlan> PlanBlocks(uint32_t size, SizeUnit unit, KiloSize kiloSize) {
     const uint32_t k = BytesIn(kiloSize);
     switch (unit) {
-        case SizeUnit::Byte: {
+        case SizeUnit::kByte: {
             const uint32_t q = size / k;
             return BlockPlan{size <= k || q <= k ? 0 : q / k,
                              size <= k ? 0
@@ -16,11 +16,11 @@ std::optional<BlockPlan> PlanBlocks(uint32_t size, SizeUnit unit, KiloSize kiloS
                                        : q % k,
                              size <= k ? size : size % k};
         }
-        case SizeUnit::KByte:
+        case SizeUnit::kKByte:
             return BlockPlan{size <= k ? 0 : size / k, size <= k ? size : size % k, 0};
-        case SizeUnit::MByte:
+        case SizeUnit::kMByte:
             return BlockPlan{size, 0, 0};
-        case SizeUnit::GByte:
+        case SizeUnit::kGByte:
             if (size > UINT32_MAX / k) {
                 return std::nullopt;
             }

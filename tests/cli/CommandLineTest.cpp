@@ -64,27 +64,28 @@ INSTANTIATE_TEST_SUITE_P(
                    })},
         OptionCase{{"--size=5="}, Changed([](CliOptions& o) { o.input.sizeText = "5="; })},
         OptionCase{{"--", "--size="}, Changed([](CliOptions& o) { o.input.pathText = "--size="; })},
-        OptionCase{{"--unit", "kbyte"}, Changed([](CliOptions& o) { o.input.sizeUnit = SizeUnit::KByte; })},
-        OptionCase{{"-u", "MB"}, Changed([](CliOptions& o) { o.input.sizeUnit = SizeUnit::MByte; })},
-        OptionCase{{"--unit", "GByte"}, Changed([](CliOptions& o) { o.input.sizeUnit = SizeUnit::GByte; })},
-        OptionCase{{"-u", "b"}, Changed([](CliOptions& o) { o.input.sizeUnit = SizeUnit::Byte; })},
+        OptionCase{{"--unit", "kbyte"}, Changed([](CliOptions& o) { o.input.sizeUnit = SizeUnit::kKByte; })},
+        OptionCase{{"-u", "MB"}, Changed([](CliOptions& o) { o.input.sizeUnit = SizeUnit::kMByte; })},
+        OptionCase{{"--unit", "GByte"}, Changed([](CliOptions& o) { o.input.sizeUnit = SizeUnit::kGByte; })},
+        OptionCase{{"-u", "b"}, Changed([](CliOptions& o) { o.input.sizeUnit = SizeUnit::kByte; })},
         OptionCase{{"-v", "--force"}, Changed([](CliOptions& o) { o.verbose = o.force = true; })},
         OptionCase{{"--json"}, Changed([](CliOptions& o) { o.json = true; })},
         OptionCase{{"--sparse"}, Changed([](CliOptions& o) { o.write.sparse = true; })},
         OptionCase{{"--checksum", "MD5"}, Changed([](CliOptions& o) { o.checksum = ChecksumKind::kMd5; })},
         OptionCase{{"--checksum=sha256"}, Changed([](CliOptions& o) { o.checksum = ChecksumKind::kSha256; })},
-        OptionCase{{"-u", "byte"}, Changed([](CliOptions& o) { o.input.sizeUnit = SizeUnit::Byte; })},
-        OptionCase{{"--mode", "binary"}, Changed([](CliOptions& o) { o.input.mode = ContentMode::Binary; })},
-        OptionCase{{"-m", "BYTE"}, Changed([](CliOptions& o) { o.input.mode = ContentMode::ByteFormat; })},
+        OptionCase{{"-u", "byte"}, Changed([](CliOptions& o) { o.input.sizeUnit = SizeUnit::kByte; })},
+        OptionCase{{"--mode", "binary"}, Changed([](CliOptions& o) { o.input.mode = ContentMode::kBinary; })},
+        OptionCase{{"-m", "BYTE"}, Changed([](CliOptions& o) { o.input.mode = ContentMode::kByteFormat; })},
         OptionCase{{"--random"}, Changed([](CliOptions& o) { o.settings.randomWrite = true; })},
         OptionCase{{"-r"}, Changed([](CliOptions& o) { o.settings.randomWrite = true; })},
         OptionCase{{"--newline", "cr"},
-                   Changed([](CliOptions& o) { o.settings.newlineType = NewlineStyle::Cr; })},
+                   Changed([](CliOptions& o) { o.settings.newlineType = NewlineStyle::kCr; })},
         OptionCase{{"-l", "CRLF"},
-                   Changed([](CliOptions& o) { o.settings.newlineType = NewlineStyle::CrLf; })},
+                   Changed([](CliOptions& o) { o.settings.newlineType = NewlineStyle::kCrLf; })},
         OptionCase{{"--kilo", "1000"},
-                   Changed([](CliOptions& o) { o.settings.kiloSize = KiloSize::Bytes1000; })},
-        OptionCase{{"-k", "1024"}, Changed([](CliOptions& o) { o.settings.kiloSize = KiloSize::Bytes1024; })},
+                   Changed([](CliOptions& o) { o.settings.kiloSize = KiloSize::kBytes1000; })},
+        OptionCase{{"-k", "1024"},
+                   Changed([](CliOptions& o) { o.settings.kiloSize = KiloSize::kBytes1024; })},
         OptionCase{{"--byte", "7f"}, Changed([](CliOptions& o) { o.settings.byteFormatText = "7f"; })},
         OptionCase{{"-b", "0XFF"}, Changed([](CliOptions& o) { o.settings.byteFormatText = "FF"; })},
         OptionCase{{"-b", "G1"}, Changed([](CliOptions& o) { o.settings.byteFormatText = "G1"; })},
@@ -95,8 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionCase{{"-S", "0"}, Changed([](CliOptions& o) { o.seed = 0u; })},
         OptionCase{{"--quiet"}, Changed([](CliOptions& o) { o.quiet = true; })},
         OptionCase{{"-q"}, Changed([](CliOptions& o) { o.quiet = true; })},
-        OptionCase{{"--io", "direct"}, Changed([](CliOptions& o) { o.write.io = IoMode::Direct; })},
-        OptionCase{{"--io", "Buffered"}, Changed([](CliOptions& o) { o.write.io = IoMode::Buffered; })},
+        OptionCase{{"--io", "direct"}, Changed([](CliOptions& o) { o.write.io = IoMode::kDirect; })},
+        OptionCase{{"--io", "Buffered"}, Changed([](CliOptions& o) { o.write.io = IoMode::kBuffered; })},
         OptionCase{{"--io=auto", "--sync"}, Changed([](CliOptions& o) { o.write.sync = true; })},
         OptionCase{{"--threads", "1"}, Changed([](CliOptions& o) { o.write.drawThreads = 1; })},
         OptionCase{{"--threads=16"}, Changed([](CliOptions& o) { o.write.drawThreads = 16; })},
@@ -120,29 +121,29 @@ class BadOption : public ::testing::TestWithParam<BadOptionCase> {};
 INSTANTIATE_TEST_SUITE_P(
     SizeWithUnit, OptionParsing,
     ::testing::Values(OptionCase{{"-s", "5MB"}, Changed([](CliOptions& o) {
-                                     o.input.sizeText = "5", o.input.sizeUnit = SizeUnit::MByte;
+                                     o.input.sizeText = "5", o.input.sizeUnit = SizeUnit::kMByte;
                                  })},
                       OptionCase{{"-s", "5mb"}, Changed([](CliOptions& o) {
-                                     o.input.sizeText = "5", o.input.sizeUnit = SizeUnit::MByte;
+                                     o.input.sizeText = "5", o.input.sizeUnit = SizeUnit::kMByte;
                                  })},
                       OptionCase{{"-s", "7b"}, Changed([](CliOptions& o) {
-                                     o.input.sizeText = "7", o.input.sizeUnit = SizeUnit::Byte;
+                                     o.input.sizeText = "7", o.input.sizeUnit = SizeUnit::kByte;
                                  })},
                       OptionCase{{"-s", "2 G"}, Changed([](CliOptions& o) {
-                                     o.input.sizeText = "2 ", o.input.sizeUnit = SizeUnit::GByte;
+                                     o.input.sizeText = "2 ", o.input.sizeUnit = SizeUnit::kGByte;
                                  })},
                       OptionCase{{"-s", "1e3K"}, Changed([](CliOptions& o) {
-                                     o.input.sizeText = "1e3", o.input.sizeUnit = SizeUnit::KByte;
+                                     o.input.sizeText = "1e3", o.input.sizeUnit = SizeUnit::kKByte;
                                  })},
                       OptionCase{{"-s", "3k", "-k", "1000"}, Changed([](CliOptions& o) {
-                                     o.input.sizeText = "3", o.input.sizeUnit = SizeUnit::KByte,
-                                     o.settings.kiloSize = KiloSize::Bytes1000;
+                                     o.input.sizeText = "3", o.input.sizeUnit = SizeUnit::kKByte,
+                                     o.settings.kiloSize = KiloSize::kBytes1000;
                                  })},
                       OptionCase{{"-s", "3KiB"}, Changed([](CliOptions& o) {
-                                     o.input.sizeText = "3", o.input.sizeUnit = SizeUnit::KByte;
+                                     o.input.sizeText = "3", o.input.sizeUnit = SizeUnit::kKByte;
                                  })},
                       OptionCase{{"-s", "3gib", "-k", "1024"}, Changed([](CliOptions& o) {
-                                     o.input.sizeText = "3", o.input.sizeUnit = SizeUnit::GByte;
+                                     o.input.sizeText = "3", o.input.sizeUnit = SizeUnit::kGByte;
                                  })},
                       OptionCase{{"-s", "5E"}, Changed([](CliOptions& o) { o.input.sizeText = "5E"; })},
                       OptionCase{{"-s", "5EB"}, Changed([](CliOptions& o) { o.input.sizeText = "5EB"; })},
@@ -152,8 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SizeWithUnit, ContradictingUnitsAreRefused) {
     for (const auto& [arguments, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
-             {{"-s", "5MB", "-u", "GB"}, TwoUnitsMessage()},
-             {{"-u", "byte", "-s", "5k"}, TwoUnitsMessage()},
+             {{"-s", "5MB", "-u", "GB"}, TwoUnitsText()},
+             {{"-u", "byte", "-s", "5k"}, TwoUnitsText()},
              {{"-s", "5KiB", "-k", "1000"}, BinaryUnitWithKilo1000Message()}}) {
         const ParsedCommandLine parsed = Parse(arguments);
         EXPECT_FALSE(parsed.options.has_value());

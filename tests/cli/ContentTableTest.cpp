@@ -53,10 +53,10 @@ void AddDrawThreadRuns(std::vector<TableRun>& runs) {
 
 // The settings besides --random that change the bytes of a mode, one list of arguments a run.
 std::vector<std::vector<std::string>> SettingsOf(ContentMode mode) {
-    if (mode == ContentMode::ByteFormat) {
+    if (mode == ContentMode::kByteFormat) {
         return {{"-b", "A5"}};
     }
-    if (mode != ContentMode::Text) {
+    if (mode != ContentMode::kText) {
         return {{}};
     }
     std::vector<std::vector<std::string>> settings;

@@ -69,7 +69,7 @@ TEST_F(WriteFailure, ASyncThatFailsFailsTheRun) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err,
               Line(ClosingMessageText(RunOutcome::kFailed)) +
-                  Line(FailureReasonLine(dir.File("synced.bin"), std::make_error_code(std::errc::io_error))) +
+                  Line(FailureReasonText(dir.File("synced.bin"), std::make_error_code(std::errc::io_error))) +
                   Line(KeptFilesText({{dir.File("synced.bin"), 100, false, true}}, Named)));
 #endif
 }
@@ -104,7 +104,7 @@ TEST_F(ZeroFilesOnDisk, SparseLeavesAHoleAndIsRefusedForOtherContent) {
         arguments.insert(arguments.end(), content.begin(), content.end());
         const CliResult refused = CliProcess(arguments).Wait();
         EXPECT_EQ(refused.exitCode, 2) << content.back();
-        EXPECT_EQ(refused.err, Line(SparseNeedsZerosMessage()) + Line(HelpHintText())) << content.back();
+        EXPECT_EQ(refused.err, Line(SparseNeedsZerosText()) + Line(HelpHintText())) << content.back();
         EXPECT_FALSE(EntryExists(dir.File("t.bin")));
     }
 }
@@ -222,7 +222,7 @@ TEST_F(VerifyStandardInput, ReadsStandardInputAndTellsTheChecksumOfWhatWasRead) 
     EXPECT_EQ(::pclose(pipe), 0);
     FileCheck check;
     check.path = "-";
-    EXPECT_EQ(out, Line(FileCheckLine(check, "-")) + Line(std::string(digest) + "  -"));
+    EXPECT_EQ(out, Line(FileCheckText(check, "-")) + Line(std::string(digest) + "  -"));
 }
 
 // A report that can no longer be written ends the check where it failed: after the first file's
@@ -247,7 +247,7 @@ TEST_F(VerifyStandardInput, StopsReadingOnceTheReportHasFailed) {
     setup.stdoutClosed = true;
     const CliResult result = RunCli({"--verify", "-n", "3", "-s", "100", "f.bin"}, setup);
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.err, Line(FailureReasonLine("-", std::make_error_code(std::errc::bad_file_descriptor))));
+    EXPECT_EQ(result.err, Line(FailureReasonText("-", std::make_error_code(std::errc::bad_file_descriptor))));
     for (const int pipe : pipes) {
         std::string left(kReadBytes, '\0');
         EXPECT_EQ(::read(pipe, left.data(), left.size()), kReadBytes)

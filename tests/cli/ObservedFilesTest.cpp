@@ -25,7 +25,7 @@ TEST(ObservedFilesTest, ADirectWriteMadeAgainThroughTheCacheIsNoFault) {
         GTEST_SKIP() << ChecksumsUnavailableReason();
     }
     const std::vector<uint8_t> block(2 * kDirectAlignment, 'x');
-    MemoryFiles files(DirectSupport::FailsWrites);
+    MemoryFiles files(DirectSupport::kFailsWrites);
     std::vector<FinishedFile> reported;
     ObservedFiles observed(files, block.size(), ChecksumKind::kSha256,
                            [&reported](const FinishedFile& file) { reported.push_back(file); });

@@ -344,7 +344,7 @@ TEST_F(ScriptUse, TooLittleSpaceIsRefusedFirstUnlessForced) {
     ASSERT_TRUE(shortfall.has_value());
     EXPECT_EQ(shortfall->neededBytes, 2u * 1048576);
     EXPECT_EQ(shortfall->availableBytes, kDiskBytes);
-    EXPECT_EQ(refused.err, Line(StorageShortfallText(*shortfall)) + Line(ForceHintMessage()));
+    EXPECT_EQ(refused.err, Line(StorageShortfallText(*shortfall)) + Line(ForceHintText()));
     EXPECT_TRUE(EntriesIn(dir.File("small")).empty());
 
     std::vector<std::string> forced = run;

@@ -125,7 +125,7 @@ TEST_P(Verify, TellsEachFileAsItIs) {
             continue;  // a wrong seed: every random file differs somewhere
         }
         allMatch = allMatch && check.verdict == FileVerdict::kMatches;
-        expectedOut += Line(FileCheckLine(check, name));
+        expectedOut += Line(FileCheckText(check, name));
     }
     std::vector<std::string> verifyOptions = param.options;
     if (!param.verifySeed.empty()) {
@@ -188,16 +188,16 @@ TEST_F(VerifyUse, QuietTellsOnlyFailuresAndRandomContentNeedsTheSeed) {
     missing.path = dir.File("f[1].bin");
     missing.verdict = FileVerdict::kUnreadable;
     missing.error = ReasonUnreadable(missing.path);
-    EXPECT_EQ(quiet.out, Line(FileCheckLine(missing, "f[1].bin")));
+    EXPECT_EQ(quiet.out, Line(FileCheckText(missing, "f[1].bin")));
 
     const CliResult noSeed = Run({"--verify", "-r", "-s", "100", "f[0].bin"});
     EXPECT_EQ(noSeed.exitCode, 2);
     EXPECT_EQ(noSeed.out, "");
-    EXPECT_EQ(noSeed.err, Line(VerifyNeedsSeedMessage()));
+    EXPECT_EQ(noSeed.err, Line(VerifyNeedsSeedText()));
 
     const CliResult severalFromInput = Run({"--verify", "-n", "2", "-"});
     EXPECT_EQ(severalFromInput.exitCode, 2);
-    EXPECT_EQ(severalFromInput.err, Line(OneFileFromInputMessage()));
+    EXPECT_EQ(severalFromInput.err, Line(OneFileFromInputText()));
 }
 
 // The differing byte is numbered as cmp numbers it, the first being byte 1, and the line tells the
@@ -236,13 +236,13 @@ TEST_F(VerifyUse, AReportThatCannotBeWrittenFailsTheCheck) {
         {"closed",
          {.stdoutClosed = true},
          2,
-         Line(FailureReasonLine("-", std::make_error_code(std::errc::bad_file_descriptor)))},
+         Line(FailureReasonText("-", std::make_error_code(std::errc::bad_file_descriptor)))},
         {"gone", {.stdoutReaderGone = true}, 141, ""}};
 #ifndef _WIN32
     outputs.push_back({"full",
                        {.stdoutFull = true},
                        2,
-                       Line(FailureReasonLine("-", std::make_error_code(std::errc::no_space_on_device)))});
+                       Line(FailureReasonText("-", std::make_error_code(std::errc::no_space_on_device)))});
 #endif
     const std::vector<std::string> verify{"--verify", "-n", "2", "-s", "100", "f.bin"};
     for (Output& output : outputs) {

@@ -21,7 +21,7 @@ namespace {
 const std::string kRunPath = "/out/run.dat";
 
 // A short run: 64 kilo blocks in one file, so there are many moments between blocks.
-const OutputRequest kShortRun{1, "64", SizeUnit::KByte, ContentMode::Binary, {}};
+const OutputRequest kShortRun{1, "64", SizeUnit::kKByte, ContentMode::kBinary, {}};
 
 // A record and a host for one run, set up the way the Start command leaves them.
 struct RunSetup {
@@ -119,7 +119,7 @@ TEST(WorkerThreads, CancelRacingTheLastWriteKeepsEveryBlock) {
 // A write fails while the generator fills the blocks after it: the run fails with what was
 // written, and the next run on the same record starts its content afresh.
 TEST(WorkerThreads, FailedWriteWhileTheNextBlockIsGenerated) {
-    const OutputRequest sixMegaBlocks{2, "6", SizeUnit::MByte, ContentMode::Text, {}};
+    const OutputRequest sixMegaBlocks{2, "6", SizeUnit::kMByte, ContentMode::kText, {}};
     RunSetup faultless(sixMegaBlocks);
     StartOutputRun(faultless.info, faultless.host, sixMegaBlocks, faultless.files).Join();
     const std::string reference = faultless.files.Files()[0]->bytes;
@@ -142,8 +142,8 @@ TEST(WorkerThreads, FailedWriteWhileTheNextBlockIsGenerated) {
 // Threads sharing each block's draws, with Cancel and failed writes racing them: what a run keeps
 // is what one drawing thread writes.
 TEST(WorkerThreads, SharedDrawsRacingCancelAndFailedWritesWriteWhatOneThreadWrites) {
-    const OutputRequest oneThread{1, "4", SizeUnit::MByte, ContentMode::Binary,
-                                  WriteOptions{IoMode::Auto, false, 1}};
+    const OutputRequest oneThread{1, "4", SizeUnit::kMByte, ContentMode::kBinary,
+                                  WriteOptions{IoMode::kAuto, false, 1}};
     OutputRequest threeThreads = oneThread;
     threeThreads.write.drawThreads = 3;
     RunSetup faultless(oneThread);

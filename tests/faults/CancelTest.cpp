@@ -17,7 +17,7 @@ namespace padmill::test {
 namespace {
 
 // Two files of 3 mega blocks of random text: progress in 1024 units a block, 3072 a file.
-const RunRequest kRequest{2, "3", SizeUnit::MByte, ContentMode::Text, true};
+const RunRequest kRequest{2, "3", SizeUnit::kMByte, ContentMode::kText, true};
 constexpr int32_t kUnitsPerFile = 3 * 1024;
 
 struct CancelPoint {
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, CancelInLastFile,
                          ::testing::Combine(::testing::Values(CancelPoint{"FirstBlock", 1},
                                                               CancelPoint{"MiddleBlock", 2},
                                                               CancelPoint{"LastBlock", 3}),
-                                            ::testing::Values(IoMode::Buffered, IoMode::Direct)),
+                                            ::testing::Values(IoMode::kBuffered, IoMode::kDirect)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     IoName(std::get<1>(info.param));

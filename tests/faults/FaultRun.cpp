@@ -29,11 +29,11 @@ RunRequest WithIo(RunRequest request, IoMode io) {
 
 std::string IoName(IoMode io) {
     switch (io) {
-        case IoMode::Buffered:
+        case IoMode::kBuffered:
             return "Buffered";
-        case IoMode::Direct:
+        case IoMode::kDirect:
             return "Direct";
-        case IoMode::Auto:
+        case IoMode::kAuto:
             break;
     }
     return "Auto";
@@ -91,7 +91,7 @@ std::vector<std::string> RunChecked(const std::string& directory, const RunReque
 
 std::vector<std::string> ReferenceContents(const RunRequest& request) {
     TempDir dir;
-    RunChecked(dir.Path(), WithIo(request, IoMode::Buffered));
+    RunChecked(dir.Path(), WithIo(request, IoMode::kBuffered));
     VelloxCommonInfo info;
     info.SetOutputPath(OutputPathIn(dir.Path()), request.fileCount);
     std::vector<std::string> contents;

@@ -26,7 +26,7 @@ struct RunRequest {
     SizeUnit sizeUnit;
     ContentMode mode;
     bool randomWrite;
-    IoMode io = IoMode::Auto;
+    IoMode io = IoMode::kAuto;
 };
 
 // The request written through the page cache, or around it.

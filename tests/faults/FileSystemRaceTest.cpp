@@ -19,7 +19,7 @@ namespace {
 
 // Three small files of a mega block and 5000 bytes: a block that may go around the page cache,
 // kilo blocks and rest bytes.
-const RunRequest kRequest{3, "1053576", SizeUnit::Byte, ContentMode::Binary, false};
+const RunRequest kRequest{3, "1053576", SizeUnit::kByte, ContentMode::kBinary, false};
 const std::string kBystander = "left alone";
 
 struct Planted {
@@ -77,7 +77,7 @@ TEST_P(EntryAppears, StaysUntouchedAndTheRunFails) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, EntryAppears,
                          ::testing::Combine(::testing::ValuesIn(kPlanted),
-                                            ::testing::Values(IoMode::Buffered, IoMode::Direct)),
+                                            ::testing::Values(IoMode::kBuffered, IoMode::kDirect)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     IoName(std::get<1>(info.param));
@@ -118,7 +118,7 @@ TEST_P(DirectoryVanishes, BetweenFilesTheWrittenFileStaysAndNoLaterOneIsCreated)
     EXPECT_EQ(Snapshot(parent.Path()), movedOnly);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, DirectoryVanishes, ::testing::Values(IoMode::Buffered, IoMode::Direct),
+INSTANTIATE_TEST_SUITE_P(Faults, DirectoryVanishes, ::testing::Values(IoMode::kBuffered, IoMode::kDirect),
                          [](const auto& info) { return IoName(info.param); });
 
 }  // namespace

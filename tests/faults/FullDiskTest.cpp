@@ -25,7 +25,7 @@ namespace {
 constexpr uint64_t kFileBytes = 2 * kMegaBlock;
 const std::string kBystander(4096, 'b');
 
-enum class Limit { Tmpfs, FileSize };
+enum class Limit { kTmpfs, kFileSize };
 
 // Where the disk runs out, counted from the start of the run's output.
 struct Position {
@@ -40,7 +40,7 @@ struct Content {
 };
 
 void PrintTo(Limit limit, std::ostream* out) {
-    *out << (limit == Limit::Tmpfs ? "tmpfs" : "file size limit");
+    *out << (limit == Limit::kTmpfs ? "tmpfs" : "file size limit");
 }
 void PrintTo(const Position& position, std::ostream* out) {
     *out << position.name;
@@ -87,7 +87,7 @@ bool LimitFileSize(uint64_t bytes) {
 // The child: limits the disk, puts the bystander file there, runs the request, reports.
 void RunInChild(int out, Limit limit, uint64_t bytes, const std::string& directory,
                 const RunRequest& request) {
-    const bool limited = limit == Limit::Tmpfs ? MountTmpfs(directory, bytes) : LimitFileSize(bytes);
+    const bool limited = limit == Limit::kTmpfs ? MountTmpfs(directory, bytes) : LimitFileSize(bytes);
     if (!limited) {
         WriteText(out, "cannot limit the disk");
         return;
@@ -143,8 +143,8 @@ ChildOutcome RunLimited(Limit limit, uint64_t bytes, const std::string& director
 bool CanMountTmpfs() {
     static const bool mountable = [] {
         TempDir dir;
-        return RunLimited(Limit::Tmpfs, kMegaBlock, dir.Path(),
-                          {1, "1", SizeUnit::Byte, ContentMode::Text, false})
+        return RunLimited(Limit::kTmpfs, kMegaBlock, dir.Path(),
+                          {1, "1", SizeUnit::kByte, ContentMode::kText, false})
             .failure.empty();
     }();
     return mountable;
@@ -157,21 +157,21 @@ class FullDisk : public ::testing::TestWithParam<std::tuple<Limit, Position, Con
 // to allocate is written, and keeps the same bytes.
 TEST_P(FullDisk, KeepsWhatReachedTheDiskAndReportsTheFailure) {
     const auto [limit, position, content, io] = GetParam();
-    if (limit == Limit::Tmpfs && !CanMountTmpfs()) {
+    if (limit == Limit::kTmpfs && !CanMountTmpfs()) {
         GTEST_SKIP() << "no right to mount a tmpfs here; the file size limit runs instead";
     }
-    const RunRequest request{2, "2", SizeUnit::MByte, content.mode, content.randomWrite, io};
+    const RunRequest request{2, "2", SizeUnit::kMByte, content.mode, content.randomWrite, io};
     // A tmpfs holds the bystander, the whole first file and one block of the second before the
     // cut; a file size limit cuts the first file after its first block.
     const std::vector<uint64_t> expectedSizes =
-        limit == Limit::Tmpfs ? std::vector<uint64_t>{kFileBytes, kMegaBlock + position.offsetInBlock}
-                              : std::vector<uint64_t>{kMegaBlock + position.offsetInBlock};
+        limit == Limit::kTmpfs ? std::vector<uint64_t>{kFileBytes, kMegaBlock + position.offsetInBlock}
+                               : std::vector<uint64_t>{kMegaBlock + position.offsetInBlock};
     uint64_t written = 0;
     for (uint64_t size : expectedSizes) {
         written += size;
     }
     const uint64_t limitBytes =
-        limit == Limit::Tmpfs ? kBystander.size() + written : kMegaBlock + position.offsetInBlock;
+        limit == Limit::kTmpfs ? kBystander.size() + written : kMegaBlock + position.offsetInBlock;
 
     TempDir dir;
     const ChildOutcome outcome = RunLimited(limit, limitBytes, dir.Path(), request);
@@ -193,20 +193,20 @@ TEST_P(FullDisk, KeepsWhatReachedTheDiskAndReportsTheFailure) {
 }
 
 const Position kPositions[] = {{"AtABlockBoundary", 0}, {"InTheMiddleOfABlock", kMegaBlock / 2}};
-const Content kContents[] = {{"SequentialText", ContentMode::Text, false},
-                             {"RandomText", ContentMode::Text, true},
-                             {"CountingBytes", ContentMode::Binary, false},
-                             {"RandomBytes", ContentMode::Binary, true},
-                             {"ByteFormat", ContentMode::ByteFormat, false}};
+const Content kContents[] = {{"SequentialText", ContentMode::kText, false},
+                             {"RandomText", ContentMode::kText, true},
+                             {"CountingBytes", ContentMode::kBinary, false},
+                             {"RandomBytes", ContentMode::kBinary, true},
+                             {"ByteFormat", ContentMode::kByteFormat, false}};
 
 INSTANTIATE_TEST_SUITE_P(Faults, FullDisk,
-                         ::testing::Combine(::testing::Values(Limit::Tmpfs, Limit::FileSize),
+                         ::testing::Combine(::testing::Values(Limit::kTmpfs, Limit::kFileSize),
                                             ::testing::ValuesIn(kPositions), ::testing::ValuesIn(kContents),
-                                            ::testing::Values(IoMode::Buffered, IoMode::Direct,
-                                                              IoMode::Auto)),
+                                            ::testing::Values(IoMode::kBuffered, IoMode::kDirect,
+                                                              IoMode::kAuto)),
                          [](const auto& info) {
                              const Limit limit = std::get<0>(info.param);
-                             return std::string(limit == Limit::Tmpfs ? "Tmpfs" : "FileSizeLimit") + "_" +
+                             return std::string(limit == Limit::kTmpfs ? "Tmpfs" : "FileSizeLimit") + "_" +
                                     std::get<1>(info.param).name + "_" + std::get<2>(info.param).name + "_" +
                                     IoName(std::get<3>(info.param));
                          });

@@ -22,16 +22,16 @@ constexpr uint64_t kTmpfsBytes = 1048576;
 constexpr uint64_t kFatImageBytes = uint64_t{5} << 30;
 constexpr uint64_t kFourGibibytes = uint64_t{1} << 32;
 
-enum class FileSystem { Tmpfs, Fat };
+enum class FileSystem { kTmpfs, kFat };
 
 // What the check says of a run, as the child's exit status.
 enum Verdict : int {
-    GoesAhead = 0,
-    SpaceShort = 1,
-    FileTooLarge = 2,
-    OtherShortfall = 3,
-    NotAsMounted = 4,
-    CannotMount = 5
+    kGoesAhead = 0,
+    kSpaceShort = 1,
+    kFileTooLarge = 2,
+    kOtherShortfall = 3,
+    kNotAsMounted = 4,
+    kCannotMount = 5
 };
 
 struct LimitCase {
@@ -48,29 +48,29 @@ void PrintTo(const LimitCase& c, std::ostream* out) {
 
 Verdict VerdictOf(const std::optional<StorageShortfall>& shortfall) {
     if (!shortfall) {
-        return GoesAhead;
+        return kGoesAhead;
     }
     if (shortfall->SpaceShort() && !shortfall->largestFile) {
-        return SpaceShort;
+        return kSpaceShort;
     }
     if (!shortfall->SpaceShort() && shortfall->largestFile == kFourGibibytes - 1) {
-        return FileTooLarge;
+        return kFileTooLarge;
     }
-    return OtherShortfall;
+    return kOtherShortfall;
 }
 
 // The child: mounts the file system, makes sure its free space is what a tmpfs was given, asks the check.
 int CheckInChild(const LimitCase& c, const TempDir& dir, const std::string& mountPoint) {
-    const bool mounted = c.fileSystem == FileSystem::Tmpfs
+    const bool mounted = c.fileSystem == FileSystem::kTmpfs
                              ? MountTmpfs(mountPoint, kTmpfsBytes)
                              : MountFat(dir.File("fat.img"), mountPoint, kFatImageBytes);
     if (!mounted) {
-        return CannotMount;
+        return kCannotMount;
     }
     std::error_code error;
-    if (c.fileSystem == FileSystem::Tmpfs &&
+    if (c.fileSystem == FileSystem::kTmpfs &&
         std::filesystem::space(mountPoint, error).available != kTmpfsBytes) {
-        return NotAsMounted;
+        return kNotAsMounted;
     }
     return VerdictOf(CheckStorage(mountPoint, c.fileBytes, c.fileCount));
 }
@@ -90,7 +90,7 @@ TEST_P(StorageLimit, RefusesOnlyWhatTheFileSystemCannotHold) {
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    if (WEXITSTATUS(status) == CannotMount) {
+    if (WEXITSTATUS(status) == kCannotMount) {
         GTEST_SKIP() << "no right to mount this file system here (root, and for FAT loop devices, "
                         "the kernel's vfat and dosfstools)";
     }
@@ -99,12 +99,12 @@ TEST_P(StorageLimit, RefusesOnlyWhatTheFileSystemCannotHold) {
 
 // A tmpfs's room counts in whole pages; FAT's largest file is 4 GiB - 1 byte.
 const LimitCase kLimitCases[] = {
-    {"ExactlyTheFreeSpaceGoesAhead", FileSystem::Tmpfs, kTmpfsBytes, 1, GoesAhead},
-    {"OneByteMoreIsRefused", FileSystem::Tmpfs, kTmpfsBytes + 1, 1, SpaceShort},
-    {"FourFilesExactlyFillingItGoAhead", FileSystem::Tmpfs, kTmpfsBytes / 4, 4, GoesAhead},
-    {"FourFilesOneByteLargerAreRefused", FileSystem::Tmpfs, kTmpfsBytes / 4 + 1, 4, SpaceShort},
-    {"FatTakesItsLargestFile", FileSystem::Fat, kFourGibibytes - 1, 1, GoesAhead},
-    {"FatRefusesFourGibibytes", FileSystem::Fat, kFourGibibytes, 1, FileTooLarge},
+    {"ExactlyTheFreeSpaceGoesAhead", FileSystem::kTmpfs, kTmpfsBytes, 1, kGoesAhead},
+    {"OneByteMoreIsRefused", FileSystem::kTmpfs, kTmpfsBytes + 1, 1, kSpaceShort},
+    {"FourFilesExactlyFillingItGoAhead", FileSystem::kTmpfs, kTmpfsBytes / 4, 4, kGoesAhead},
+    {"FourFilesOneByteLargerAreRefused", FileSystem::kTmpfs, kTmpfsBytes / 4 + 1, 4, kSpaceShort},
+    {"FatTakesItsLargestFile", FileSystem::kFat, kFourGibibytes - 1, 1, kGoesAhead},
+    {"FatRefusesFourGibibytes", FileSystem::kFat, kFourGibibytes, 1, kFileTooLarge},
 };
 
 INSTANTIATE_TEST_SUITE_P(Faults, StorageLimit, ::testing::ValuesIn(kLimitCases),

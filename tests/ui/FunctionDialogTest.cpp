@@ -48,7 +48,7 @@ void FunctionDialogTest::init() {
     info = std::make_unique<padmill::VelloxCommonInfo>();
     dialog = std::make_unique<TFunctionDlg>(*info);
     dialog->show();
-    MessageBox::clearShownBoxes();
+    MessageBox::ClearShownBoxes();
 }
 
 void FunctionDialogTest::cleanup() {
@@ -69,8 +69,8 @@ void FunctionDialogTest::VerifyRecordHasDefaults() const {
     for (const padmill::CharTableEntry& entry : info->GetCharTable()) {
         QCOMPARE(entry.enabled, uint8_t{1});
     }
-    QCOMPARE(info->GetNewlineType(), padmill::NewlineStyle::Lf);
-    QCOMPARE(info->GetKiloSize(), padmill::KiloSize::Bytes1024);
+    QCOMPARE(info->GetNewlineType(), padmill::NewlineStyle::kLf);
+    QCOMPARE(info->GetKiloSize(), padmill::KiloSize::kBytes1024);
     QCOMPARE(info->GetRandomWrite(), false);
     QCOMPARE(info->GetByteFormatCode(), uint8_t{0});
 }
@@ -174,7 +174,7 @@ void FunctionDialogTest::okStoresTheCharacterOfEachBox() {
     box->setChecked(true);
     QTest::mouseClick(dialog->Button_OK, Qt::LeftButton);
 
-    QVERIFY(MessageBox::shownBoxes().empty());
+    QVERIFY(MessageBox::ShownBoxes().empty());
     QVERIFY(!dialog->isVisible());
     for (const padmill::CharTableEntry& entry : info->GetCharTable()) {
         QCOMPARE(entry.enabled, uint8_t{entry.code == code});
@@ -209,7 +209,7 @@ void FunctionDialogTest::okStoresTheOptions() {
     dialog->Edit_BYTE_FORMAT->setText(codeText);
     QTest::mouseClick(dialog->Button_OK, Qt::LeftButton);
 
-    QVERIFY(MessageBox::shownBoxes().empty());
+    QVERIFY(MessageBox::ShownBoxes().empty());
     QCOMPARE(padmill::ItemOf(info->GetNewlineType()), newlineItem);
     QCOMPARE(info->GetKiloSize(), static_cast<padmill::KiloSize>(kiloSize));
     QCOMPARE(info->GetRandomWrite(), randomWrite);
@@ -243,7 +243,7 @@ void FunctionDialogTest::okRefusals() {
     }
     dialog->RadioGroup_CRLF->SetItemIndex(1);
     dialog->Edit_BYTE_FORMAT->setText(codeText);
-    MessageBox::setNextAnswer(QMessageBox::Ok);
+    MessageBox::SetNextAnswer(QMessageBox::Ok);
     QTest::mouseClick(dialog->Button_OK, Qt::LeftButton);
 
     VerifyOnlyBox(message, QMessageBox::Critical);
@@ -262,7 +262,7 @@ void FunctionDialogTest::cancelRestoresEveryControl() {
 
     QVERIFY(!dialog->isVisible());
     QCOMPARE(info->GetByteFormatCode(), uint8_t{0x07});
-    QCOMPARE(info->GetNewlineType(), padmill::NewlineStyle::Lf);
+    QCOMPARE(info->GetNewlineType(), padmill::NewlineStyle::kLf);
     for (QCheckBox* box : dialog->charBoxes) {
         QVERIFY(box->isChecked());
     }
@@ -285,8 +285,8 @@ void FunctionDialogTest::closingByTheFrameStoresNothing() {
     QTest::mouseClick(dialog->Button_OK, Qt::LeftButton);
     QCOMPARE(info->GetCharTable()[35].enabled, uint8_t{0});
     QCOMPARE(info->GetCharTable()[0].enabled, uint8_t{0});
-    QCOMPARE(info->GetNewlineType(), padmill::NewlineStyle::CrLf);
-    QCOMPARE(info->GetKiloSize(), padmill::KiloSize::Bytes1000);
+    QCOMPARE(info->GetNewlineType(), padmill::NewlineStyle::kCrLf);
+    QCOMPARE(info->GetKiloSize(), padmill::KiloSize::kBytes1000);
     QCOMPARE(info->GetRandomWrite(), true);
     QCOMPARE(info->GetByteFormatCode(), uint8_t{0x3C});
 }
@@ -314,7 +314,7 @@ void FunctionDialogTest::nextRunUsesTheStoredTable() {
     QTest::mouseClick(settings.Button_OK, Qt::LeftButton);
 
     const QString path = dir.filePath(QStringLiteral("out.txt"));
-    MessageBox::setNextAnswer(QMessageBox::Ok);
+    MessageBox::SetNextAnswer(QMessageBox::Ok);
     PressStart(window, path, QStringLiteral("10"), 0);
     QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(window), kRunTimeoutMs);
     QCOMPARE(FileBytes(path), content);
@@ -349,7 +349,7 @@ void FunctionDialogTest::enterPressesTheFocusedButtonOnly() {
     QTest::keyClick(control, Qt::Key(key), modifiers);
     QCOMPARE(dialog->isVisible(), staysOpen);
     QCOMPARE(dialog->charBoxes[0]->isChecked(), !boxesOff);
-    QVERIFY(MessageBox::shownBoxes().empty());
+    QVERIFY(MessageBox::ShownBoxes().empty());
     for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
         QVERIFY2(!button->isDefault(), qPrintable(button->objectName()));
     }

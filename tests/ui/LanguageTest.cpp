@@ -43,7 +43,7 @@ private:
 
 void LanguageTest::cleanup() {
     padmill::LoadCatalog(padmill::UiLanguage::kJapanese);
-    MessageBox::clearShownBoxes();
+    MessageBox::ClearShownBoxes();
 }
 
 void LanguageTest::windowsSpeakTheLoadedLanguage_data() {
@@ -81,13 +81,13 @@ void LanguageTest::windowsSpeakTheLoadedLanguage() {
     QCOMPARE(window.Button_START->text(), startCaption);
     QCOMPARE(window.findChild<QGroupBox*>(QStringLiteral("GroupBox_OUTPUT"))->title(), pathCaption);
 
-    MessageBox::setNextAnswer(QMessageBox::Ok);
+    MessageBox::SetNextAnswer(QMessageBox::Ok);
     PressStart(window, QString(), QStringLiteral("1"), 0);
     VerifyOnlyBox(noFileName, QMessageBox::Critical);
 
     const QTemporaryDir dir;
-    MessageBox::clearShownBoxes();
-    MessageBox::setNextAnswer(QMessageBox::Ok);
+    MessageBox::ClearShownBoxes();
+    MessageBox::SetNextAnswer(QMessageBox::Ok);
     PressStart(window, dir.filePath(QStringLiteral("out.txt")), QStringLiteral("1"), 0);
     QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(window), kRunTimeoutMs);
     VerifyOnlyBox(created, QMessageBox::NoIcon);
@@ -229,7 +229,7 @@ void LanguageTest::saveDialogShowsSizesAndTypesWhole() {
         }
         dialog->reject();
     });
-    static_cast<void>(padmill::FileDialog::getSaveFileName(nullptr, QStringLiteral("Save"),
+    static_cast<void>(padmill::FileDialog::GetSaveFileName(nullptr, QStringLiteral("Save"),
                                                            dir.filePath(QStringLiteral("out.bin"))));
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QStringLiteral("; "))));
 }

@@ -95,7 +95,7 @@ void MainDialogTest::init() {
     QVERIFY(dir->isValid());
     window = std::make_unique<TMainDialog>();
     window->show();
-    MessageBox::clearShownBoxes();
+    MessageBox::ClearShownBoxes();
 }
 
 void MainDialogTest::cleanup() {
@@ -195,7 +195,7 @@ void MainDialogTest::startRefusals() {
         QFile entry(dir->filePath(existingEntry));
         QVERIFY(entry.open(QIODevice::WriteOnly));
     }
-    MessageBox::setNextAnswer(QMessageBox::Ok);
+    MessageBox::SetNextAnswer(QMessageBox::Ok);
     PressStart(*window, InDir(path), sizeText, unit, fileCountIndex);
 
     VerifyOnlyBox(message, QMessageBox::Critical);
@@ -211,7 +211,7 @@ void MainDialogTest::startWithoutFileCountIsSilent() {
     window->ComboBox_OUTPUT_FILE_NUM->setCurrentIndex(-1);
     window->Edit_OUTPUT->setText(dir->filePath(QStringLiteral("out.txt")));
     QTest::mouseClick(window->Button_START, Qt::LeftButton);
-    QVERIFY(MessageBox::shownBoxes().empty());
+    QVERIFY(MessageBox::ShownBoxes().empty());
     QVERIFY(RunHasEnded(*window));
     QVERIFY(!QFile::exists(dir->filePath(QStringLiteral("out.txt"))));
 }
@@ -232,7 +232,7 @@ void MainDialogTest::acceptedSizes() {
     QFETCH(QString, sizeText);
     QFETCH(int, unit);
     QFETCH(qint64, bytesOnDisk);
-    MessageBox::setNextAnswer(QMessageBox::Ok);
+    MessageBox::SetNextAnswer(QMessageBox::Ok);
     PressStart(*window, dir->filePath(QStringLiteral("out.bin")), sizeText, unit);
     QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);
     VerifyOnlyBox(QString::fromUtf8("ファイルを作成しました"), QMessageBox::NoIcon);
@@ -242,7 +242,7 @@ void MainDialogTest::acceptedSizes() {
 // The road of one request: three files of 2 MByte of text with the default settings.
 void MainDialogTest::acceptedRunWritesEveryFile() {
     const QString path = dir->filePath(QStringLiteral("test.txt"));
-    MessageBox::setNextAnswer(QMessageBox::Ok);
+    MessageBox::SetNextAnswer(QMessageBox::Ok);
     PressStart(*window, QStringLiteral("  ") + path, QStringLiteral("2"), 2, 2);
     QVERIFY(window->Button_START->isHidden());
     QVERIFY(!window->Button_CANCEL->isHidden());
@@ -265,13 +265,13 @@ void MainDialogTest::acceptedRunWritesEveryFile() {
 
 void MainDialogTest::directoryBearingTheFileNameIsAcceptedThenFails() {
     QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("out.txt")));
-    MessageBox::setNextAnswer(QMessageBox::Ok);
+    MessageBox::SetNextAnswer(QMessageBox::Ok);
     PressStart(*window, dir->filePath(QStringLiteral("out.txt")), QStringLiteral("10"), 0);
     QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);
     VerifyOnlyBox(QString::fromUtf8("ファイル作成中エラーが発生しました"), QMessageBox::NoIcon);
     QVERIFY(QFileInfo(dir->filePath(QStringLiteral("out.txt"))).isDir());
     // The reason names the file as padmill-cli does; no file was made, so none is listed.
-    QCOMPARE(MessageBox::shownBoxes().front().informativeText,
+    QCOMPARE(MessageBox::ShownBoxes().front().informativeText,
              QString::fromStdString(
                  padmill::WriteFailureText(dir->filePath(QStringLiteral("out.txt")).toStdString(),
                                            std::make_error_code(std::errc::is_a_directory))));
@@ -281,15 +281,15 @@ bool MainDialogTest::AnswerStorageQuestion(uint64_t fileBytes) {
     if (!padmill::CheckStorage(dir->path().toStdString(), fileBytes, 1)) {
         return false;
     }
-    MessageBox::setNextAnswer(QMessageBox::Yes);
+    MessageBox::SetNextAnswer(QMessageBox::Yes);
     return true;
 }
 
 void MainDialogTest::StartLongRun(const QString& sizeText, int unit) {
-    const bool asked = AnswerStorageQuestion(FileBytesOf(sizeText, unit, padmill::KiloSize::Bytes1024));
+    const bool asked = AnswerStorageQuestion(FileBytesOf(sizeText, unit, padmill::KiloSize::kBytes1024));
     PressStart(*window, dir->filePath(QStringLiteral("big.bin")), sizeText, unit, 0, 1);
-    QCOMPARE(MessageBox::shownBoxes().size(), size_t{asked});
-    MessageBox::clearShownBoxes();
+    QCOMPARE(MessageBox::ShownBoxes().size(), size_t{asked});
+    MessageBox::ClearShownBoxes();
     QTRY_VERIFY_WITH_TIMEOUT(window->ProgressBar_WRITE_PROCESS->value() > 0, kRunTimeoutMs);
 }
 
@@ -312,10 +312,10 @@ void MainDialogTest::largestSizesAreAccepted() {
     window->CommonInfo().SetKiloSize(static_cast<padmill::KiloSize>(kiloSize));
     const bool asked =
         AnswerStorageQuestion(FileBytesOf(sizeText, unit, static_cast<padmill::KiloSize>(kiloSize)));
-    MessageBox::setNextAnswer(QMessageBox::Ok);
+    MessageBox::SetNextAnswer(QMessageBox::Ok);
     PressStart(*window, dir->filePath(QStringLiteral("big.bin")), sizeText, unit, 0, 1);
-    QCOMPARE(MessageBox::shownBoxes().size(), size_t{asked});
-    MessageBox::clearShownBoxes();
+    QCOMPARE(MessageBox::ShownBoxes().size(), size_t{asked});
+    MessageBox::ClearShownBoxes();
     QVERIFY(!window->Button_CANCEL->isHidden());
     QTest::mouseClick(window->Button_CANCEL, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);
@@ -340,13 +340,13 @@ void MainDialogTest::storageShortfallAsksWhetherToGoOn() {
     const std::optional<padmill::StorageShortfall> shortfall = padmill::CheckStorage(small, 1048576, 2);
     QVERIFY(shortfall.has_value());
 
-    MessageBox::setNextAnswer(goOn ? QMessageBox::Yes : QMessageBox::No);
+    MessageBox::SetNextAnswer(goOn ? QMessageBox::Yes : QMessageBox::No);
     if (goOn) {
-        MessageBox::setNextAnswer(QMessageBox::Ok);  // the closing message
+        MessageBox::SetNextAnswer(QMessageBox::Ok);  // the closing message
     }
     PressStart(*window, QString::fromStdString(small + "/out.bin"), QStringLiteral("1"), 2, 1, 1);
     QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);
-    const std::vector<padmill::MessageBoxRecord>& boxes = MessageBox::shownBoxes();
+    const std::vector<padmill::MessageBoxRecord>& boxes = MessageBox::ShownBoxes();
     QCOMPARE(boxes.size(), size_t{goOn ? 2u : 1u});
     QCOMPARE(boxes[0].caption, QStringLiteral("Vellox"));
     QCOMPARE(boxes[0].text, QString::fromStdString(padmill::StorageShortfallText(*shortfall)) +
@@ -366,7 +366,7 @@ void MainDialogTest::storageShortfallAsksWhetherToGoOn() {
 void MainDialogTest::cancelInTheMiddle() {
     // After the storage question, which a disk of less than 50 GiB free asks first.
     StartLongRun(QStringLiteral("50"), 3);
-    MessageBox::setNextAnswer(QMessageBox::Ok);
+    MessageBox::SetNextAnswer(QMessageBox::Ok);
     QTest::mouseClick(window->Button_CANCEL, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);
     VerifyOnlyBox(QString::fromUtf8("キャンセルしました"), QMessageBox::NoIcon);
@@ -374,26 +374,26 @@ void MainDialogTest::cancelInTheMiddle() {
     QVERIFY(written > 0);
     QCOMPARE(written % 1048576, qint64{0});  // the worker stops between blocks
     QVERIFY(window->Label_PROGRESS->text() != QStringLiteral("100%"));
-    QCOMPARE(MessageBox::shownBoxes().front().informativeText,
+    QCOMPARE(MessageBox::ShownBoxes().front().informativeText,
              QString::fromStdString(padmill::KeptFilesText({{"big.bin", uint64_t(written), false}},
                                                            [](const std::string& name) { return name; })));
 
     // A Cancel that arrives after the run has ended reaches nothing.
     window->Button_CANCELClick();
-    QCOMPARE(MessageBox::shownBoxes().size(), size_t{1});
+    QCOMPARE(MessageBox::ShownBoxes().size(), size_t{1});
 }
 
 // A failed run names the file and the reason, then the files it leaves: the earlier ones whole.
 void MainDialogTest::closingMessagesTellWhatHappened() {
     QVERIFY(QDir(dir->path()).mkdir(QStringLiteral("out[1].txt")));
-    MessageBox::setNextAnswer(QMessageBox::Ok);
+    MessageBox::SetNextAnswer(QMessageBox::Ok);
     PressStart(*window, dir->filePath(QStringLiteral("out.txt")), QStringLiteral("10"), 0, 2);
     QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);
     const std::string failed = dir->filePath(QStringLiteral("out[1].txt")).toStdString();
     const std::string expected =
         padmill::WriteFailureText(failed, std::make_error_code(std::errc::is_a_directory)) + "\n\n" +
         padmill::KeptFilesText({{"out[0].txt", 10, true}}, [](const std::string& name) { return name; });
-    QCOMPARE(MessageBox::shownBoxes().front().informativeText, QString::fromStdString(expected));
+    QCOMPARE(MessageBox::ShownBoxes().front().informativeText, QString::fromStdString(expected));
 }
 
 void MainDialogTest::closingDuringRunAsksFirst_data() {
@@ -411,7 +411,7 @@ void MainDialogTest::closingDuringRunAsksFirst() {
     QFETCH(QString, way);
     QFETCH(bool, yes);
     StartLongRun(QStringLiteral("50"), 3);
-    MessageBox::setNextAnswer(yes ? QMessageBox::Yes : QMessageBox::No);
+    MessageBox::SetNextAnswer(yes ? QMessageBox::Yes : QMessageBox::No);
     if (way == QStringLiteral("title bar")) {
         window->close();
     } else if (way == QStringLiteral("Ctrl+Q")) {
@@ -421,15 +421,15 @@ void MainDialogTest::closingDuringRunAsksFirst() {
     } else {
         window->X1->trigger();
     }
-    QCOMPARE(MessageBox::shownBoxes().size(), size_t{1});
-    const padmill::MessageBoxRecord& question = MessageBox::shownBoxes().front();
+    QCOMPARE(MessageBox::ShownBoxes().size(), size_t{1});
+    const padmill::MessageBoxRecord& question = MessageBox::ShownBoxes().front();
     QCOMPARE(question.icon, QMessageBox::Question);
     QCOMPARE(question.buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(question.defaultButton, QMessageBox::No);
     QCOMPARE(window->isVisible(), !yes);
     QCOMPARE(RunHasEnded(*window), yes);
     if (!yes) {
-        MessageBox::setNextAnswer(QMessageBox::Ok);
+        MessageBox::SetNextAnswer(QMessageBox::Ok);
         window->Button_CANCELClick();
         QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);
     }
@@ -443,10 +443,10 @@ void MainDialogTest::closingDuringRunAsksFirst() {
 void MainDialogTest::runEndingUnderTheQuitQuestionTakesItAway() {
     StartLongRun(QStringLiteral("50"), 3);
     QTimer::singleShot(100, window.get(), [this] { window->Button_CANCELClick(); });
-    MessageBox::holdNextBoxOpen(std::chrono::seconds(10), QMessageBox::No);
-    MessageBox::setNextAnswer(QMessageBox::Ok);
+    MessageBox::HoldNextBoxOpen(std::chrono::seconds(10), QMessageBox::No);
+    MessageBox::SetNextAnswer(QMessageBox::Ok);
     window->close();
-    const std::vector<padmill::MessageBoxRecord>& boxes = MessageBox::shownBoxes();
+    const std::vector<padmill::MessageBoxRecord>& boxes = MessageBox::ShownBoxes();
     QCOMPARE(boxes.size(), size_t{2});
     QCOMPARE(boxes[0].icon, QMessageBox::Question);
     QCOMPARE(boxes[1].text, QString::fromUtf8("キャンセルしました"));
@@ -523,15 +523,15 @@ void MainDialogTest::browseKeepsTheLastChosenName() {
     using padmill::FileDialog;
     const QString chosen = dir->filePath(QStringLiteral("chosen.txt"));
     window->Edit_OUTPUT->setText(QStringLiteral("typed.txt"));
-    FileDialog::setNextFileName(chosen);
+    FileDialog::SetNextFileName(chosen);
     QTest::mouseClick(window->Button_OUTPUT, Qt::LeftButton);
-    QCOMPARE(FileDialog::lastStartName(), QString());  // not the text of the edit
+    QCOMPARE(FileDialog::LastStartName(), QString());  // not the text of the edit
     QCOMPARE(window->Edit_OUTPUT->text(), chosen);
 
     window->Edit_OUTPUT->setText(QStringLiteral("typed again.txt"));
-    FileDialog::setNextFileName(QString());  // the user cancels
+    FileDialog::SetNextFileName(QString());  // the user cancels
     QTest::mouseClick(window->Button_OUTPUT, Qt::LeftButton);
-    QCOMPARE(FileDialog::lastStartName(), chosen);
+    QCOMPARE(FileDialog::LastStartName(), chosen);
     QCOMPARE(window->Edit_OUTPUT->text(), QStringLiteral("typed again.txt"));
 }
 
@@ -553,7 +553,7 @@ void MainDialogTest::helpShowsTheManual() {
         QFAIL(qPrintable(QStringLiteral("a space between Japanese characters: ") +
                          rendered.mid(match.capturedStart() - 10, match.capturedLength() + 20)));
     }
-    QVERIFY(MessageBox::shownBoxes().empty());
+    QVERIFY(MessageBox::ShownBoxes().empty());
     window->C1->trigger();
     QCOMPARE(window->findChildren<padmill::HelpWindow*>().size(), 1);
 }
@@ -582,7 +582,7 @@ void MainDialogTest::keys() {
     QTRY_COMPARE(QApplication::activeWindow(), window.get());
     QTest::keyClick(window.get(), Qt::Key_Q, Qt::ControlModifier);
     QVERIFY(!window->isVisible());
-    QVERIFY(MessageBox::shownBoxes().empty());
+    QVERIFY(MessageBox::ShownBoxes().empty());
 }
 
 // Time left and speed once known, and the file being written, while the run goes, read out as the
@@ -590,7 +590,7 @@ void MainDialogTest::keys() {
 void MainDialogTest::progressDetailWhileARunGoes() {
     const bool asked = AnswerStorageQuestion(3 * 50 * uint64_t{1} << 30);
     PressStart(*window, dir->filePath(QStringLiteral("big.bin")), QStringLiteral("50"), 3, 2, 1);
-    QCOMPARE(MessageBox::shownBoxes().size(), size_t{asked});
+    QCOMPARE(MessageBox::ShownBoxes().size(), size_t{asked});
     QTRY_VERIFY_WITH_TIMEOUT(window->Label_PROGRESS_DETAIL->text().contains(QStringLiteral("残り ")),
                              kRunTimeoutMs);
     QVERIFY(window->Label_PROGRESS_DETAIL->text().endsWith(QStringLiteral("/s  1 / 3")));
@@ -604,7 +604,7 @@ void MainDialogTest::progressDetailWhileARunGoes() {
     window->ShowProgress(3, 2);
     QVERIFY(window->Label_PROGRESS_DETAIL->text().endsWith(QStringLiteral("/s  3 / 3")));
     QVERIFY(describedAsShown());
-    MessageBox::setNextAnswer(QMessageBox::Ok);
+    MessageBox::SetNextAnswer(QMessageBox::Ok);
     window->Button_CANCELClick();
     QTRY_VERIFY_WITH_TIMEOUT(RunHasEnded(*window), kRunTimeoutMs);
     QCOMPARE(window->Label_PROGRESS_DETAIL->text(), QString());
@@ -635,13 +635,13 @@ void MainDialogTest::typingStopsAtThePathLimitAChosenPathStaysWhole() {
     QCOMPARE(edit->text().size(), padmill::kMaxPathBytes);
 
     const QString chosen = dir->filePath(QString(600, QLatin1Char('c')));
-    padmill::FileDialog::setNextFileName(chosen);
+    padmill::FileDialog::SetNextFileName(chosen);
     QTest::mouseClick(window->Button_OUTPUT, Qt::LeftButton);
     QCOMPARE(edit->text(), chosen);
     edit->end(false);
     QTest::keyClick(edit, Qt::Key_Backspace);
     QCOMPARE(edit->text(), chosen.chopped(1));
-    MessageBox::setNextAnswer(QMessageBox::Ok);
+    MessageBox::SetNextAnswer(QMessageBox::Ok);
     QTest::mouseClick(window->Button_START, Qt::LeftButton);
     VerifyOnlyBox(QStringLiteral("出力パス、ファイル名が長すぎます。"), QMessageBox::Critical);
 }
@@ -665,11 +665,11 @@ void MainDialogTest::enterPressesTheFocusedButtonOnly() {
     QVERIFY(control);
     control->setFocus();
     if (pressed) {
-        MessageBox::setNextAnswer(QMessageBox::Ok);  // an answer left unused would answer a later test's box
+        MessageBox::SetNextAnswer(QMessageBox::Ok);  // an answer left unused would answer a later test's box
     }
     const Qt::KeyboardModifiers modifiers = key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
     QTest::keyClick(control, Qt::Key(key), modifiers);
-    QCOMPARE(MessageBox::shownBoxes().size(), size_t{pressed ? 1u : 0u});
+    QCOMPARE(MessageBox::ShownBoxes().size(), size_t{pressed ? 1u : 0u});
     for (const QPushButton* button : window->findChildren<QPushButton*>()) {
         QVERIFY2(!button->isDefault(), qPrintable(button->objectName()));
     }

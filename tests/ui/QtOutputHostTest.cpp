@@ -53,16 +53,16 @@ private:
 
 void QtOutputHostTest::StartHost() {
     carriedOut.clear();
-    MessageBox::clearShownBoxes();
+    MessageBox::ClearShownBoxes();
     host = std::make_unique<padmill::QtOutputHost>(
         window,
         [this](int32_t total, int32_t done) {
             QVERIFY(QThread::currentThread() == window.thread());
             QCOMPARE(total, kTotal);
-            carriedOut.push_back({HostRequest::Progress, done, false, MessageBox::shownBoxes().size()});
+            carriedOut.push_back({HostRequest::Progress, done, false, MessageBox::ShownBoxes().size()});
         },
         [this](bool enabled) {
-            carriedOut.push_back({HostRequest::InputEnabled, 0, enabled, MessageBox::shownBoxes().size()});
+            carriedOut.push_back({HostRequest::InputEnabled, 0, enabled, MessageBox::ShownBoxes().size()});
         });
     host->SetInputEnabled(false);
     QVERIFY(host->RunInProgress());
@@ -73,7 +73,7 @@ void QtOutputHostTest::StartHost() {
 // last progress is shown, before the closing message, and the unlock comes last.
 void QtOutputHostTest::requestsFromTheWorkerKeepTheirOrder() {
     StartHost();
-    MessageBox::setNextAnswer(QMessageBox::Ok);
+    MessageBox::SetNextAnswer(QMessageBox::Ok);
     std::thread worker([this] {
         for (int32_t done = 0; done <= kTotal; ++done) {
             host->ShowProgress(kTotal, done);
@@ -96,9 +96,9 @@ void QtOutputHostTest::requestsFromTheWorkerKeepTheirOrder() {
     }
     QVERIFY(carriedOut.back().enabled);
     QCOMPARE(carriedOut.back().boxesShownBefore, size_t{1});
-    QCOMPARE(MessageBox::shownBoxes().size(), size_t{1});
-    QCOMPARE(MessageBox::shownBoxes().front().text, QStringLiteral("ファイルを作成しました"));
-    QCOMPARE(MessageBox::shownBoxes().front().icon, QMessageBox::NoIcon);
+    QCOMPARE(MessageBox::ShownBoxes().size(), size_t{1});
+    QCOMPARE(MessageBox::ShownBoxes().front().text, QStringLiteral("ファイルを作成しました"));
+    QCOMPARE(MessageBox::ShownBoxes().front().icon, QMessageBox::NoIcon);
 }
 
 void QtOutputHostTest::aClosingWindowAnswersTheClosingMessageWithoutABox() {
@@ -110,7 +110,7 @@ void QtOutputHostTest::aClosingWindowAnswersTheClosingMessageWithoutABox() {
     });
     QTRY_VERIFY_WITH_TIMEOUT(Unlocked(), 30000);
     worker.join();
-    QVERIFY(MessageBox::shownBoxes().empty());
+    QVERIFY(MessageBox::ShownBoxes().empty());
 }
 
 void QtOutputHostTest::closingMessageTellsWhatHappenedToTheFiles_data() {
@@ -152,8 +152,8 @@ void QtOutputHostTest::closingMessageTellsWhatHappenedToTheFiles() {
     QFETCH(std::vector<padmill::KeptFile>, kept);
     QFETCH(QString, details);
     StartHost();
-    MessageBox::setNextAnswer(QMessageBox::Ok);
-    MessageBox::setNextAnswer(QMessageBox::Ok);
+    MessageBox::SetNextAnswer(QMessageBox::Ok);
+    MessageBox::SetNextAnswer(QMessageBox::Ok);
     std::thread worker([&] {
         host->ShowClosingMessage({outcome, failure, kept});
         host->ShowClosingMessage({padmill::RunOutcome::kCreated});
@@ -161,10 +161,10 @@ void QtOutputHostTest::closingMessageTellsWhatHappenedToTheFiles() {
     });
     QTRY_VERIFY_WITH_TIMEOUT(Unlocked(), 30000);
     worker.join();
-    QCOMPARE(MessageBox::shownBoxes().size(), size_t{2});
-    QCOMPARE(MessageBox::shownBoxes()[0].text, QString::fromStdString(padmill::ClosingMessageText(outcome)));
-    QCOMPARE(MessageBox::shownBoxes()[0].informativeText, details);
-    QCOMPARE(MessageBox::shownBoxes()[1].informativeText, QString());
+    QCOMPARE(MessageBox::ShownBoxes().size(), size_t{2});
+    QCOMPARE(MessageBox::ShownBoxes()[0].text, QString::fromStdString(padmill::ClosingMessageText(outcome)));
+    QCOMPARE(MessageBox::ShownBoxes()[0].informativeText, details);
+    QCOMPARE(MessageBox::ShownBoxes()[1].informativeText, QString());
 }
 
 void QtOutputHostTest::aBoxIsWideEnoughForItsCaptionButtonAndDetails_data() {
@@ -187,7 +187,7 @@ void QtOutputHostTest::aBoxIsWideEnoughForItsCaptionButtonAndDetails_data() {
 void QtOutputHostTest::aBoxIsWideEnoughForItsCaptionButtonAndDetails() {
     QFETCH(QString, text);
     QFETCH(QString, details);
-    MessageBox::clearShownBoxes();
+    MessageBox::ClearShownBoxes();
     int width = 0;
     bool buttonInside = false;
     bool detailsUnbroken = true;
@@ -231,7 +231,7 @@ void QtOutputHostTest::aLongNameWrapsInsideItsBox() {
     QFETCH(bool, refusal);
     QFETCH(QString, text);
     QFETCH(QString, details);
-    MessageBox::clearShownBoxes();
+    MessageBox::ClearShownBoxes();
     QStringList outside;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
@@ -264,8 +264,8 @@ void QtOutputHostTest::aLongNameWrapsInsideItsBox() {
         MessageBox::ShowNotice(nullptr, text, details);
     }
     QVERIFY2(outside.isEmpty(), qPrintable(outside.join(QStringLiteral("; "))));
-    QCOMPARE(MessageBox::shownBoxes().size(), size_t{1});
-    const padmill::MessageBoxRecord& shown = MessageBox::shownBoxes().front();
+    QCOMPARE(MessageBox::ShownBoxes().size(), size_t{1});
+    const padmill::MessageBoxRecord& shown = MessageBox::ShownBoxes().front();
     QCOMPARE(shown.text, text);
     QCOMPARE(shown.informativeText, details);
     QCOMPARE(shown.caption, QStringLiteral("Vellox"));

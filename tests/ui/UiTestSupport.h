@@ -58,8 +58,8 @@ QStringList TabStops(QWidget& window, QWidget* first, NameOf nameOf) {
 
 // Exactly one box was asked for, with the caption "Vellox", this text and icon and one OK button.
 inline void VerifyOnlyBox(const QString& text, QMessageBox::Icon icon) {
-    QCOMPARE(padmill::MessageBox::shownBoxes().size(), size_t{1});
-    const padmill::MessageBoxRecord& box = padmill::MessageBox::shownBoxes().front();
+    QCOMPARE(padmill::MessageBox::ShownBoxes().size(), size_t{1});
+    const padmill::MessageBoxRecord& box = padmill::MessageBox::ShownBoxes().front();
     QCOMPARE(box.caption, QStringLiteral("Vellox"));
     QCOMPARE(box.text, text);
     QCOMPARE(box.icon, icon);

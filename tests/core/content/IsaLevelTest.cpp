@@ -20,16 +20,16 @@ struct CapCase {
 
 TEST(IsaLevelTest, NameIsCappedAtTheProcessorsLevel) {
     const CapCase cases[] = {
-        {"baseline", IsaLevel::Avx512, IsaLevel::Baseline},
-        {"avx2", IsaLevel::Avx512, IsaLevel::Avx2},
-        {"avx512", IsaLevel::Avx512, IsaLevel::Avx512},
-        {"avx512", IsaLevel::Avx2, IsaLevel::Avx2},
-        {"avx512", IsaLevel::Baseline, IsaLevel::Baseline},
-        {"avx2", IsaLevel::Baseline, IsaLevel::Baseline},
-        {"baseline", IsaLevel::Baseline, IsaLevel::Baseline},
-        {"", IsaLevel::Avx2, IsaLevel::Avx2},
-        {"AVX2", IsaLevel::Avx512, IsaLevel::Avx512},
-        {"sse4", IsaLevel::Avx2, IsaLevel::Avx2},
+        {"baseline", IsaLevel::kAvx512, IsaLevel::kBaseline},
+        {"avx2", IsaLevel::kAvx512, IsaLevel::kAvx2},
+        {"avx512", IsaLevel::kAvx512, IsaLevel::kAvx512},
+        {"avx512", IsaLevel::kAvx2, IsaLevel::kAvx2},
+        {"avx512", IsaLevel::kBaseline, IsaLevel::kBaseline},
+        {"avx2", IsaLevel::kBaseline, IsaLevel::kBaseline},
+        {"baseline", IsaLevel::kBaseline, IsaLevel::kBaseline},
+        {"", IsaLevel::kAvx2, IsaLevel::kAvx2},
+        {"AVX2", IsaLevel::kAvx512, IsaLevel::kAvx512},
+        {"sse4", IsaLevel::kAvx2, IsaLevel::kAvx2},
     };
     for (const CapCase& c : cases) {
         EXPECT_EQ(CappedIsaLevel(c.name, c.best), c.expected)
@@ -47,7 +47,7 @@ TEST(IsaLevelTest, ActiveLevelFollowsTheEnvironment) {
 // one of its own name.
 TEST(IsaLevelTest, ActiveKernelsAreTheActiveLevels) {
     const std::string_view kernels = lanes::ActiveLaneKernels().name;
-    if (ActiveIsaLevel() == IsaLevel::Baseline) {
+    if (ActiveIsaLevel() == IsaLevel::kBaseline) {
         EXPECT_TRUE(kernels == "portable" || kernels == "sse2" || kernels == "neon") << kernels;
     } else {
         EXPECT_EQ(kernels, IsaLevelName(ActiveIsaLevel()));

@@ -57,7 +57,7 @@ bool MakeJunction(const std::string& target, const std::string& link) {
 // A junction appears at the second name after the check: it is never followed, and the run fails
 // there as for any entry in the way.
 TEST_F(OutputRunTest, AJunctionAtTheSecondNameIsNotFollowed) {
-    const OutputRequest request = Accept("out.txt", 3, "1", SizeUnit::KByte);
+    const OutputRequest request = Accept("out.txt", 3, "1", SizeUnit::kKByte);
     const std::string second = dir.File("out[1].txt");
     const std::string target = dir.File("target");
     std::filesystem::create_directory(Utf8Path(target));
@@ -96,7 +96,7 @@ TEST_P(WindowsNameTest, RefusesNamesWindowsWouldTakeForSomethingElse) {
     VelloxCommonInfo info;
     const StartDecision decision =
         CheckStartInput(info, {dir.File(GetParam().fileName), std::to_string(GetParam().count), "1",
-                               SizeUnit::KByte, ContentMode::Text});
+                               SizeUnit::kKByte, ContentMode::kText});
     EXPECT_EQ(decision.request.has_value(), GetParam().accepted);
     if (!GetParam().accepted) {
         EXPECT_EQ(decision.refusal, StartRefusal{StartRefusalReason::kNameNotCreatable});
@@ -155,7 +155,7 @@ TEST_P(WindowsPathTest, WritesTheFileWhereThePathSays) {
     }
     const std::string path = dir.File(relative);
     ASSERT_LE(path.size(), static_cast<size_t>(kMaxPathBytes));
-    StartOutputRun(info, host, Accept(relative, 1, "5000", SizeUnit::Byte)).Join();
+    StartOutputRun(info, host, Accept(relative, 1, "5000", SizeUnit::kByte)).Join();
 
     EXPECT_EQ(host.Failure(), std::nullopt);
     const std::string leafDirectory = path.substr(0, path.find_last_of("\\/") + 1);

@@ -25,7 +25,7 @@ const Steps kFailed = {"inputs off", "message failed", "names cleared", "inputs 
 // limit fails (SIGXFSZ ignored, so write reports it instead of killing the child).
 TEST_F(OutputRunTest, FileSizeLimitFailsTheRunAndKeepsWhatReachedTheDisk) {
     constexpr rlim_t kLimit = 1572864;  // one and a half mega blocks
-    const OutputRequest request = Accept("out.txt", 2, "3", SizeUnit::MByte);
+    const OutputRequest request = Accept("out.txt", 2, "3", SizeUnit::kMByte);
     const pid_t child = ::fork();
     ASSERT_NE(child, -1);
     if (child == 0) {
@@ -48,7 +48,7 @@ TEST_F(OutputRunTest, FileSizeLimitFailsTheRunAndKeepsWhatReachedTheDisk) {
 
     info.ClearOutputFileNames();
     TestHost full(info);
-    StartOutputRun(info, full, Accept("full.txt", 1, "3", SizeUnit::MByte)).Join();
+    StartOutputRun(info, full, Accept("full.txt", 1, "3", SizeUnit::kMByte)).Join();
     EXPECT_TRUE(kept == ReadBytes(dir.File("full.txt")).substr(0, kLimit));
 }
 

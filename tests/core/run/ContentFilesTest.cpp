@@ -16,15 +16,15 @@ namespace {
 
 using test::ReadBytes;
 
-constexpr SizeUnit kByte = SizeUnit::Byte;
-constexpr SizeUnit kKByte = SizeUnit::KByte;
-constexpr SizeUnit kMByte = SizeUnit::MByte;
-constexpr ContentMode kText = ContentMode::Text;
-constexpr ContentMode kBinary = ContentMode::Binary;
-constexpr ContentMode kByteFormat = ContentMode::ByteFormat;
-constexpr NewlineStyle kLfStyle = NewlineStyle::Lf;
-constexpr NewlineStyle kCrStyle = NewlineStyle::Cr;
-constexpr NewlineStyle kCrLfStyle = NewlineStyle::CrLf;
+constexpr SizeUnit kByte = SizeUnit::kByte;
+constexpr SizeUnit kKByte = SizeUnit::kKByte;
+constexpr SizeUnit kMByte = SizeUnit::kMByte;
+constexpr ContentMode kText = ContentMode::kText;
+constexpr ContentMode kBinary = ContentMode::kBinary;
+constexpr ContentMode kByteFormat = ContentMode::kByteFormat;
+constexpr NewlineStyle kLfStyle = NewlineStyle::kLf;
+constexpr NewlineStyle kCrStyle = NewlineStyle::kCr;
+constexpr NewlineStyle kCrLfStyle = NewlineStyle::kCrLf;
 
 std::string Repeat(const std::string& unit, size_t times) {
     std::string result;
@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ContentFileTest, FileSizesFollowThePlanOfEitherKiloSize) {
     EXPECT_EQ(WriteOne("1", kMByte, kText).size(), 1048576u);
     EXPECT_EQ(WriteOne("3", kKByte, kBinary).size(), 3072u);
-    info.SetKiloSize(KiloSize::Bytes1000);
+    info.SetKiloSize(KiloSize::kBytes1000);
     EXPECT_EQ(WriteOne("1", kMByte, kText).size(), 1000000u);
     EXPECT_EQ(WriteOne("3", kKByte, kBinary).size(), 3000u);
     EXPECT_EQ(WriteOne("1049600", kByte, kByteFormat).size(), 1049600u);
@@ -244,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(Files, CountingBytesFileTest,
 
 TEST_F(ContentFileTest, ByteFormatRepeatsTheCodeInEveryFile) {
     info.SetByteFormatCode(0xAB);
-    info.SetKiloSize(KiloSize::Bytes1000);
+    info.SetKiloSize(KiloSize::kBytes1000);
     for (const auto& [sizeText, unit] : {std::pair{"5000", kByte}, std::pair{"1", kMByte}}) {
         for (const std::string& file : Write(sizeText, unit, kByteFormat, 2)) {
             ASSERT_FALSE(file.empty());

@@ -34,11 +34,11 @@ struct Content {
     bool randomWrite;
 };
 
-const Content kContents[] = {{"SequentialText", ContentMode::Text, false},
-                             {"RandomText", ContentMode::Text, true},
-                             {"CountingBytes", ContentMode::Binary, false},
-                             {"RandomBytes", ContentMode::Binary, true},
-                             {"ByteFormat", ContentMode::ByteFormat, false}};
+const Content kContents[] = {{"SequentialText", ContentMode::kText, false},
+                             {"RandomText", ContentMode::kText, true},
+                             {"CountingBytes", ContentMode::kBinary, false},
+                             {"RandomBytes", ContentMode::kBinary, true},
+                             {"ByteFormat", ContentMode::kByteFormat, false}};
 
 // File sizes in bytes that end on awkward tails.
 const uint32_t kSizes[] = {1, 511, 4097, kMega + 1, 3 * kMega + 5000};
@@ -49,7 +49,7 @@ std::vector<std::string> RunInto(const std::string& directory, const Content& co
     VelloxCommonInfo info;
     info.SeedRandom(4242);
     info.SetRandomWrite(content.randomWrite);
-    const OutputRequest request{count, std::to_string(size), SizeUnit::Byte, content.mode, write};
+    const OutputRequest request{count, std::to_string(size), SizeUnit::kByte, content.mode, write};
     TestHost host(info);
     test::RunToEnd(info, host, directory + "/out.dat", request, files);
     return host.Steps();
@@ -71,8 +71,8 @@ TEST_P(DirectAndBuffered, WriteTheSameBytes) {
     const auto [content, size, count] = GetParam();
     TempDir buffered;
     TempDir direct;
-    ASSERT_EQ(RunInto(buffered.Path(), content, size, count, {IoMode::Buffered, false}), kFinished);
-    ASSERT_EQ(RunInto(direct.Path(), content, size, count, {IoMode::Direct, true}), kFinished);
+    ASSERT_EQ(RunInto(buffered.Path(), content, size, count, {IoMode::kBuffered, false}), kFinished);
+    ASSERT_EQ(RunInto(direct.Path(), content, size, count, {IoMode::kDirect, true}), kFinished);
     const std::vector<std::string> expected = ReadAll(buffered, count);
     const std::vector<std::string> written = ReadAll(direct, count);
     ASSERT_EQ(written.size(), expected.size());
@@ -109,32 +109,32 @@ void PrintTo(const SeamCase& c, std::ostream* out) {
 
 const SeamCase kSeamCases[] = {
     {"MegaBlocksDirectTailThroughTheCache",
-     DirectSupport::Taken,
-     IoMode::Direct,
+     DirectSupport::kTaken,
+     IoMode::kDirect,
      2 * kMega + 1025,
      {kMega, kMega, 1024, 1},
      {true, true, false, false}},
     {"RefusedGoesThroughTheCache",
-     DirectSupport::Refused,
-     IoMode::Direct,
+     DirectSupport::kRefused,
+     IoMode::kDirect,
      2 * kMega,
      {kMega, kMega},
      {false, false}},
     {"FailedDirectWriteIsMadeAgainThroughTheCache",
-     DirectSupport::FailsWrites,
-     IoMode::Direct,
+     DirectSupport::kFailsWrites,
+     IoMode::kDirect,
      2 * kMega,
      {kMega, kMega, kMega},
      {true, false, false}},
     {"BufferedNeverTriesDirect",
-     DirectSupport::Taken,
-     IoMode::Buffered,
+     DirectSupport::kTaken,
+     IoMode::kBuffered,
      2 * kMega,
      {kMega, kMega},
      {false, false}},
     {"AutoLeavesASmallRunInTheCache",
-     DirectSupport::Taken,
-     IoMode::Auto,
+     DirectSupport::kTaken,
+     IoMode::kAuto,
      2 * kMega,
      {kMega, kMega},
      {false, false}},
@@ -147,7 +147,7 @@ TEST_P(DirectThroughTheSeam, WritesTheSameBytesWithoutAWord) {
     MemoryFiles files(c.support);
     ASSERT_EQ(RunInto("/out", kCounting, c.size, 1, {c.io, false}, files), kFinished);
     MemoryFiles reference;
-    RunInto("/out", kCounting, c.size, 1, {IoMode::Buffered, false}, reference);
+    RunInto("/out", kCounting, c.size, 1, {IoMode::kBuffered, false}, reference);
 
     ASSERT_EQ(files.Files().size(), 1u);
     const test::MemoryFile& file = *files.Files()[0];
@@ -174,10 +174,10 @@ void PrintTo(const AutoCase& c, std::ostream* out) {
 }
 
 const AutoCase kAutoCases[] = {
-    {"OneGibibyteStaysInTheCache", 1, "1", SizeUnit::GByte, false},
-    {"OneKibibyteMoreGoesAround", 1, "1048577", SizeUnit::KByte, true},
-    {"TwoFilesOfHalfAGibibyteStayInTheCache", 2, "512", SizeUnit::MByte, false},
-    {"TwoFilesTogetherPastAGibibyteGoAround", 2, "524289", SizeUnit::KByte, true},
+    {"OneGibibyteStaysInTheCache", 1, "1", SizeUnit::kGByte, false},
+    {"OneKibibyteMoreGoesAround", 1, "1048577", SizeUnit::kKByte, true},
+    {"TwoFilesOfHalfAGibibyteStayInTheCache", 2, "512", SizeUnit::kMByte, false},
+    {"TwoFilesTogetherPastAGibibyteGoAround", 2, "524289", SizeUnit::kKByte, true},
 };
 
 class AutoIo : public ::testing::TestWithParam<AutoCase> {};
@@ -186,7 +186,7 @@ TEST_P(AutoIo, GoesAroundTheCacheOnlyPastAGibibyte) {
     const AutoCase& c = GetParam();
     VelloxCommonInfo info;
     TestHost host(info);
-    MemoryFiles files(DirectSupport::Taken);
+    MemoryFiles files(DirectSupport::kTaken);
     std::promise<void> writing;
     std::promise<void> cancelled;
     std::shared_future<void> cancelledSeen = cancelled.get_future().share();
@@ -196,7 +196,8 @@ TEST_P(AutoIo, GoesAroundTheCacheOnlyPastAGibibyte) {
             cancelledSeen.wait();
         }
     };
-    const OutputRequest request{c.fileCount, c.sizeText, c.unit, ContentMode::Binary, {IoMode::Auto, false}};
+    const OutputRequest request{
+        c.fileCount, c.sizeText, c.unit, ContentMode::kBinary, {IoMode::kAuto, false}};
     info.SetOutputPath("/out/out.dat", request.fileCount);
     WorkerHandle run = StartOutputRun(info, host, request, files);
     writing.get_future().wait();
@@ -219,7 +220,7 @@ INSTANTIATE_TEST_SUITE_P(DirectWrite, AutoIo, ::testing::ValuesIn(kAutoCases),
 TEST(SyncedRun, FailedSyncFailsTheRunAndKeepsTheFile) {
     MemoryFiles files;
     files.FailSync(0);
-    EXPECT_EQ(RunInto("/out", kCounting, 5000, 3, {IoMode::Buffered, true}, files), kFailed);
+    EXPECT_EQ(RunInto("/out", kCounting, 5000, 3, {IoMode::kBuffered, true}, files), kFailed);
     ASSERT_EQ(files.Files().size(), 1u);
     EXPECT_EQ(files.Files()[0]->bytes.size(), 5000u);
     EXPECT_TRUE(files.Files()[0]->synced);
@@ -229,7 +230,7 @@ TEST(SyncedRun, FailedSyncFailsTheRunAndKeepsTheFile) {
 TEST(SyncedRun, EveryFileIsSyncedOnlyWhenAsked) {
     for (const bool sync : {false, true}) {
         MemoryFiles files;
-        EXPECT_EQ(RunInto("/out", kCounting, 5000, 3, {IoMode::Auto, sync}, files), kFinished);
+        EXPECT_EQ(RunInto("/out", kCounting, 5000, 3, {IoMode::kAuto, sync}, files), kFinished);
         ASSERT_EQ(files.Files().size(), 3u);
         for (const auto& file : files.Files()) {
             EXPECT_EQ(file->synced, sync) << file->path;

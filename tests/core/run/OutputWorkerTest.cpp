@@ -32,11 +32,11 @@ using test::TestHost;
 using Steps = std::vector<std::string>;
 using ProgressSteps = std::vector<Progress>;
 
-constexpr SizeUnit kByte = SizeUnit::Byte;
-constexpr SizeUnit kKByte = SizeUnit::KByte;
-constexpr SizeUnit kMByte = SizeUnit::MByte;
-constexpr SizeUnit kGByte = SizeUnit::GByte;
-constexpr ContentMode kText = ContentMode::Text;
+constexpr SizeUnit kByte = SizeUnit::kByte;
+constexpr SizeUnit kKByte = SizeUnit::kKByte;
+constexpr SizeUnit kMByte = SizeUnit::kMByte;
+constexpr SizeUnit kGByte = SizeUnit::kGByte;
+constexpr ContentMode kText = ContentMode::kText;
 
 const Steps kFinished = {"inputs off", "message created", "names cleared", "inputs on"};
 const Steps kCancelled = {"inputs off", "message cancelled", "names cleared", "inputs on"};
@@ -136,7 +136,7 @@ TEST_P(BlockWritesTest, WritesEveryBlockWithOneCall) {
     info.SetKiloSize(static_cast<KiloSize>(c.kiloSize));
     TestHost host(info);
     MemoryFiles files;
-    test::RunToEnd(info, host, "/run/out.bin", {1, c.sizeText, c.unit, ContentMode::Binary, {}}, files);
+    test::RunToEnd(info, host, "/run/out.bin", {1, c.sizeText, c.unit, ContentMode::kBinary, {}}, files);
     ASSERT_EQ(files.Files().size(), 1u);
     EXPECT_EQ(files.Files()[0]->writes, c.writes);
     EXPECT_TRUE(files.Files()[0]->closed);
@@ -173,9 +173,9 @@ TEST_P(ZeroRunTest, AllocatesWhereItMayAndWritesTheSameBytesElsewhere) {
     VelloxCommonInfo info;
     info.SetByteFormatCode(c.code);
     TestHost host(info);
-    MemoryFiles files(DirectSupport::Taken);
+    MemoryFiles files(DirectSupport::kTaken);
     files.AllocateFirst(c.allocatable);
-    OutputRequest request{3, "2", kMByte, ContentMode::ByteFormat, {}};
+    OutputRequest request{3, "2", kMByte, ContentMode::kByteFormat, {}};
     request.write.io = c.io;
     request.write.sync = true;
     test::RunToEnd(info, host, "/run/out.bin", request, files);
@@ -197,12 +197,12 @@ const std::vector<size_t> kTwoMegaBlocks = {1048576, 1048576};
 INSTANTIATE_TEST_SUITE_P(
     Zeros, ZeroRunTest,
     ::testing::Values(
-        ZeroRunCase{"EveryFileAllocated", 0, IoMode::Auto, 3, {true, true, true}, {}},
-        ZeroRunCase{"RefusedFromTheSecond", 0, IoMode::Auto, 1, {true, false, false}, kTwoMegaBlocks},
-        ZeroRunCase{"NoneAllocated", 0, IoMode::Auto, 0, {false, false, false}, kTwoMegaBlocks},
-        ZeroRunCase{"Buffered", 0, IoMode::Buffered, 3, {false, false, false}, kTwoMegaBlocks},
-        ZeroRunCase{"Direct", 0, IoMode::Direct, 3, {false, false, false}, kTwoMegaBlocks},
-        ZeroRunCase{"AnotherByte", 0x41, IoMode::Auto, 3, {false, false, false}, kTwoMegaBlocks}),
+        ZeroRunCase{"EveryFileAllocated", 0, IoMode::kAuto, 3, {true, true, true}, {}},
+        ZeroRunCase{"RefusedFromTheSecond", 0, IoMode::kAuto, 1, {true, false, false}, kTwoMegaBlocks},
+        ZeroRunCase{"NoneAllocated", 0, IoMode::kAuto, 0, {false, false, false}, kTwoMegaBlocks},
+        ZeroRunCase{"Buffered", 0, IoMode::kBuffered, 3, {false, false, false}, kTwoMegaBlocks},
+        ZeroRunCase{"Direct", 0, IoMode::kDirect, 3, {false, false, false}, kTwoMegaBlocks},
+        ZeroRunCase{"AnotherByte", 0x41, IoMode::kAuto, 3, {false, false, false}, kTwoMegaBlocks}),
     [](const auto& info) { return info.param.name; });
 
 // A sparse run of zeros leaves each file a hole, whatever the way to the disk; a file that cannot
@@ -220,8 +220,8 @@ TEST(OutputWorkerTest, SparseZerosAreHolesWhereTheFileSystemHasThem) {
         TestHost host(info);
         MemoryFiles files;
         files.AllocateFirst(c.holes);
-        OutputRequest request{2, "3", kKByte, ContentMode::ByteFormat, {}};
-        request.write.io = IoMode::Buffered;
+        OutputRequest request{2, "3", kKByte, ContentMode::kByteFormat, {}};
+        request.write.io = IoMode::kBuffered;
         request.write.sparse = true;
         test::RunToEnd(info, host, "/run/out.bin", request, files);
         EXPECT_EQ(host.Steps(), kFinished);
@@ -362,7 +362,7 @@ TEST_F(OutputRunTest, CancelDuringTheSecondOfThreeFilesKeepsWholeBlocks) {
 // Files of zeros are allocated whole, one step each: a cancel keeps the files made before it.
 TEST_F(OutputRunTest, CancelAfterTheFirstOfThreeAllocatedFilesKeepsIt) {
     const StartDecision decision =
-        CheckStartInput(info, {dir.File("z.bin"), "3", "2", kMByte, ContentMode::ByteFormat});
+        CheckStartInput(info, {dir.File("z.bin"), "3", "2", kMByte, ContentMode::kByteFormat});
     ASSERT_TRUE(decision.request.has_value());
     CancelGate gate;
     gate.HoldAt(host, 2048);
@@ -418,7 +418,7 @@ TEST_F(OutputRunTest, CutShortFileEndsWithItsCrAndTheNextRunStartsAfresh) {
     for (CharTableEntry& entry : info.GetCharTable()) {
         entry.enabled = entry.code == '\n' || entry.code == 'A';
     }
-    info.SetNewlineType(NewlineStyle::CrLf);
+    info.SetNewlineType(NewlineStyle::kCrLf);
     {
         outputFiles worker(Accept("cut.txt", 1, "2", kKByte), info, host);
         info.RebuildCharPool();
@@ -473,8 +473,8 @@ TEST_P(RandomAfterStopTest, NextRunDrawsOnFromTheLastBlockTried) {
             c.fault(files);
         }
         // Two files of three mega blocks: progress counts 1024 a block.
-        const WriteOptions write{IoMode::Auto, false, drawThreads};
-        outputFiles worker({2, "3", kMByte, ContentMode::Binary, write}, info, host, files);
+        const WriteOptions write{IoMode::kAuto, false, drawThreads};
+        outputFiles worker({2, "3", kMByte, ContentMode::kBinary, write}, info, host, files);
         host.onProgress = [&worker, &c](const Progress& progress) {
             if (c.cancelAtProgress == progress.done) {
                 worker.RequestCancel();
@@ -506,7 +506,7 @@ INSTANTIATE_TEST_SUITE_P(
                           "FailedCreateOfTheSecondFile", [](MemoryFiles& f) { f.FailCreate(1); }, {}, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
-enum class Obstacle { File, LinkToFile, DanglingLink, Directory };
+enum class Obstacle { kFile, kLinkToFile, kDanglingLink, kDirectory };
 
 class UnopenableFileTest : public OutputRunTest, public ::testing::WithParamInterface<Obstacle> {};
 
@@ -518,21 +518,21 @@ TEST_P(UnopenableFileTest, SecondOfThreeFailsTheRunAndStaysUntouched) {
     const std::string second = dir.File("out[1].txt");
     const std::string target = dir.File("target");
     switch (GetParam()) {
-        case Obstacle::File:
+        case Obstacle::kFile:
             test::WriteBytes(second, "keep me");
             break;
-        case Obstacle::LinkToFile:
+        case Obstacle::kLinkToFile:
             test::WriteBytes(target, "keep me");
             if (!test::MakeSymbolicLink(target, second)) {
                 GTEST_SKIP() << "no symbolic links on this system";
             }
             break;
-        case Obstacle::DanglingLink:
+        case Obstacle::kDanglingLink:
             if (!test::MakeSymbolicLink(target, second)) {
                 GTEST_SKIP() << "no symbolic links on this system";
             }
             break;
-        case Obstacle::Directory:
+        case Obstacle::kDirectory:
             fs::create_directory(second);
             break;
     }
@@ -542,24 +542,24 @@ TEST_P(UnopenableFileTest, SecondOfThreeFailsTheRunAndStaysUntouched) {
     EXPECT_EQ(ReadBytes(dir.File("out[0].txt")).size(), 1024u);
     EXPECT_FALSE(EntryExists(dir.File("out[2].txt")));
     switch (GetParam()) {
-        case Obstacle::File:
+        case Obstacle::kFile:
             EXPECT_EQ(ReadBytes(second), "keep me");
             break;
-        case Obstacle::LinkToFile:
+        case Obstacle::kLinkToFile:
             EXPECT_TRUE(fs::is_symlink(second));
             EXPECT_EQ(ReadBytes(target), "keep me");
             break;
-        case Obstacle::DanglingLink:
+        case Obstacle::kDanglingLink:
             EXPECT_TRUE(fs::is_symlink(second));
             EXPECT_FALSE(EntryExists(target));
             break;
-        case Obstacle::Directory:
+        case Obstacle::kDirectory:
             EXPECT_TRUE(fs::is_empty(second));
             break;
     }
     EXPECT_EQ(host.Steps(), kFailed);
     const std::errc reason =
-        GetParam() == Obstacle::Directory ? std::errc::is_a_directory : std::errc::file_exists;
+        GetParam() == Obstacle::kDirectory ? std::errc::is_a_directory : std::errc::file_exists;
     // The reason is the system's own error (on Windows, its code for "file exists").
     ASSERT_TRUE(host.Failure().has_value());
     EXPECT_EQ(host.Failure()->path, second);
@@ -567,8 +567,8 @@ TEST_P(UnopenableFileTest, SecondOfThreeFailsTheRunAndStaysUntouched) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Obstacles, UnopenableFileTest,
-                         ::testing::Values(Obstacle::File, Obstacle::LinkToFile, Obstacle::DanglingLink,
-                                           Obstacle::Directory));
+                         ::testing::Values(Obstacle::kFile, Obstacle::kLinkToFile, Obstacle::kDanglingLink,
+                                           Obstacle::kDirectory));
 
 struct WriteFailureCase {
     const char* name;

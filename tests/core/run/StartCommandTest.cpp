@@ -24,10 +24,10 @@ StartRefusal SizeUpTo(uint32_t largest) {
 
 const StartRefusal kMByteSize = SizeUpTo(51200);
 
-constexpr SizeUnit kByte = SizeUnit::Byte;
-constexpr SizeUnit kKByte = SizeUnit::KByte;
-constexpr SizeUnit kMByte = SizeUnit::MByte;
-constexpr SizeUnit kGByte = SizeUnit::GByte;
+constexpr SizeUnit kByte = SizeUnit::kByte;
+constexpr SizeUnit kKByte = SizeUnit::kKByte;
+constexpr SizeUnit kMByte = SizeUnit::kMByte;
+constexpr SizeUnit kGByte = SizeUnit::kGByte;
 
 // "@" in a path stands for the test's temporary directory.
 struct StartCase {
@@ -55,7 +55,7 @@ protected:
 
     StartDecision Check(const std::string& path, const std::string& count, const std::string& sizeText,
                         SizeUnit unit) {
-        return CheckStartInput(info, {Expand(path), count, sizeText, unit, ContentMode::Binary});
+        return CheckStartInput(info, {Expand(path), count, sizeText, unit, ContentMode::kBinary});
     }
 
     VelloxCommonInfo info;
@@ -172,7 +172,7 @@ TEST_F(StartCommandTest, TellsWhetherTheSizeReadsWhateverTheVerdict) {
                                   {"@/out.txt", "1", "0", true},   {"@/out.txt", "1", "5MB", false},
                                   {"@/out.txt", "1", "1e3", true}, {"@/out.txt", "2", " ", false}};
     for (const ReadableCase& c : cases) {
-        const StartInput input{Expand(c.path), c.count, c.size, kMByte, ContentMode::Text};
+        const StartInput input{Expand(c.path), c.count, c.size, kMByte, ContentMode::kText};
         EXPECT_EQ(CheckStartInput(info, input).sizeReadable, c.readable) << "'" << c.size << "'";
         EXPECT_EQ(CheckExistingFilesInput(info, input).sizeReadable, c.readable) << "'" << c.size << "'";
         EXPECT_EQ(CheckStreamStartInput(info, input, "-").sizeReadable, c.readable) << "'" << c.size << "'";
@@ -211,20 +211,20 @@ TEST_F(StartCommandTest, PathLengthLimitCountsBytes) {
 
 TEST_F(StartCommandTest, AcceptedRequestCarriesTheTypedValues) {
     const StartDecision decision =
-        CheckStartInput(info, {" " + dir.File("out.txt"), "3", " 5 ", kKByte, ContentMode::ByteFormat});
+        CheckStartInput(info, {" " + dir.File("out.txt"), "3", " 5 ", kKByte, ContentMode::kByteFormat});
     ASSERT_TRUE(decision.request.has_value());
     EXPECT_EQ(decision.trimmedPath, dir.File("out.txt"));
     EXPECT_EQ(decision.request->fileCount, 3);
     EXPECT_EQ(decision.request->sizeText, " 5 ");
     EXPECT_EQ(decision.request->sizeUnit, kKByte);
-    EXPECT_EQ(decision.request->mode, ContentMode::ByteFormat);
+    EXPECT_EQ(decision.request->mode, ContentMode::kByteFormat);
     EXPECT_EQ(info.GetOutputDirectory(), dir.Path() + "/");
     EXPECT_EQ(info.GetOutputFileNames(),
               (std::vector<std::string>{"out[0].txt", "out[1].txt", "out[2].txt"}));
 }
 
 TEST_F(StartCommandTest, LimitsStayWhenAKiloByteIs1000) {
-    info.SetKiloSize(KiloSize::Bytes1000);
+    info.SetKiloSize(KiloSize::kBytes1000);
     EXPECT_TRUE(Check("@/out.txt", "1", "52428800", kKByte).request.has_value());
     EXPECT_EQ(Check("@/out.txt", "1", "52428801", kKByte).refusal, SizeUpTo(52428800));
 }
@@ -262,24 +262,24 @@ TEST_P(AcceptedSizeTest, CarriesThePlanAndTheBytesOfEveryFile) {
 INSTANTIATE_TEST_SUITE_P(
     Runs, AcceptedSizeTest,
     ::testing::Values(
-        AcceptedSizeCase{1, "3", kMByte, KiloSize::Bytes1024, {3, 0, 0}, 3 * kMiB, 3 * kMiB},
-        AcceptedSizeCase{3, "3", kMByte, KiloSize::Bytes1024, {3, 0, 0}, 3 * kMiB, 9 * kMiB},
-        AcceptedSizeCase{10, "1", kKByte, KiloSize::Bytes1000, {0, 1, 0}, 1000, 10000},
-        AcceptedSizeCase{2, "1500", kByte, KiloSize::Bytes1024, {0, 1, 476}, 1500, 3000},
+        AcceptedSizeCase{1, "3", kMByte, KiloSize::kBytes1024, {3, 0, 0}, 3 * kMiB, 3 * kMiB},
+        AcceptedSizeCase{3, "3", kMByte, KiloSize::kBytes1024, {3, 0, 0}, 3 * kMiB, 9 * kMiB},
+        AcceptedSizeCase{10, "1", kKByte, KiloSize::kBytes1000, {0, 1, 0}, 1000, 10000},
+        AcceptedSizeCase{2, "1500", kByte, KiloSize::kBytes1024, {0, 1, 476}, 1500, 3000},
         AcceptedSizeCase{
-            2, "50", kGByte, KiloSize::Bytes1024, {51200, 0, 0}, 50 * 1024 * kMiB, 100ull * 1024 * kMiB},
+            2, "50", kGByte, KiloSize::kBytes1024, {51200, 0, 0}, 50 * 1024 * kMiB, 100ull * 1024 * kMiB},
         AcceptedSizeCase{
-            10, "50", kGByte, KiloSize::Bytes1024, {51200, 0, 0}, 50 * 1024 * kMiB, 536870912000},
-        AcceptedSizeCase{1, "5000", kByte, KiloSize::Bytes1024, {0, 4, 904}, 5000, 5000},
-        AcceptedSizeCase{3, "5000", kByte, KiloSize::Bytes1000, {0, 5, 0}, 5000, 15000},
-        AcceptedSizeCase{2, "1049700", kByte, KiloSize::Bytes1024, {1, 1, 100}, 1049700, 2099400},
-        AcceptedSizeCase{4, "3", kKByte, KiloSize::Bytes1000, {0, 3, 0}, 3000, 12000},
-        AcceptedSizeCase{10, "1025", kKByte, KiloSize::Bytes1024, {1, 1, 0}, 1049600, 10496000},
-        AcceptedSizeCase{2, "1", kMByte, KiloSize::Bytes1000, {1, 0, 0}, 1000000, 2000000},
+            10, "50", kGByte, KiloSize::kBytes1024, {51200, 0, 0}, 50 * 1024 * kMiB, 536870912000},
+        AcceptedSizeCase{1, "5000", kByte, KiloSize::kBytes1024, {0, 4, 904}, 5000, 5000},
+        AcceptedSizeCase{3, "5000", kByte, KiloSize::kBytes1000, {0, 5, 0}, 5000, 15000},
+        AcceptedSizeCase{2, "1049700", kByte, KiloSize::kBytes1024, {1, 1, 100}, 1049700, 2099400},
+        AcceptedSizeCase{4, "3", kKByte, KiloSize::kBytes1000, {0, 3, 0}, 3000, 12000},
+        AcceptedSizeCase{10, "1025", kKByte, KiloSize::kBytes1024, {1, 1, 0}, 1049600, 10496000},
+        AcceptedSizeCase{2, "1", kMByte, KiloSize::kBytes1000, {1, 0, 0}, 1000000, 2000000},
         // Above 0 as read, yet no whole byte: the worker writes empty files.
-        AcceptedSizeCase{2, "5e-1", kByte, KiloSize::Bytes1024, {0, 0, 0}, 0, 0}));
+        AcceptedSizeCase{2, "5e-1", kByte, KiloSize::kBytes1024, {0, 0, 0}, 0, 0}));
 
-enum class Entry { File, Directory, LinkToDirectory, DanglingLink };
+enum class Entry { kFile, kDirectory, kLinkToDirectory, kDanglingLink };
 
 struct ExistingCase {
     const char* name;
@@ -299,19 +299,19 @@ TEST_P(ExistingEntryTest, BlocksTheRunUnlessItIsADirectory) {
     namespace fs = std::filesystem;
     const std::string name = dir.File("out.txt");
     switch (GetParam().entry) {
-        case Entry::File:
+        case Entry::kFile:
             test::WriteBytes(name, "keep");
             break;
-        case Entry::Directory:
+        case Entry::kDirectory:
             fs::create_directory(name);
             break;
-        case Entry::LinkToDirectory:
+        case Entry::kLinkToDirectory:
             fs::create_directory(dir.File("elsewhere"));
             if (!test::MakeSymbolicLink(dir.File("elsewhere"), name, true)) {
                 GTEST_SKIP() << "no symbolic links on this system";
             }
             break;
-        case Entry::DanglingLink:
+        case Entry::kDanglingLink:
             if (!test::MakeSymbolicLink(dir.File("nowhere"), name)) {
                 GTEST_SKIP() << "no symbolic links on this system";
             }
@@ -320,16 +320,16 @@ TEST_P(ExistingEntryTest, BlocksTheRunUnlessItIsADirectory) {
     const StartDecision decision = Check("@/out.txt", "1", "1", kMByte);
     EXPECT_EQ(decision.request.has_value(), GetParam().accepted);
     EXPECT_EQ(decision.refusal, GetParam().accepted ? std::nullopt : std::optional(kUnavailable));
-    if (GetParam().entry == Entry::File) {
+    if (GetParam().entry == Entry::kFile) {
         EXPECT_EQ(test::ReadBytes(name), "keep");
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, ExistingEntryTest,
-                         ::testing::Values(ExistingCase{"File", Entry::File, false},
-                                           ExistingCase{"Directory", Entry::Directory, true},
-                                           ExistingCase{"LinkToDirectory", Entry::LinkToDirectory, false},
-                                           ExistingCase{"DanglingLink", Entry::DanglingLink, false}),
+                         ::testing::Values(ExistingCase{"File", Entry::kFile, false},
+                                           ExistingCase{"Directory", Entry::kDirectory, true},
+                                           ExistingCase{"LinkToDirectory", Entry::kLinkToDirectory, false},
+                                           ExistingCase{"DanglingLink", Entry::kDanglingLink, false}),
                          [](const auto& info) { return info.param.name; });
 
 TEST_F(StartCommandTest, OnlyTheSecondOfThreeExisting) {

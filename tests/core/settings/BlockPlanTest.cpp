@@ -33,10 +33,10 @@ TEST_P(SizePlanTest, SplitsTheSizeIntoMegaKiloAndRestCounts) {
     EXPECT_EQ(plan.restByteCount, c.plan.restByteCount);
 }
 
-constexpr SizeUnit kByte = SizeUnit::Byte;
-constexpr SizeUnit kKByte = SizeUnit::KByte;
-constexpr SizeUnit kMByte = SizeUnit::MByte;
-constexpr SizeUnit kGByte = SizeUnit::GByte;
+constexpr SizeUnit kByte = SizeUnit::kByte;
+constexpr SizeUnit kKByte = SizeUnit::kKByte;
+constexpr SizeUnit kMByte = SizeUnit::kMByte;
+constexpr SizeUnit kGByte = SizeUnit::kGByte;
 
 INSTANTIATE_TEST_SUITE_P(
     WorkedTable, SizePlanTest,
@@ -89,10 +89,10 @@ INSTANTIATE_TEST_SUITE_P(Units, UnknownUnitTest, ::testing::Values(-1, 4, 1000))
 
 // GBytes whose mega blocks a count cannot hold make no plan rather than a wrapped one.
 TEST(BlockPlanTest, NoPlanForMoreMegaBlocksThanACountHolds) {
-    EXPECT_EQ(PlanBlocks(4194303, kGByte, KiloSize::Bytes1024), (BlockPlan{4294966272u, 0, 0}));
-    EXPECT_EQ(PlanBlocks(4194304, kGByte, KiloSize::Bytes1024), std::nullopt);
-    EXPECT_EQ(PlanBlocks(4294967, kGByte, KiloSize::Bytes1000), (BlockPlan{4294967000u, 0, 0}));
-    EXPECT_EQ(PlanBlocks(4294968, kGByte, KiloSize::Bytes1000), std::nullopt);
+    EXPECT_EQ(PlanBlocks(4194303, kGByte, KiloSize::kBytes1024), (BlockPlan{4294966272u, 0, 0}));
+    EXPECT_EQ(PlanBlocks(4194304, kGByte, KiloSize::kBytes1024), std::nullopt);
+    EXPECT_EQ(PlanBlocks(4294967, kGByte, KiloSize::kBytes1000), (BlockPlan{4294967000u, 0, 0}));
+    EXPECT_EQ(PlanBlocks(4294968, kGByte, KiloSize::kBytes1000), std::nullopt);
 }
 
 }  // namespace

@@ -28,9 +28,9 @@ TEST_P(NewlineBytesTest, GivesTheBytesOfTheStyle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, NewlineBytesTest,
-                         ::testing::Values(NewlineCase{NewlineStyle::Lf, "\n"},
-                                           NewlineCase{NewlineStyle::Cr, "\r"},
-                                           NewlineCase{NewlineStyle::CrLf, "\r\n"},
+                         ::testing::Values(NewlineCase{NewlineStyle::kLf, "\n"},
+                                           NewlineCase{NewlineStyle::kCr, "\r"},
+                                           NewlineCase{NewlineStyle::kCrLf, "\r\n"},
                                            NewlineCase{static_cast<NewlineStyle>(7), "\r\n"}));
 
 // Random text with the pool of the newline and "A" in CR+LF style, seeded so that the draws are
@@ -43,7 +43,7 @@ protected:
             entry.enabled = entry.code == '\n' || entry.code == 'A';
         }
         info.RebuildCharPool();
-        info.SetNewlineType(NewlineStyle::CrLf);
+        info.SetNewlineType(NewlineStyle::kCrLf);
         info.SeedRandom(0);
     }
 
@@ -73,7 +73,7 @@ TEST_F(RandomTextDrawTest, OwedLfCostsADrawOfItsOwn) {
 
 TEST(ContentGeneratorTest, ResetStartsTheContentAfreshButLeavesTheRandomSource) {
     VelloxCommonInfo info;
-    info.SetNewlineType(NewlineStyle::CrLf);
+    info.SetNewlineType(NewlineStyle::kCrLf);
     info.SeedRandom(0);
     uint8_t buffer[300];
     info.FillCountingBytes(buffer, FileBlock::Rest(300));

@@ -21,8 +21,8 @@ TEST(FunctionSettingsTest, ShowsTheDefaultsAtStart) {
     for (bool enabled : shown.charEnabled) {
         EXPECT_TRUE(enabled);
     }
-    EXPECT_EQ(shown.newlineType, NewlineStyle::Lf);
-    EXPECT_EQ(shown.kiloSize, KiloSize::Bytes1024);
+    EXPECT_EQ(shown.newlineType, NewlineStyle::kLf);
+    EXPECT_EQ(shown.kiloSize, KiloSize::kBytes1024);
     EXPECT_FALSE(shown.randomWrite);
     EXPECT_EQ(shown.byteFormatText, "00");
 }
@@ -46,8 +46,8 @@ TEST_P(FunctionSettingsRefusalTest, RefusesForTheFirstFailingCheckAndStoresNothi
     VelloxCommonInfo info;
     FunctionSettings settings = AllOff(info);
     settings.charEnabled[35] = c.anyCharacter;
-    settings.newlineType = NewlineStyle::CrLf;
-    settings.kiloSize = KiloSize::Bytes1000;
+    settings.newlineType = NewlineStyle::kCrLf;
+    settings.kiloSize = KiloSize::kBytes1000;
     settings.randomWrite = true;
     settings.byteFormatText = c.byteFormatText;
 
@@ -57,8 +57,8 @@ TEST_P(FunctionSettingsRefusalTest, RefusesForTheFirstFailingCheckAndStoresNothi
     for (bool enabled : stored.charEnabled) {
         EXPECT_TRUE(enabled);
     }
-    EXPECT_EQ(info.GetNewlineType(), NewlineStyle::Lf);
-    EXPECT_EQ(info.GetKiloSize(), KiloSize::Bytes1024);
+    EXPECT_EQ(info.GetNewlineType(), NewlineStyle::kLf);
+    EXPECT_EQ(info.GetKiloSize(), KiloSize::kBytes1024);
     EXPECT_FALSE(info.GetRandomWrite());
     EXPECT_EQ(info.GetByteFormatCode(), 0);
 }
@@ -128,16 +128,16 @@ TEST_P(ItemStoreTest, MapsTheItemsToTheStoredValues) {
     EXPECT_EQ(info.GetRandomWrite(), c.randomFlag);
     const FunctionSettings shown = LoadFunctionSettings(info);
     EXPECT_EQ(ItemOf(shown.newlineType), ItemOf(c.newlineType));
-    EXPECT_EQ(ItemOf(shown.kiloSize), c.kiloSize == KiloSize::Bytes1024 ? 0 : 1);
+    EXPECT_EQ(ItemOf(shown.kiloSize), c.kiloSize == KiloSize::kBytes1024 ? 0 : 1);
     EXPECT_EQ(shown.randomWrite, c.randomWrite);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Items, ItemStoreTest,
-    ::testing::Values(ItemCase{0, 0, false, NewlineStyle::Lf, KiloSize::Bytes1024, false},
-                      ItemCase{1, 1, true, NewlineStyle::Cr, KiloSize::Bytes1000, true},
-                      ItemCase{2, 0, true, NewlineStyle::CrLf, KiloSize::Bytes1024, true},
-                      ItemCase{-1, 5, false, NewlineStyle::CrLf, KiloSize::Bytes1000, false}));
+    ::testing::Values(ItemCase{0, 0, false, NewlineStyle::kLf, KiloSize::kBytes1024, false},
+                      ItemCase{1, 1, true, NewlineStyle::kCr, KiloSize::kBytes1000, true},
+                      ItemCase{2, 0, true, NewlineStyle::kCrLf, KiloSize::kBytes1024, true},
+                      ItemCase{-1, 5, false, NewlineStyle::kCrLf, KiloSize::kBytes1000, false}));
 
 TEST(FunctionSettingsTest, EachBoxEnablesItsOwnCharacterAndThePoolWaitsForTheNextStart) {
     VelloxCommonInfo info;

@@ -41,8 +41,8 @@ TEST(SettingsRecordTest, StartsWithEveryOptionAtItsDefault) {
     VelloxCommonInfo info;
     EXPECT_EQ(info.GetCharCount(), 97);
     EXPECT_EQ(Pool(info), DefaultCodes());
-    EXPECT_EQ(info.GetNewlineType(), NewlineStyle::Lf);
-    EXPECT_EQ(info.GetKiloSize(), KiloSize::Bytes1024);
+    EXPECT_EQ(info.GetNewlineType(), NewlineStyle::kLf);
+    EXPECT_EQ(info.GetKiloSize(), KiloSize::kBytes1024);
     EXPECT_FALSE(info.GetRandomWrite());
     EXPECT_EQ(info.GetByteFormatCode(), 0);
     EXPECT_EQ(info.GetProgressMode(), 0);
@@ -60,10 +60,10 @@ TEST(SettingsRecordTest, StartsWithEveryOptionAtItsDefault) {
 TEST(SettingsRecordTest, SetDefaultsLeavesTheNamesThePlanAndTheByteCode) {
     VelloxCommonInfo info;
     info.SetOutputPath("/work/test.txt", 2);
-    info.PlanSize(5000, SizeUnit::Byte);
+    info.PlanSize(5000, SizeUnit::kByte);
     info.SetByteFormatCode(0xAB);
-    info.SetNewlineType(NewlineStyle::CrLf);
-    info.SetKiloSize(KiloSize::Bytes1000);
+    info.SetNewlineType(NewlineStyle::kCrLf);
+    info.SetKiloSize(KiloSize::kBytes1000);
     info.SetRandomWrite(true);
     info.SetProgressMode(2);
     info.GetCharTable()[5].enabled = 0;
@@ -72,8 +72,8 @@ TEST(SettingsRecordTest, SetDefaultsLeavesTheNamesThePlanAndTheByteCode) {
     EXPECT_EQ(info.GetOutputFileNames().size(), 2u);
     EXPECT_EQ(info.GetBlockPlan().kiloBlockCount, 4u);
     EXPECT_EQ(info.GetByteFormatCode(), 0xAB);
-    EXPECT_EQ(info.GetNewlineType(), NewlineStyle::Lf);
-    EXPECT_EQ(info.GetKiloSize(), KiloSize::Bytes1024);
+    EXPECT_EQ(info.GetNewlineType(), NewlineStyle::kLf);
+    EXPECT_EQ(info.GetKiloSize(), KiloSize::kBytes1024);
     EXPECT_FALSE(info.GetRandomWrite());
     EXPECT_EQ(info.GetProgressMode(), 0);
     EXPECT_EQ(info.GetCharCount(), 97);

@@ -19,7 +19,7 @@ public:
         file.writes.push_back(size);
         file.direct.push_back(direct);
         size_t accepted = size;
-        if (direct && (owner.directSupport == DirectSupport::FailsWrites || !Aligned(data, size))) {
+        if (direct && (owner.directSupport == DirectSupport::kFailsWrites || !Aligned(data, size))) {
             accepted = 0;
         } else if (owner.failingWrite == owner.writeCalls) {
             accepted = std::min(size, owner.failingWriteAccepts);
@@ -49,7 +49,8 @@ public:
     }
 
     bool SetDirect(bool on, std::error_code& error) override {
-        if (!Done(!on || owner.directSupport != DirectSupport::Refused, std::errc::invalid_argument, error)) {
+        if (!Done(!on || owner.directSupport != DirectSupport::kRefused, std::errc::invalid_argument,
+                  error)) {
             return false;
         }
         direct = on;

@@ -25,9 +25,9 @@ struct MemoryFile {
 
 // How the files take writing around the page cache.
 enum class DirectSupport {
-    Refused,      // SetDirect(true) fails, as on a file system without it
-    Taken,        // like a disk: a direct write out of alignment accepts nothing
-    FailsWrites,  // switching on works, every direct write then accepts nothing (EINVAL)
+    kRefused,      // SetDirect(true) fails, as on a file system without it
+    kTaken,        // like a disk: a direct write out of alignment accepts nothing
+    kFailsWrites,  // switching on works, every direct write then accepts nothing (EINVAL)
 };
 
 // Files kept in memory, for runs whose outcome a test fixes in advance: a write that accepts only
@@ -35,7 +35,7 @@ enum class DirectSupport {
 // Read the results only after the run has ended.
 class MemoryFiles : public FileCreator {
 public:
-    explicit MemoryFiles(DirectSupport support = DirectSupport::Refused) : directSupport(support) {}
+    explicit MemoryFiles(DirectSupport support = DirectSupport::kRefused) : directSupport(support) {}
     // The write with this number, counted from 0 over the whole run, accepts only `accepted` bytes.
     void FailWrite(size_t writeNumber, size_t accepted);
     // Closing the file with this number, counted from 0 in creation order, reports lost data.
