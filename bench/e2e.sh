@@ -7,6 +7,7 @@
 #
 #   bench/e2e.sh [-s MIB] [-r ROUNDS] [-t THREADS] [-d DIR] [-c PATH-TO-PADMILL-CLI]
 #   bench/e2e.sh -D GIB [-r ROUNDS] [-t THREADS] [-d DIR] [-c PATH-TO-PADMILL-CLI]
+#   bench/e2e.sh -P GIB [-r ROUNDS] [-t THREADS] [-d DIR] [-c PATH-TO-PADMILL-CLI]
 #   bench/e2e.sh -G MIB [-r ROUNDS] [-t THREADS] [-c PATH-TO-PADMILL-CLI]
 #   bench/e2e.sh -m MODE [-n RUNS] [any of the above but -r]
 #
@@ -33,6 +34,13 @@
 # run's time, and the MiB of the run's output left in the page cache (fincore). The modes are those
 # of the warm table but KByte 1000 (its sizes are not whole MiB) and the ten-file row.
 #
+# A large run into the page cache (-P GIB, up to 20): dd bs=1M, random bytes and noise (plain, and
+# with both shares at 50 %), each GIB GiB a run, padmill-cli with --io buffered (a run of more than
+# 1 GiB otherwise goes around the cache); the table and the two-CPU bound as in the warm form. The
+# directory is by default a new one under /dev/shm: tmpfs keeps its files in the page cache with no
+# disk behind it, where on a disk's file system a run beyond the kernel's dirty limit (vm.dirty_ratio,
+# a fifth of the memory by default) would wait for the disk. Run it under taskset -c 0,1 for two CPUs.
+#
 # Generation alone (-G MIB, up to 16384): the content modes written to standard output into
 # /dev/null, so the time is that of making the bytes; GB/s per CPU second divides the bytes by the
 # run's user and system time, the speed of one core.
@@ -53,6 +61,7 @@ rounds=5
 dir=""
 
 disk_gib=""
+cache_gib=""
 generation_mib=""
 threads=()
 only_mode=""
@@ -61,6 +70,7 @@ only_runs=""
 own_option() {
     case "$1" in
         D) disk_gib="$2" ;;
+        P) cache_gib="$2" ;;
         G) generation_mib="$2" ;;
         t) threads=(--threads "$2") ;;
         d) dir="$2" ;;
@@ -70,7 +80,7 @@ own_option() {
     esac
 }
 . "$(dirname "$0")/options.sh"
-parse_bench_options "D:G:t:d:m:n:" "$@"
+parse_bench_options "D:P:G:t:d:m:n:" "$@"
 [ -z "$only_runs" ] || [ -n "$only_mode" ] || { echo "e2e: -n counts the runs of the mode -m names" >&2; exit 2; }
 only_runs=${only_runs:-10}
 [ "$only_runs" -ge 1 ] 2>/dev/null || { echo "e2e: the runs must be a whole number from 1" >&2; exit 2; }
@@ -82,6 +92,9 @@ elif [ -n "$disk_gib" ]; then
     [ "$disk_gib" -ge 1 ] && [ "$disk_gib" -le 50 ] || { echo "e2e: the disk size must be 1 to 50 GiB" >&2; exit 1; }
     size_mib=$((disk_gib * 1024))
     command -v fio >/dev/null || { echo "e2e: fio is missing (apt-get install fio)" >&2; exit 1; }
+elif [ -n "$cache_gib" ]; then
+    [ "$cache_gib" -ge 1 ] && [ "$cache_gib" -le 20 ] || { echo "e2e: the page cache size must be 1 to 20 GiB" >&2; exit 1; }
+    size_mib=$((cache_gib * 1024))
 else
     [ "$size_mib" -ge 10 ] && [ "$size_mib" -le 1024 ] || { echo "e2e: the size must be 10 to 1024 MiB" >&2; exit 1; }
 fi
@@ -90,11 +103,17 @@ for tool in dd head shuf fincore /usr/bin/time; do
 done
 
 if [ -z "$dir" ]; then
-    dir="$(mktemp -d "$PWD/padmill-e2e.XXXXXX")"
+    parent="$PWD"
+    [ -z "$cache_gib" ] || parent=/dev/shm
+    dir="$(mktemp -d "$parent/padmill-e2e.XXXXXX")"
     trap 'rm -rf "$dir"' EXIT
 fi
 out="$dir/bench.bin"
 bytes=$((size_mib * 1048576))
+if [ -n "$cache_gib" ] && [ "$(df --output=avail -B 1 "$dir" | tail -n 1)" -lt $((bytes + (1 << 30))) ]; then
+    echo "e2e: $dir has less than $((cache_gib + 1)) GiB free" >&2
+    exit 1
+fi
 usage_log="$dir/usage.txt"
 cache_log="$dir/cache.txt"
 
@@ -112,6 +131,8 @@ warm_modes=(
     "counting bytes, KByte 1000|cli --mode binary --kilo 1000"
     "random bytes|cli --mode binary --random"
     "byte format|cli --mode byte --byte AB"
+    "noise|cli --mode noise"
+    "noise, compressible 50 %, duplicate 50 %|cli --mode noise --compressible 50 --duplicate 50"
     "sequential text LF, ten files|cli10 --mode text --newline lf"
 )
 disk_modes=(
@@ -130,6 +151,14 @@ generation_modes=(
     "random text CR+LF|cli- --mode text --random --newline crlf"
     "counting bytes|cli- --mode binary"
     "random bytes|cli- --mode binary --random"
+    "noise|cli- --mode noise"
+    "noise, compressible 50 %, duplicate 50 %|cli- --mode noise --compressible 50 --duplicate 50"
+)
+cache_modes=(
+    "dd /dev/zero bs=1M|dd if=/dev/zero of=$out bs=1M count=$size_mib status=none"
+    "random bytes|cli --mode binary --random"
+    "noise|cli --mode noise"
+    "noise, compressible 50 %, duplicate 50 %|cli --mode noise --compressible 50 --duplicate 50"
 )
 for entry in "${warm_modes[@]}"; do
     command="${entry#*|}"
@@ -141,6 +170,8 @@ if [ -n "$generation_mib" ]; then
     modes=("${generation_modes[@]}")
 elif [ -n "$disk_gib" ]; then
     modes=("${disk_modes[@]}")
+elif [ -n "$cache_gib" ]; then
+    modes=("${cache_modes[@]}")
 else
     modes=("${warm_modes[@]}")
 fi
@@ -197,9 +228,10 @@ run_mode() {
     if [[ "$command" == cli* ]]; then
         local args=(${command#cli* })
         # Sizes in bytes keep every warm run alike, KByte 1000 included; a disk run is too big for
-        # bytes and takes MiB.
+        # bytes and takes MiB, and a large one into the cache stays in it.
         local size=(--size $((bytes / count)) --unit byte)
         [ -z "$disk_gib" ] || size=(--size "$size_mib" --unit mbyte)
+        [ -z "$cache_gib" ] || size=(--size "$size_mib" --unit mbyte --io buffered)
         /usr/bin/time -f "%M %U %S" -o "$usage_log" "$cli" "${args[@]}" "${threads[@]}" --count "$count" \
             "${size[@]}" --seed 1 --quiet "$out"
     else
@@ -282,7 +314,7 @@ echo
 echo "$size_mib MiB per run, $rounds rounds, median of each, in $(df --output=fstype "$dir" | tail -n 1) at $dir"
 [ -z "${PADMILL_ISA:-}" ] || echo "PADMILL_ISA=$PADMILL_ISA"
 [ ${#threads[@]} -eq 0 ] || echo "padmill-cli ${threads[*]}"
-echo "load average before: $load_before; after: $(cut -d ' ' -f 1-3 /proc/loadavg)"
+echo "$(nproc) CPUs (nproc); load average before: $load_before; after: $(cut -d ' ' -f 1-3 /proc/loadavg)"
 echo
 if [ -n "$generation_mib" ]; then
     echo "| Mode | Median s | GB/s | GB/s per CPU second | User s | System s | Peak RSS MiB |"
@@ -326,6 +358,7 @@ for entry in "${modes[@]}"; do
 done
 [ -z "$generation_mib" ] || exit 0
 [ -z "$disk_gib" ] || exit 0
+[ -z "$cache_gib" ] || exit 0
 
 urandom_median=$(echo "${times["head -c /dev/urandom"]}" | median)
 random_median=$(echo "${times["random bytes"]}" | median)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Verify benchmark: padmill-cli --verify reading a file against padmill-cli making it, in several
-# content modes, with the page cache warm (the file just made is read back). Each round makes the
-# file, verifies it, and removes it, the modes in a new order each round; prints the median wall
-# and CPU times of both and their ratio, with the load average before and after.
+# Verify benchmark: padmill-cli --verify reading a file against padmill-cli making it and against
+# cat reading it into /dev/null, in several content modes, with the page cache warm (the file just
+# made is read back). Each round makes the file, verifies it, reads it with cat, and removes it, the
+# modes in a new order each round; prints the median wall and CPU times and the ratios of verify to
+# make and to cat, with the load average before and after.
 #
 #   bench/verify.sh [-s MIB] [-r ROUNDS] [-c PATH-TO-PADMILL-CLI]
 #
@@ -30,13 +31,15 @@ modes=(
     "counting bytes|--mode binary"
     "random bytes|--mode binary --random --seed 5"
     "byte format|--mode byte --byte AB"
+    "noise|--mode noise --seed 5"
+    "noise, compressible 50 %, duplicate 50 %|--mode noise --seed 5 --compressible 50 --duplicate 50"
 )
 
-# Appends "name what wall cpu" for one timed padmill-cli.
+# Appends "name what wall cpu" for one timed command.
 timed() {
     local name=$1 what=$2
     shift 2
-    /usr/bin/time -f "%e %U %S" -o "$dir/one.txt" "$cli" "$@" >/dev/null
+    /usr/bin/time -f "%e %U %S" -o "$dir/one.txt" "$@" >/dev/null
     read -r wall user sys <"$dir/one.txt"
     echo "$name|$what|$wall|$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')" >>"$log"
 }
@@ -46,8 +49,9 @@ for ((round = 1; round <= rounds; round++)); do
     while IFS= read -r entry; do
         name=${entry%%|*}
         read -ra options <<<"${entry#*|}"
-        timed "$name" make --quiet --size "${size_mib}MiB" "${options[@]}" "$out"
-        timed "$name" verify --verify --quiet --size "${size_mib}MiB" "${options[@]}" "$out"
+        timed "$name" make "$cli" --quiet --size "${size_mib}MiB" "${options[@]}" "$out"
+        timed "$name" verify "$cli" --verify --quiet --size "${size_mib}MiB" "${options[@]}" "$out"
+        timed "$name" read cat "$out"
         rm -f "$out"
     done < <(printf '%s\n' "${modes[@]}" | shuf)
 done
@@ -62,11 +66,13 @@ column_of() {
 
 echo "$size_mib MiB a file, page cache warm, $rounds rounds in a new order each, load average $load_before before, $load_after after"
 echo
-echo "| mode | make wall s | verify wall s | verify/make wall | make CPU s | verify CPU s |"
-echo "|---|---:|---:|---:|---:|---:|"
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
+echo "| mode | make wall s | verify wall s | cat wall s | verify/make wall | verify/cat wall | make CPU s | verify CPU s |"
+echo "|---|---:|---:|---:|---:|---:|---:|---:|"
 for entry in "${modes[@]}"; do
     name=${entry%%|*}
     make_wall=$(column_of "$name" make 3)
     verify_wall=$(column_of "$name" verify 3)
-    echo "| $name | $make_wall | $verify_wall | $(awk -v a="$verify_wall" -v b="$make_wall" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }') | $(column_of "$name" make 4) | $(column_of "$name" verify 4) |"
+    read_wall=$(column_of "$name" read 3)
+    echo "| $name | $make_wall | $verify_wall | $read_wall | $(ratio "$verify_wall" "$make_wall") | $(ratio "$verify_wall" "$read_wall") | $(column_of "$name" make 4) | $(column_of "$name" verify 4) |"
 done
