@@ -6,7 +6,8 @@
 # what was asked and, in percent of the file, what each compressor left and what deduplication at
 # each block size found; then the file of no compressible share under zstd --long=27 -19 (a 128 MiB
 # window: the repeats of a short cycle would fall inside it). The tools' versions and the load
-# average before and after come first.
+# average before and after come first. The compressors and the hashing of a file run side by side,
+# and the zstd --long file beside the table.
 #
 #   bench/shapes.sh [-s MIB] [-l MIB] [-x THREADS] [-c PATH-TO-PADMILL-CLI]
 #   bench/shapes.sh -U GIB [-c PATH-TO-PADMILL-CLI]
@@ -16,12 +17,14 @@
 # blocks of 24 MiB each on its own, which changes nothing for noise whose repeats lie within 4 KiB);
 # build/release/cli/padmill-cli. The cases: compressible 0, 10, 25, 50, 75 and 90 % alone; duplicate
 # 10, 50 and 90 % alone at blocks of 512 B, 4 KiB, 64 KiB and 1 MiB; both at 50 % at 4 KiB. Each file
-# is made in a new directory under the current one and removed after its row.
+# is made in a new directory under the current one and removed after its row. The table takes about
+# 20 s a file of 256 MiB on 15 CPUs, xz's share of them the most.
 #
 # The uniqueness run (-U GIB, in place of the table): GIB GiB of noise written to standard output
-# into block_dups.py at 4 KiB (-U 64: 16,777,216 blocks), which must find no equal blocks; prints the
-# count and the time the run took, and exits 1 where it finds any. block_dups.py keeps about 100 bytes
-# a block: some 2 GB at 64 GiB.
+# into block_dups.py at 4 KiB (-U 50, the largest file padmill-cli makes: 13,107,200 blocks), which
+# must find no equal blocks; prints the count and the time the run took, and exits 1 where it finds
+# any. block_dups.py keeps about 130 bytes
+# a block: some 2.2 GB at 64 GiB.
 #
 # Needs Debian's gzip, zstd, lz4, xz-utils and python3 (3.9 or later).
 set -euo pipefail
@@ -43,7 +46,8 @@ parse_bench_options "l:x:U:" "$@"
 long_mib=${long_mib:-$size_mib}
 [ "$size_mib" -ge 1 ] 2>/dev/null || { echo "shapes: the size must be a whole number of MiB from 1" >&2; exit 2; }
 [ "$long_mib" -ge 1 ] 2>/dev/null || { echo "shapes: the zstd --long size must be a whole number of MiB from 1" >&2; exit 2; }
-[ -z "$unique_gib" ] || [ "$unique_gib" -ge 1 ] 2>/dev/null || { echo "shapes: -U takes a whole number of GiB from 1" >&2; exit 2; }
+[ -z "$unique_gib" ] || { [ "$unique_gib" -ge 1 ] && [ "$unique_gib" -le 50 ]; } 2>/dev/null ||
+    { echo "shapes: -U takes a whole number of GiB from 1 to 50" >&2; exit 2; }
 
 hasher="$(dirname "$0")/block_dups.py"
 missing=()
@@ -62,10 +66,15 @@ load() { cut -d ' ' -f 1-3 /proc/loadavg; }
 if [ -n "$unique_gib" ]; then
     echo "uniqueness: $unique_gib GiB of --mode noise --seed 1 into block_dups.py at 4096 bytes, $(nproc) CPUs (nproc)"
     echo "load average before: $(load)"
+    counts="$(mktemp)"
+    trap 'rm -f "$counts"' EXIT
     start=$EPOCHREALTIME
-    read -r _ blocks equal share < <("$cli" - --quiet --mode noise --size "${unique_gib}GiB" --seed 1 | python3 "$hasher" 4096)
+    "$cli" - --quiet --mode noise --size "${unique_gib}GiB" --seed 1 | python3 "$hasher" 4096 >"$counts"
+    seconds=$(seconds_since "$start")
+    read -r _ blocks equal share <"$counts"
     echo "load average after: $(load)"
-    echo "$blocks blocks of 4096 bytes, $equal equal to an earlier one ($share %), in $(seconds_since "$start") s"
+    echo "$blocks blocks of 4096 bytes, $equal equal to an earlier one ($share %), in $seconds s"
+    [ "$blocks" -eq $((unique_gib << 18)) ] || { echo "shapes: $((unique_gib << 18)) blocks expected" >&2; exit 1; }
     [ "$equal" -eq 0 ] || exit 1
     exit 0
 fi
@@ -73,7 +82,6 @@ fi
 dir="$(mktemp -d "$PWD/padmill-shapes.XXXXXX")"
 trap 'rm -rf "$dir"' EXIT
 file="$dir/noise.bin"
-bytes=$((size_mib * 1048576))
 
 # compressible duplicate block
 cases=("0 0 4096" "10 0 4096" "25 0 4096" "50 0 4096" "75 0 4096" "90 0 4096")
@@ -86,15 +94,16 @@ cases+=("50 50 4096")
 
 compressors=("gzip -6" "zstd -3" "lz4 -1" "xz -6 -T$xz_threads")
 
+# Makes the file $1 of $2 MiB at the shares $3 and $4 on blocks of $5.
 make_noise() {
-    "$cli" --quiet --mode noise --size "$1MiB" --compressible "$2" --duplicate "$3" --block "$4" --seed 1 "$file"
+    "$cli" --quiet --mode noise --size "$2MiB" --compressible "$3" --duplicate "$4" --block "$5" --seed 1 "$1"
 }
 
-# What the compressor $1 leaves of the file, in percent.
+# What the compressor $2 leaves of the file $1, in percent.
 left_by() {
     local words
-    read -ra words <<<"$1"
-    "${words[@]}" -c <"$file" | wc -c | awk -v b="$(stat -c %s "$file")" '{ printf "%.2f", 100 * $1 / b }'
+    read -ra words <<<"$2"
+    "${words[@]}" -c <"$1" | wc -c | awk -v b="$(stat -c %s "$1")" '{ printf "%.2f", 100 * $1 / b }'
 }
 
 # A block size for the table: 512 B, 4 KiB, 1 MiB.
@@ -105,28 +114,43 @@ readable() {
 
 echo "$size_mib MiB a file, --seed 1, $(nproc) CPUs (nproc); $(gzip --version | head -n 1), zstd $(zstd -V | grep -o 'v[0-9.]*'), lz4 $(lz4 -V 2>&1 | grep -o 'v[0-9.]*'), xz $(xz --version | head -n 1 | grep -o '[0-9.]*$') with -T$xz_threads"
 echo "load average before: $(load)"
+
+long_file="$dir/long.bin"
+make_noise "$long_file" "$long_mib" 0 0 4096
+(
+    start=$EPOCHREALTIME
+    left=$(left_by "$long_file" "zstd --long=27 -19")
+    echo "$left $(seconds_since "$start")" >"$dir/long.txt"
+    rm -f "$long_file"
+) &
+long_job=$!
+
 rows=()
 for entry in "${cases[@]}"; do
     read -r compressible duplicate block <<<"$entry"
     start=$EPOCHREALTIME
-    make_noise "$size_mib" "$compressible" "$duplicate" "$block"
+    make_noise "$file" "$size_mib" "$compressible" "$duplicate" "$block"
+    jobs=()
+    for k in "${!compressors[@]}"; do
+        left_by "$file" "${compressors[$k]}" >"$dir/left.$k" &
+        jobs+=($!)
+    done
+    python3 "$hasher" "$block" $((block * 8)) $((block / 2)) <"$file" >"$dir/dups.txt" &
+    jobs+=($!)
+    for job in "${jobs[@]}"; do wait "$job"; done
     row="| $compressible | $duplicate | $(readable "$block") |"
-    for compressor in "${compressors[@]}"; do
-        row+=" $(left_by "$compressor") |"
+    for k in "${!compressors[@]}"; do
+        row+=" $(cat "$dir/left.$k") |"
     done
     while read -r _ _ _ share; do
         row+=" $(printf '%.2f' "$share") |"
-    done < <(python3 "$hasher" "$block" $((block * 8)) $((block / 2)) <"$file")
+    done <"$dir/dups.txt"
     rm -f "$file"
     rows+=("$row")
     echo "compressible $compressible, duplicate $duplicate, block $block: $(seconds_since "$start") s" >&2
 done
-
-make_noise "$long_mib" 0 0 4096
-start=$EPOCHREALTIME
-long_left=$(left_by "zstd --long=27 -19")
-long_seconds=$(seconds_since "$start")
-rm -f "$file"
+wait "$long_job"
+read -r long_left long_seconds <"$dir/long.txt"
 echo "load average after: $(load)"
 
 echo
