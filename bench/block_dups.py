@@ -11,7 +11,7 @@ deduplication at that size would drop) and their share in percent:
 
 Equal blocks are found by their SHA-1, which OpenSSL computes at about 1 GB/s a core where the
 processor has SHA instructions; the input is read once, whatever the number of grids, and memory
-grows by about 130 bytes a distinct block (16,777,216 blocks of 4 KiB: some 2.2 GB).
+grows by about 110 bytes a distinct block (13,107,200 blocks of 4 KiB: 1.5 GB).
 """
 
 import hashlib
