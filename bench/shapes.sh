@@ -14,11 +14,12 @@
 #
 # Defaults: 256 MiB files; the zstd --long=27 -19 file as large (-l: smaller, as it takes some 120 s
 # for 256 MiB on one core of a 2.4 GHz EPYC); xz with -T0, a thread for each CPU (xz then compresses
-# blocks of 24 MiB each on its own, which changes nothing for noise whose repeats lie within 4 KiB);
-# build/release/cli/padmill-cli. The cases: compressible 0, 10, 25, 50, 75 and 90 % alone; duplicate
-# 10, 50 and 90 % alone at blocks of 512 B, 4 KiB, 64 KiB and 1 MiB; both at 50 % at 4 KiB. Each file
-# is made in a new directory under the current one and removed after its row. The table takes about
-# 20 s a file of 256 MiB with -x 6 on a 2.4 GHz EPYC, most of it xz's.
+# blocks of 24 MiB each on its own: that changes nothing for --compressible, whose repeats lie within a
+# chunk, but xz misses the copies of --duplicate whose source lies in the block before; -x 1 for one
+# block, some 70 s a file); build/release/cli/padmill-cli. The cases: compressible 0, 10, 25, 50, 75
+# and 90 % alone; duplicate 10, 50 and 90 % alone at blocks of 512 B, 4 KiB, 64 KiB and 1 MiB; both at
+# 50 % at 4 KiB. Each file is made in a new directory under the current one and removed after its row.
+# The table takes about 20 s a file of 256 MiB with -x 6 on a 2.4 GHz EPYC, most of it xz's.
 #
 # The uniqueness run (-U GIB, in place of the table): GIB GiB of noise written to standard output
 # into block_dups.py at 4 KiB (-U 50, the largest file padmill-cli makes: 13,107,200 blocks), which
