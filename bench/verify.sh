@@ -35,12 +35,15 @@ modes=(
     "noise, compressible 50 %, duplicate 50 %|--mode noise --seed 5 --compressible 50 --duplicate 50"
 )
 
-# Appends "name what wall cpu" for one timed command.
+# Appends "name what wall cpu" for one timed command; the wall time to the millisecond (time's own
+# has hundredths, a tenth of a warm read of 1 GiB).
 timed() {
-    local name=$1 what=$2
+    local name=$1 what=$2 start wall
     shift 2
-    /usr/bin/time -f "%e %U %S" -o "$dir/one.txt" "$@" >/dev/null
-    read -r wall user sys <"$dir/one.txt"
+    start=$EPOCHREALTIME
+    /usr/bin/time -f "%U %S" -o "$dir/one.txt" "$@" >/dev/null
+    wall=$(awk -v s="$start" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.3f", e - s }')
+    read -r user sys <"$dir/one.txt"
     echo "$name|$what|$wall|$(awk -v u="$user" -v s="$sys" 'BEGIN { print u + s }')" >>"$log"
 }
 
