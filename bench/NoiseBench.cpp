@@ -57,8 +57,8 @@ BENCHMARK(BM_Noise)->DenseRange(0, 2);
 
 // The shaped noise at the active level: range(0) compressible share, range(1) duplicate share.
 void BM_ShapedNoise(benchmark::State& state) {
-    const NoiseShape shape{42, static_cast<uint32_t>(state.range(0)), static_cast<uint32_t>(state.range(1)),
-                           4096};
+    const NoiseShape shape{
+        42, {static_cast<uint32_t>(state.range(0)), static_cast<uint32_t>(state.range(1)), 4096}};
     Run(state, noise::ActiveNoiseKernels().name,
         [&](uint64_t offset, uint8_t* out, size_t n) { FillShapedNoise(shape, offset, out, n); });
 }

@@ -241,6 +241,7 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
         const RoleHeld role(info.RunRole());
         info.SeedRandom(seed);
     }
+    info.SetNoiseShares(options.noise);
     if (const std::optional<SettingsRefusal> refusal = StoreFunctionSettings(info, options.settings)) {
         err << FunctionSettingsRefusalText(*refusal, options.settings) << std::endl
             << HelpHintText() << std::endl;
@@ -287,7 +288,8 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
             return kExitRefused;
         }
     }
-    if (options.verbose && options.settings.randomWrite) {
+    if (options.verbose &&
+        (options.settings.randomWrite || DrawsAtRandom(options.input.mode, options.settings.randomWrite))) {
         err << SeedText(seed) << std::endl;
     }
     return HostRun({info, request, options, target, seed}, out, err, progressBar);

@@ -71,7 +71,7 @@ std::string_view WordOf(const std::vector<Choice<Value>>& choices, Value value) 
 
 const char* const kDescription =
     "Creates one to ten dummy files of an exact size, filled with text, counting or random bytes, "
-    "or one repeated byte.";
+    "one repeated byte, or noise that never repeats, with chosen compressible and duplicate shares.";
 
 const char* const kFooter =
     "Each option starts at the desktop program's default. A relative PATH is taken from the current\n"
@@ -106,6 +106,30 @@ std::optional<Value> LookUpChoice(const std::vector<Choice<Value>>& choices, con
         }
     }
     return std::nullopt;
+}
+
+// --compressible and --duplicate: a whole percent from 0 to 99.
+std::optional<uint32_t> ReadSharePercent(const std::string& text) {
+    const std::optional<uint32_t> percent = ReadWholeNumber(text);
+    return percent && *percent <= kMostShapePercent ? percent : std::nullopt;
+}
+
+// --block: a power of two from 512 bytes to 1 MiB, in bytes or followed by K, KiB, M or MiB, each of
+// 1024.
+std::optional<uint32_t> ReadNoiseBlock(const std::string& text) {
+    const std::string lower = LowerCase(text);
+    const size_t unitAt = std::min(lower.find_first_not_of("0123456789"), lower.size());
+    const std::string unit = lower.substr(unitAt);
+    const uint32_t scale = unit.empty()                   ? 1
+                           : unit == "k" || unit == "kib" ? 1u << 10
+                           : unit == "m" || unit == "mib" ? 1u << 20
+                                                          : 0;
+    const std::optional<uint32_t> number = ReadWholeNumber(std::string_view(lower).substr(0, unitAt));
+    if (!number || scale == 0 || *number > kMostShapeBlock / scale) {
+        return std::nullopt;
+    }
+    const NoiseShares shares{0, 0, *number * scale};
+    return IsValidNoiseShares(shares) ? std::optional(shares.blockBytes) : std::nullopt;
 }
 
 std::optional<uint32_t> ReadDrawThreads(const std::string& text) {
@@ -177,7 +201,9 @@ void AddRunOptions(CLI::App& app, CliOptions& options) {
 
 // The function settings dialog's options, and the seed of random content.
 void AddSettingsOptions(CLI::App& app, CliOptions& options) {
-    app.add_flag("-r,--random", options.settings.randomWrite, "draw text and binary content at random");
+    app.add_flag("-r,--random", options.settings.randomWrite,
+                 "draw text and binary content at random, from the desktop program's random source, whose "
+                 "bytes repeat every 16 MiB; for storage tests take --mode noise, which never repeats");
     AddChoice(app, "-l,--newline", options.settings.newlineType, kNewlines, "STYLE",
               "how text writes a newline: lf, cr or crlf (default lf)");
     AddChoice(app, "-k,--kilo", options.settings.kiloSize, kKiloSizes, "BYTES",
@@ -201,6 +227,43 @@ void AddSettingsOptions(CLI::App& app, CliOptions& options) {
            "by default the seed is drawn from the system's random source")
         ->type_name("N")
         ->check(Accepting(ReadWholeNumber));
+}
+
+// A whole-number option read by read into target; a refused value is named by the parser.
+template <typename Reader>
+void AddNumber(CLI::App& app, const std::string& names, uint32_t& target, Reader read,
+               const std::string& typeName, const std::string& help) {
+    app.add_option_function<std::string>(
+           names, [&target, read](const std::string& text) { target = *read(text); }, help)
+        ->type_name(typeName)
+        ->check(Accepting(read));
+}
+
+// The shape of noise content.
+void AddNoiseOptions(CLI::App& app, NoiseShares& noise) {
+    AddNumber(app, "--compressible", noise.compressiblePercent, ReadSharePercent, "PERCENT",
+              "noise only: the share of each 4 KiB (or --block) chunk that repeats the chunk's own fresh "
+              "bytes, which gzip, zstd, lz4 and xz remove; never zeros or one repeated byte, 0 to 99 "
+              "(default 0)");
+    AddNumber(app, "--duplicate", noise.duplicatePercent, ReadSharePercent, "PERCENT",
+              "noise only: the share of the blocks of --block on each file's grid that are copies of one of "
+              "the 1024 distinct blocks before them, spread evenly, 0 to 99 (default 0)");
+    AddNumber(app, "--block", noise.blockBytes, ReadNoiseBlock, "SIZE",
+              "noise only: the block of --duplicate, a power of two from 512 to 1M, in bytes or followed by "
+              "K, KiB, M or MiB (default 4K)");
+}
+
+// The first option of noise given with another mode, or empty.
+std::string NoiseOptionWithoutNoise(const CLI::App& app, ContentMode mode) {
+    if (mode == ContentMode::kNoise) {
+        return {};
+    }
+    for (const char* name : {"--compressible", "--duplicate", "--block"}) {
+        if (app.count(name) > 0) {
+            return name;
+        }
+    }
+    return {};
 }
 
 // How the files reach the disk.
@@ -384,9 +447,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     AddRunOptions(app, options);
     AddSettingsOptions(app, options);
     app.add_flag("-q,--quiet", options.quiet, "no progress bar and no message when the files are created");
-    app.add_flag(
-        "-v,--verbose", options.verbose,
-        "on standard error: the seed of random content, and each file with its size as it is finished");
+    app.add_flag("-v,--verbose", options.verbose,
+                 "on standard error: the seed of random content and noise, and each file with its size as it "
+                 "is finished");
     AddChoice(app, "--checksum", options.checksum, kChecksums, "ALGO",
               "print each file's checksum as sha256sum does (\"<hex>  <path>\") on standard output after the "
               "run, computed while writing (with --verify, of the bytes read): sha256, md5 or sha1");
@@ -401,6 +464,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--force", options.force,
                  "write even when the file system has too little free space or too small a file-size limit");
     AddWriteOptions(app, options.write);
+    AddNoiseOptions(app, options.noise);
 
     if (const std::string flag = FlagGivenValue(app, argc, argv); !flag.empty()) {
         return Refused(FlagValueText(flag));
@@ -427,6 +491,9 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
         parsed.exitCode = kExitRefused;
         parsed.error = sizeRefusal + "\n";
         return parsed;
+    }
+    if (const std::string option = NoiseOptionWithoutNoise(app, options.input.mode); !option.empty()) {
+        return Refused(NoiseOnlyText(option));
     }
     parsed.options = options;
     return parsed;

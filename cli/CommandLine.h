@@ -7,6 +7,7 @@
 
 #include "CharacterSet.h"
 #include "Digest.h"
+#include "content/NoiseShape.h"
 #include "run/StartCommand.h"
 #include "settings/FunctionSettings.h"
 
@@ -25,6 +26,7 @@ struct CliOptions {
     bool force = false;   // go ahead when the file system looks too small
     bool json = false;    // a JSON report on standard output when the run ends
     WriteOptions write;
+    NoiseShares noise;  // the shares of --mode noise
 
     bool operator==(const CliOptions&) const = default;
 };

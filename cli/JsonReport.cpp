@@ -56,9 +56,19 @@ std::string EnabledCharacters(const VelloxCommonInfo& info) {
     return characters;
 }
 
+// The shares of noise, in the options of a noise run alone: the other modes' reports stay as they were.
+void WriteNoiseShares(JsonWriter& json, const NoiseShares& shares) {
+    json.Key("compressible");
+    json.Number(uint64_t{shares.compressiblePercent});
+    json.Key("duplicate");
+    json.Number(uint64_t{shares.duplicatePercent});
+    json.Key("block");
+    json.Number(uint64_t{shares.blockBytes});
+}
+
 void WriteRunOptions(JsonWriter& json, const CliOptions& options, const VelloxCommonInfo& info,
                      const OutputRequest& request, uint32_t seed) {
-    const bool random = options.settings.randomWrite && FactsOf(request.mode).drawnAtRandom;
+    const bool random = DrawsAtRandom(request.mode, options.settings.randomWrite);
     json.Key("options");
     json.BeginObject();
     json.Key("mode");
@@ -79,6 +89,9 @@ void WriteRunOptions(JsonWriter& json, const CliOptions& options, const VelloxCo
     json.String(EnabledCharacters(info));
     json.Key("byte");
     json.String(HexByte(info.GetByteFormatCode()));
+    if (request.mode == ContentMode::kNoise) {
+        WriteNoiseShares(json, info.GetNoiseShares());
+    }
     json.Key("seed");
     if (random) {
         json.Number(uint64_t{seed});

@@ -18,7 +18,7 @@ std::string WhatOptionTakes(const std::string& option) {
          Translate("padmill-cli", "数と、必要ならその後の単位（B、K、KB、M、MB、G、GB、KiB、MiB、GiB）")},
         {"--unit",
          Translate("padmill-cli", "byte、kbyte、mbyte、gbyte（B、KB、MB、GBとも書けます）のどれか")},
-        {"--mode", Translate("padmill-cli", "text、binary、byteのどれか")},
+        {"--mode", Translate("padmill-cli", "text、binary、byte、noiseのどれか")},
         {"--newline", Translate("padmill-cli", "lf、cr、crlfのどれか")},
         {"--kilo", Translate("padmill-cli", "1024か1000")},
         {"--byte", Translate("padmill-cli", "1桁か2桁の16進数（00からFFまで）")},
@@ -26,6 +26,10 @@ std::string WhatOptionTakes(const std::string& option) {
         {"--seed", Translate("padmill-cli", "0から4294967295までの整数")},
         {"--checksum", Translate("padmill-cli", "sha256、md5、sha1のどれか")},
         {"--io", Translate("padmill-cli", "auto、buffered、directのどれか")},
+        {"--compressible", Translate("padmill-cli", "0から99までの整数")},
+        {"--duplicate", Translate("padmill-cli", "0から99までの整数")},
+        {"--block", Translate("padmill-cli",
+                              "512から1048576までの2のべき乗のバイト数（K、KiB、M、MiBを付けても書けます）")},
     };
     for (const auto& [name, takes] : kTakes) {
         if (option == name) {
@@ -74,6 +78,10 @@ std::string FlagValueText(const std::string& option) {
 
 std::string UnreadableCommandLineText() {
     return Translate("padmill-cli", "コマンドラインを読み取れません。");
+}
+
+std::string NoiseOnlyText(const std::string& option) {
+    return WithArguments(Translate("padmill-cli", "%1は--mode noiseのときだけ指定できます。"), {option});
 }
 
 std::string NoCharacterText() {

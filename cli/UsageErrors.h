@@ -19,5 +19,7 @@ std::string FlagValueText(const std::string& option);
 std::string UnreadableCommandLineText();
 // --chars gave a set without a character.
 std::string NoCharacterText();
+// An option of noise content (--compressible, --duplicate, --block) given with another mode.
+std::string NoiseOnlyText(const std::string& option);
 
 }  // namespace padmill

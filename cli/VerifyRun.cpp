@@ -194,7 +194,7 @@ std::string OneFileFromInputText() {
 
 int VerifyFiles(VelloxCommonInfo& info, const CliOptions& options, const OutputTarget& target,
                 const OutputRequest& request, std::ostream& out, std::ostream& err, bool progressBar) {
-    if (options.settings.randomWrite && FactsOf(options.input.mode).drawnAtRandom && !options.seed) {
+    if (DrawsAtRandom(options.input.mode, options.settings.randomWrite) && !options.seed) {
         err << VerifyNeedsSeedText() << std::endl;
         return kExitRefused;
     }

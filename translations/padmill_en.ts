@@ -480,6 +480,10 @@ What has been written so far stays.</translation>
         <translation>--sparse can be given only with byte mode of code 00 (--mode byte --byte 00).</translation>
     </message>
     <message>
+        <source>%1は--mode noiseのときだけ指定できます。</source>
+        <translation>%1 can be given only with --mode noise.</translation>
+    </message>
+    <message>
         <source>--jsonは出力ファイルが「-」（標準出力）のときには指定できません。標準出力にはファイルの中身を書くためです。</source>
         <translation>--json cannot be given with the output file &quot;-&quot; (standard output): standard output carries the content of the file.</translation>
     </message>
@@ -531,8 +535,8 @@ What has been written so far stays.</translation>
         <translation>one of byte, kbyte, mbyte, gbyte (also written B, KB, MB, GB)</translation>
     </message>
     <message>
-        <source>text、binary、byteのどれか</source>
-        <translation>one of text, binary, byte</translation>
+        <source>text、binary、byte、noiseのどれか</source>
+        <translation>one of text, binary, byte, noise</translation>
     </message>
     <message>
         <source>lf、cr、crlfのどれか</source>
@@ -553,6 +557,14 @@ What has been written so far stays.</translation>
     <message>
         <source>0から4294967295までの整数</source>
         <translation>a whole number from 0 to 4294967295</translation>
+    </message>
+    <message>
+        <source>0から99までの整数</source>
+        <translation>a whole number from 0 to 99</translation>
+    </message>
+    <message>
+        <source>512から1048576までの2のべき乗のバイト数（K、KiB、M、MiBを付けても書けます）</source>
+        <translation>a power of two from 512 to 1048576 bytes (K, KiB, M or MiB may follow it)</translation>
     </message>
     <message>
         <source>sha256、md5、sha1のどれか</source>

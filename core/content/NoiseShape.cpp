@@ -18,14 +18,14 @@ uint64_t DuplicatesBefore(uint32_t duplicatePercent, uint64_t block) {
 }
 
 uint32_t ChunkBytesOf(const NoiseShape& shape) {
-    return std::min(shape.blockBytes, kShapeChunkBytes);
+    return std::min(shape.shares.blockBytes, kShapeChunkBytes);
 }
 
 // Writes bytes [from, from + n) of the chunk at stream offset chunkStart: the fresh bytes, then
 // the fresh bytes again and again, each copy doubling what stands before it.
 void FillChunkPart(const NoiseShape& shape, uint64_t chunkStart, uint32_t from, uint8_t* out, uint32_t n) {
     const uint32_t chunkBytes = ChunkBytesOf(shape);
-    const uint32_t fresh = FreshBytesOfChunk(chunkBytes, shape.compressiblePercent);
+    const uint32_t fresh = FreshBytesOfChunk(chunkBytes, shape.shares.compressiblePercent);
     if (fresh == chunkBytes) {
         FillNoise(shape.seed, chunkStart + from, out, n);
         return;
@@ -49,7 +49,7 @@ void FillChunkPart(const NoiseShape& shape, uint64_t chunkStart, uint32_t from, 
 // Writes bytes [from, from + n) of the distinct block numbered distinct.
 void FillDistinctPart(const NoiseShape& shape, uint64_t distinct, uint32_t from, uint8_t* out, uint32_t n) {
     const uint32_t chunkBytes = ChunkBytesOf(shape);
-    const uint64_t blockStart = distinct * shape.blockBytes;
+    const uint64_t blockStart = distinct * shape.shares.blockBytes;
     while (n > 0) {
         const uint32_t chunk = from / chunkBytes;
         const uint32_t within = from % chunkBytes;
@@ -63,10 +63,10 @@ void FillDistinctPart(const NoiseShape& shape, uint64_t distinct, uint32_t from,
 
 }  // namespace
 
-bool IsValidNoiseShape(const NoiseShape& shape) {
-    return shape.compressiblePercent <= kMostShapePercent && shape.duplicatePercent <= kMostShapePercent &&
-           std::has_single_bit(shape.blockBytes) && shape.blockBytes >= kLeastShapeBlock &&
-           shape.blockBytes <= kMostShapeBlock;
+bool IsValidNoiseShares(const NoiseShares& shares) {
+    return shares.compressiblePercent <= kMostShapePercent && shares.duplicatePercent <= kMostShapePercent &&
+           std::has_single_bit(shares.blockBytes) && shares.blockBytes >= kLeastShapeBlock &&
+           shares.blockBytes <= kMostShapeBlock;
 }
 
 bool IsDuplicateBlock(uint32_t duplicatePercent, uint64_t block) {
@@ -74,8 +74,8 @@ bool IsDuplicateBlock(uint32_t duplicatePercent, uint64_t block) {
 }
 
 uint64_t DistinctSourceOf(const NoiseShape& shape, uint64_t block) {
-    const uint64_t distinctBefore = block - DuplicatesBefore(shape.duplicatePercent, block);
-    if (!IsDuplicateBlock(shape.duplicatePercent, block)) {
+    const uint64_t distinctBefore = block - DuplicatesBefore(shape.shares.duplicatePercent, block);
+    if (!IsDuplicateBlock(shape.shares.duplicatePercent, block)) {
         return distinctBefore;
     }
     // Block 0 is distinct, so a duplicate has at least one distinct block before it.
@@ -89,9 +89,9 @@ uint32_t FreshBytesOfChunk(uint32_t chunkBytes, uint32_t compressiblePercent) {
 
 void FillShapedNoise(const NoiseShape& shape, uint64_t offset, uint8_t* out, size_t n) {
     while (n > 0) {
-        const uint64_t block = offset / shape.blockBytes;
-        const auto within = static_cast<uint32_t>(offset % shape.blockBytes);
-        const auto part = static_cast<uint32_t>(std::min<uint64_t>(n, shape.blockBytes - within));
+        const uint64_t block = offset / shape.shares.blockBytes;
+        const auto within = static_cast<uint32_t>(offset % shape.shares.blockBytes);
+        const auto part = static_cast<uint32_t>(std::min<uint64_t>(n, shape.shares.blockBytes - within));
         FillDistinctPart(shape, DistinctSourceOf(shape, block), within, out, part);
         out += part;
         offset += part;

@@ -5,16 +5,23 @@
 
 namespace padmill {
 
-// Noise with a chosen share that a general compressor removes and a chosen share of blocks that are
-// copies of earlier ones, still a function of (shape, offset) alone.
-struct NoiseShape {
-    uint64_t seed = 0;
+// The shares a run chooses for its noise.
+struct NoiseShares {
     // 0 to 99: the share of each chunk that repeats the chunk's own fresh bytes.
     uint32_t compressiblePercent = 0;
     // 0 to 99: the share of the blocks that copy an earlier distinct block.
     uint32_t duplicatePercent = 0;
     // A power of two from kLeastShapeBlock to kMostShapeBlock: the grid of the duplicates.
     uint32_t blockBytes = 4096;
+
+    bool operator==(const NoiseShares&) const = default;
+};
+
+// Noise with a chosen share that a general compressor removes and a chosen share of blocks that are
+// copies of earlier ones, still a function of (shape, offset) alone.
+struct NoiseShape {
+    uint64_t seed = 0;
+    NoiseShares shares;
 };
 
 inline constexpr uint32_t kLeastShapeBlock = 512;
@@ -35,8 +42,8 @@ inline constexpr uint32_t kMostShapePercent = 99;
 inline constexpr uint32_t kShapeChunkBytes = 4096;
 inline constexpr uint64_t kDuplicateWindow = 1024;
 
-// True where shape's fields are in their ranges.
-bool IsValidNoiseShape(const NoiseShape& shape);
+// True where the shares are in their ranges.
+bool IsValidNoiseShares(const NoiseShares& shares);
 
 // Block i of the grid is a duplicate of an earlier block.
 bool IsDuplicateBlock(uint32_t duplicatePercent, uint64_t block);

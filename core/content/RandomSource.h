@@ -53,6 +53,12 @@ public:
     uint32_t NextPairedGroups(uint8_t* out, uint32_t room, const PoolBytes& pool) {
         return lanes::DrawPairedGroups(state, out, room, pool);
     }
+    // Steps once and returns the whole state: the key of a file of content made from a counter,
+    // which takes one step a file.
+    uint32_t NextState() {
+        state = lcg::Step(state);
+        return state;
+    }
     // Draws count values and drops them.
     void Discard(uint32_t count) { state = lanes::Skip(state, count); }
     // The value the latest draw returned.

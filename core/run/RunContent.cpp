@@ -18,6 +18,7 @@ constexpr TextFill kRandomText = &Info::FillRandomText;
 constexpr ByteFill kCountingBytes = &Info::FillCountingBytes;
 constexpr ByteFill kRandomBytes = &Info::FillRandomBytes;
 constexpr ByteFill kByteFormat = &Info::FillByteFormat;
+constexpr ByteFill kNoise = &Info::FillNoiseBytes;
 
 // Block b of a file under plan.
 FileBlock KindOfBlock(uint32_t b, const BlockPlan& plan) {
@@ -79,6 +80,8 @@ ContentChoice ChooseContent(ContentMode mode, bool random) {
             return random ? kRandomBytes : kCountingBytes;
         case ContentMode::kByteFormat:
             return kByteFormat;
+        case ContentMode::kNoise:
+            return kNoise;
     }
     return random ? kRandomText : kSequentialText;
 }

@@ -18,7 +18,7 @@ using ByteFill = uint32_t (VelloxCommonInfo::*)(uint8_t* buffer, FileBlock block
 using ContentChoice = std::variant<TextFill, ByteFill>;
 
 // The content of a run: the mode's kind, drawn at random when random is set (byte format is never
-// drawn).
+// drawn, noise always).
 ContentChoice ChooseContent(ContentMode mode, bool random);
 
 // The threads a run draws random content with: requested where it is not 0; otherwise

@@ -17,9 +17,13 @@ const ContentModeFacts& FactsOf(ContentMode mode) {
     return kContentModes[row < kContentModes.size() ? row : 0];
 }
 
+bool DrawsAtRandom(ContentMode mode, bool randomWrite) {
+    const RandomDraw draw = FactsOf(mode).draw;
+    return draw == RandomDraw::kAlways || (draw == RandomDraw::kWithRandomWrite && randomWrite);
+}
+
 ContentMode ContentModeOfItem(int32_t item) {
-    return item >= 0 && item < static_cast<int32_t>(kContentModes.size()) ? static_cast<ContentMode>(item)
-                                                                          : ContentMode::kText;
+    return item >= 0 && item < kWindowModeCount ? static_cast<ContentMode>(item) : ContentMode::kText;
 }
 
 SizeUnit SizeUnitOfItem(int32_t item) {

@@ -10,26 +10,37 @@
 namespace padmill {
 
 // What fills the files of a run.
-enum class ContentMode : int32_t { kText = 0, kBinary = 1, kByteFormat = 2 };
+enum class ContentMode : int32_t { kText = 0, kBinary = 1, kByteFormat = 2, kNoise = 3 };
+
+// When a content mode is drawn at random.
+enum class RandomDraw : uint8_t { kNever, kWithRandomWrite, kAlways };
 
 // What the front ends know of a content mode: the word padmill-cli takes for it, what its --help
-// says of it after the word, and whether the random write setting draws it at random.
+// says of it after the word, and when its content is drawn at random.
 struct ContentModeFacts {
     ContentMode mode;
     std::string_view word;
     std::string_view note;  // empty: --help gives the word alone
-    bool drawnAtRandom;
+    RandomDraw draw;
 };
 
-// Every content mode, row i for mode i (the window's mode group shows the first three).
+// Every content mode, row i for mode i. The window's mode group shows the first kWindowModeCount;
+// the others are padmill-cli's alone.
 inline constexpr std::array kContentModes{
-    ContentModeFacts{ContentMode::kText, "text", "", true},
-    ContentModeFacts{ContentMode::kBinary, "binary", "bytes counting 0 to 255", true},
-    ContentModeFacts{ContentMode::kByteFormat, "byte", "one byte repeated", false},
+    ContentModeFacts{ContentMode::kText, "text", "", RandomDraw::kWithRandomWrite},
+    ContentModeFacts{ContentMode::kBinary, "binary", "bytes counting 0 to 255", RandomDraw::kWithRandomWrite},
+    ContentModeFacts{ContentMode::kByteFormat, "byte", "one byte repeated", RandomDraw::kNever},
+    ContentModeFacts{ContentMode::kNoise, "noise", "random bytes that never repeat, for storage tests",
+                     RandomDraw::kAlways},
 };
+inline constexpr int32_t kWindowModeCount = 3;
 
 // The row of mode; a value past the last mode (only a cast makes one) gets text's, as it writes text.
 const ContentModeFacts& FactsOf(ContentMode mode);
+
+// Whether mode's content is drawn at random (and so needs its seed to be made again) under the random
+// write setting randomWrite.
+bool DrawsAtRandom(ContentMode mode, bool randomWrite);
 
 // The unit of the size typed in the main window.
 enum class SizeUnit : int32_t { kByte = 0, kKByte = 1, kMByte = 2, kGByte = 3 };
@@ -44,7 +55,7 @@ inline uint32_t BytesIn(KiloSize kiloSize) {
     return static_cast<uint32_t>(kiloSize);
 }
 
-// Item i of the mode group is mode i; an item past the last mode writes text.
+// Item i of the mode group is mode i; an item past the group's last mode writes text.
 ContentMode ContentModeOfItem(int32_t item);
 // Item i of the unit group is unit i; an item outside the group counts as GByte.
 SizeUnit SizeUnitOfItem(int32_t item);

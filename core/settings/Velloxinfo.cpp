@@ -15,7 +15,9 @@ void VelloxCommonInfo::SetDefaults() {
     RebuildCharPool();
     kiloSize = KiloSize::kBytes1024;
     randomWrite = false;
+    noiseShares = {};
     generators.textPosition = 0;
+    generators.noiseOffset = 0;
     generators.pendingLf = 0;
     SeedRandom(static_cast<uint32_t>(std::time(nullptr)));
     generators.binaryCounter = 0;

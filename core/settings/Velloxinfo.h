@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "content/NoiseShape.h"
 #include "content/RandomSource.h"
 #include "platform/ThreadAnnotations.h"
 #include "settings/BlockPlan.h"
@@ -76,6 +77,9 @@ public:
     bool GetRandomWrite() const { return randomWrite; }
     void SetByteFormatCode(uint8_t code) { byteFormatCode = code; }
     uint8_t GetByteFormatCode() const { return byteFormatCode; }
+    // The shares of noise content; they must be valid (IsValidNoiseShares).
+    void SetNoiseShares(const NoiseShares& shares) { noiseShares = shares; }
+    const NoiseShares& GetNoiseShares() const { return noiseShares; }
     // The worker's choice of progress steps for the run (kFineProgress or kCoarseProgress; 0 before
     // the first run). The worker reads it back; otherwise only the tests look at it.
     void SetProgressMode(uint8_t mode) PADMILL_REQUIRES(runRole) { progressMode = mode; }
@@ -110,12 +114,15 @@ public:
     uint32_t FillCountingBytes(uint8_t* buffer, FileBlock block) PADMILL_REQUIRES(runRole);
     uint32_t FillRandomBytes(uint8_t* buffer, FileBlock block) PADMILL_REQUIRES(runRole);
     uint32_t FillByteFormat(uint8_t* buffer, FileBlock block) PADMILL_REQUIRES(runRole);
+    // Noise of the record's shares: each file a stream of its own, keyed by the random source's state
+    // at the file's first byte, which steps the source once.
+    uint32_t FillNoiseBytes(uint8_t* buffer, FileBlock block) PADMILL_REQUIRES(runRole);
 
     // Writes the bytes one newline entry of the pool stands for; returns 1 (LF or CR) or 2 (CR LF).
     int NewlineBytes(uint8_t bytes[2]) const;
     // A random index below charCount; draws nothing when the pool holds one character.
     int32_t RandomPoolIndex() PADMILL_REQUIRES(runRole);
-    // Every file starts its content afresh: position, owed LF and counter back to 0.
+    // Every file starts its content afresh: position, owed LF, counter and noise offset back to 0.
     void ResetGenerators() PADMILL_REQUIRES(runRole);
     void SeedRandom(uint32_t seed) PADMILL_REQUIRES(runRole) { generators.randomSource.Seed(seed); }
     int32_t NextRandom() PADMILL_REQUIRES(runRole) { return generators.randomSource.Next(); }
@@ -153,11 +160,14 @@ private:
 
     // The generators' running state: where the content of the file being written stands (the
     // pool position, an LF owed by a CR LF cut at the end of a call, the counter of binary
-    // content), the random source, and the text tables built from the pool.
+    // content, the offset of noise and its file's key), the random source, and the text tables
+    // built from the pool.
     struct GeneratorState {
         int32_t textPosition = 0;
         uint8_t pendingLf = 0;
         uint8_t binaryCounter = 0;
+        uint64_t noiseOffset = 0;
+        uint64_t noiseKey = 0;
         RandomSource randomSource;
         TextTables textTables;
         DrawTeam* drawTeam = nullptr;  // threads that share long draws; none: this thread alone
@@ -202,6 +212,7 @@ private:
     std::string outputDirectory;
     std::vector<std::string> outputFileNames;
     uint8_t byteFormatCode = 0;
+    NoiseShares noiseShares;
 
     // The run role's parts.
     mutable Role runRole;

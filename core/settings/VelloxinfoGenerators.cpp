@@ -77,6 +77,7 @@ void VelloxCommonInfo::ResetGenerators() {
     generators.textPosition = 0;
     generators.pendingLf = 0;
     generators.binaryCounter = 0;
+    generators.noiseOffset = 0;
 }
 
 void VelloxCommonInfo::AdvanceTextPosition() {
@@ -310,6 +311,17 @@ uint32_t VelloxCommonInfo::FillRandomBytes(uint8_t* buffer, FileBlock block) {
 uint32_t VelloxCommonInfo::FillByteFormat(uint8_t* buffer, FileBlock block) {
     const uint32_t n = block.Bytes(KiloBytes());
     std::memset(buffer, byteFormatCode, n);
+    return n;
+}
+
+uint32_t VelloxCommonInfo::FillNoiseBytes(uint8_t* buffer, FileBlock block) {
+    const uint32_t n = block.Bytes(KiloBytes());
+    // The key is taken with the file's first byte: an empty file takes none.
+    if (generators.noiseOffset == 0 && n > 0) {
+        generators.noiseKey = generators.randomSource.NextState();
+    }
+    FillShapedNoise({generators.noiseKey, noiseShares}, generators.noiseOffset, buffer, n);
+    generators.noiseOffset += n;
     return n;
 }
 

@@ -56,6 +56,15 @@ std::vector<std::vector<std::string>> SettingsOf(ContentMode mode) {
     if (mode == ContentMode::kByteFormat) {
         return {{"-b", "A5"}};
     }
+    // Noise is always drawn: each run names its seed, and the shares combine.
+    if (mode == ContentMode::kNoise) {
+        return {{"-S", "1"},
+                {"-S", "4242"},
+                {"-S", "4294967295"},
+                {"-S", "4242", "--compressible", "50"},
+                {"-S", "4242", "--duplicate", "50", "--block", "512"},
+                {"-S", "4242", "--compressible", "25", "--duplicate", "90", "--block", "64K"}};
+    }
     if (mode != ContentMode::kText) {
         return {{}};
     }
@@ -70,7 +79,7 @@ std::vector<std::vector<std::string>> SettingsOf(ContentMode mode) {
 
 // Sizes in bytes: one byte; a few KBytes and a tail, in two files so the second carries on from
 // the first; a mega block, KBytes and a tail. Every mode, with its settings, and drawn at random
-// from three seeds where it can be.
+// from three seeds where --random draws it.
 std::vector<TableRun> TableOfRuns() {
     std::vector<std::vector<std::string>> contents;
     for (const ContentModeFacts& facts : kContentModes) {
@@ -78,7 +87,7 @@ std::vector<TableRun> TableOfRuns() {
             std::vector<std::string> content{"-m", std::string(facts.word)};
             content.insert(content.end(), settings.begin(), settings.end());
             contents.push_back(content);
-            if (!facts.drawnAtRandom) {
+            if (facts.draw != RandomDraw::kWithRandomWrite) {
                 continue;
             }
             for (const char* seed : {"1", "4242", "4294967295"}) {

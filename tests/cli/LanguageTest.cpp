@@ -202,11 +202,12 @@ INSTANTIATE_TEST_SUITE_P(
             "書けます）のどれかです。\n" JA_HINT,
             "--unit cannot take 'parsec': it takes one of byte, kbyte, mbyte, gbyte (also written B, KB, "
             "MB, GB).\n" EN_HINT},
-        UsageCase{
-            "Mode",
-            {"out.txt", "--mode", "video"},
-            "--modeに「video」は指定できません。指定できるのはtext、binary、byteのどれかです。\n" JA_HINT,
-            "--mode cannot take 'video': it takes one of text, binary, byte.\n" EN_HINT},
+        UsageCase{"Mode",
+                  {"out.txt", "--mode", "video"},
+                  "--"
+                  "modeに「video」は指定できません。指定できるのはtext、binary、byte、noiseのどれかです。"
+                  "\n" JA_HINT,
+                  "--mode cannot take 'video': it takes one of text, binary, byte, noise.\n" EN_HINT},
         UsageCase{"Newline",
                   {"out.txt", "-l", "lfcr"},
                   "--newlineに「lfcr」は指定できません。指定できるのはlf、cr、crlfのどれかです。\n" JA_HINT,
@@ -247,6 +248,23 @@ INSTANTIATE_TEST_SUITE_P(
                   {"out.txt", "--threads", "0"},
                   "--threadsに「0」は指定できません。指定できるのは1から16までの整数です。\n" JA_HINT,
                   "--threads cannot take '0': it takes a whole number from 1 to 16.\n" EN_HINT},
+        UsageCase{"Compressible",
+                  {"out.txt", "-m", "noise", "--compressible", "100"},
+                  "--compressibleに「100」は指定できません。指定できるのは0から99までの整数です。\n" JA_HINT,
+                  "--compressible cannot take '100': it takes a whole number from 0 to 99.\n" EN_HINT},
+        UsageCase{
+            "Block",
+            {"out.txt", "-m", "noise", "--block", "3K"},
+            "--"
+            "blockに「3K」は指定できません。指定できるのは512から1048576までの2のべき乗のバイト数（K、KiB、M"
+            "、"
+            "MiBを付けても書けます）です。\n" JA_HINT,
+            "--block cannot take '3K': it takes a power of two from 512 to 1048576 bytes (K, KiB, M or MiB "
+            "may follow it).\n" EN_HINT},
+        UsageCase{"NoiseOptionWithAnotherMode",
+                  {"out.txt", "-m", "binary", "--duplicate", "10"},
+                  "--duplicateは--mode noiseのときだけ指定できます。\n" JA_HINT,
+                  "--duplicate can be given only with --mode noise.\n" EN_HINT},
         UsageCase{"RefusedValueOfTheSecondUse",
                   {"out.txt", "--threads", "2", "--threads", "17"},
                   "--threadsに「17」は指定できません。指定できるのは1から16までの整数です。\n" JA_HINT,
@@ -279,11 +297,11 @@ INSTANTIATE_TEST_SUITE_P(
                   {"out.txt", "-V=1"},
                   "-Vは値を取りません。\n" JA_HINT,
                   "-V takes no value.\n" EN_HINT},
-        UsageCase{
-            "ShortOptionTakesTheEqualsSignAsItsValue",
-            {"out.txt", "-rm=binary"},
-            "--modeに「=binary」は指定できません。指定できるのはtext、binary、byteのどれかです。\n" JA_HINT,
-            "--mode cannot take '=binary': it takes one of text, binary, byte.\n" EN_HINT}),
+        UsageCase{"ShortOptionTakesTheEqualsSignAsItsValue",
+                  {"out.txt", "-rm=binary"},
+                  "--modeに「="
+                  "binary」は指定できません。指定できるのはtext、binary、byte、noiseのどれかです。\n" JA_HINT,
+                  "--mode cannot take '=binary': it takes one of text, binary, byte, noise.\n" EN_HINT}),
     [](const auto& info) { return info.param.name; });
 
 #ifndef _WIN32

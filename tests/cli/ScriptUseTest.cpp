@@ -291,18 +291,40 @@ TEST_P(Checksum, LinesOfNamesTheToolEscapesPassItsCheck) {
 
 INSTANTIATE_TEST_SUITE_P(Algorithms, Checksum, ::testing::Values("sha256", "md5", "sha1"));
 
-TEST_F(ScriptUse, VerboseTellsASeedThatMakesTheFileAgain) {
-    const CliResult first = RunIn({"first.bin", "-m", "binary", "-r", "-s", "4", "-u", "kb", "-v"});
-    ASSERT_EQ(first.exitCode, 0) << first.err;
-    const std::string prefix = "乱数のシード: ";
-    ASSERT_TRUE(first.err.starts_with(prefix)) << first.err;
-    const std::string seed = first.err.substr(prefix.size(), first.err.find('\n') - prefix.size());
-    EXPECT_EQ(first.err, Line(prefix + seed) + Line("作成しました: first.bin (4096バイト)"));
-    EXPECT_EQ(first.out, Line(ClosingMessageText(RunOutcome::kCreated)));
+// Random content and noise alike; the files of a noise run are streams of their own.
+TEST_F(ScriptUse, VerboseTellsASeedThatMakesTheFilesAgain) {
+    for (const std::vector<std::string>& content : {std::vector<std::string>{"-m", "binary", "-r"},
+                                                    std::vector<std::string>{"-m", "noise", "-n", "2"}}) {
+        fs::remove_all(dir.File("work"));
+        fs::create_directories(dir.File("work/sub"));
+        const bool noise = content[1] == "noise";
+        std::vector<std::string> first{"first.bin", "-s", "4", "-u", "kb", "-v"};
+        first.insert(first.end(), content.begin(), content.end());
+        const CliResult made = RunIn(first);
+        ASSERT_EQ(made.exitCode, 0) << made.err;
+        const std::string prefix = "乱数のシード: ";
+        ASSERT_TRUE(made.err.starts_with(prefix)) << made.err;
+        const std::string seed = made.err.substr(prefix.size(), made.err.find('\n') - prefix.size());
+        const std::string finished = noise ? Line("作成しました: first[0].bin (4096バイト)") +
+                                                 Line("作成しました: first[1].bin (4096バイト)")
+                                           : Line("作成しました: first.bin (4096バイト)");
+        EXPECT_EQ(made.err, Line(prefix + seed) + finished);
+        EXPECT_EQ(made.out, Line(ClosingMessageText(RunOutcome::kCreated)));
 
-    ASSERT_EQ(RunIn({"again.bin", "-m", "binary", "-r", "-s", "4", "-u", "kb", "-S", seed, "-q"}).exitCode,
-              0);
-    EXPECT_TRUE(ReadBytes(dir.File("work/first.bin")) == ReadBytes(dir.File("work/again.bin")));
+        std::vector<std::string> again{"again.bin", "-s", "4", "-u", "kb", "-S", seed, "-q"};
+        again.insert(again.end(), content.begin(), content.end());
+        ASSERT_EQ(RunIn(again).exitCode, 0);
+        for (const char* name :
+             noise ? std::vector<const char*>{"[0].bin", "[1].bin"} : std::vector<const char*>{".bin"}) {
+            EXPECT_TRUE(ReadBytes(dir.File(std::string("work/first") + name)) ==
+                        ReadBytes(dir.File(std::string("work/again") + name)))
+                << name;
+        }
+        if (noise) {
+            EXPECT_FALSE(ReadBytes(dir.File("work/first[0].bin")) ==
+                         ReadBytes(dir.File("work/first[1].bin")));
+        }
+    }
 }
 
 // Failures made real; the reason line names the file as it was given, and the system's reason in

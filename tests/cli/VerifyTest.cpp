@@ -143,6 +143,10 @@ TEST_P(Verify, TellsEachFileAsItIs) {
 }
 
 const std::vector<std::string> kRandomBinary{"-m", "binary", "-r", "-S", "4242", "-s", "3", "-u", "mbyte"};
+// Noise of both shares on a grid that cuts kilo and mega blocks of 1000 bytes anywhere.
+const std::vector<std::string> kShapedNoise{
+    "-m", "noise",          "-S", "9",           "-k", "1000", "-s", "2003", "-u", "kb", "--block",
+    "8K", "--compressible", "30", "--duplicate", "40"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Verify,
@@ -165,7 +169,11 @@ INSTANTIATE_TEST_SUITE_P(
         VerifyCase{"TruncatedFile", {"-s", "1", "-u", "mbyte", "-l", "crlf"}, {}, Change::kTruncate},
         VerifyCase{"LongerFile", {"-s", "1", "-u", "mbyte"}, {}, Change::kExtend},
         VerifyCase{"MissingFileAfterOthers", Joined(kRandomBinary, {"-n", "3"}), {}, Change::kRemoveLast},
-        VerifyCase{"WrongSeed", Joined(kRandomBinary, {"-n", "2"}), "4243"}),
+        VerifyCase{"WrongSeed", Joined(kRandomBinary, {"-n", "2"}), "4243"},
+        VerifyCase{"SeveralFilesOfNoise", Joined(kShapedNoise, {"-n", "3"}), {}},
+        VerifyCase{"FlippedByteInTheMiddleOfNoise", kShapedNoise, {}, Change::kFlipMiddleByte},
+        VerifyCase{"FlippedLastByteOfNoise", Joined(kShapedNoise, {"-n", "2"}), {}, Change::kFlipLastByte},
+        VerifyCase{"NoiseOfAWrongSeed", Joined(kShapedNoise, {"-n", "2"}), "10"}),
     [](const ::testing::TestParamInfo<VerifyCase>& info) { return std::string(info.param.name); });
 
 class VerifyUse : public TempDirTest {
@@ -190,10 +198,14 @@ TEST_F(VerifyUse, QuietTellsOnlyFailuresAndRandomContentNeedsTheSeed) {
     missing.error = ReasonUnreadable(missing.path);
     EXPECT_EQ(quiet.out, Line(FileCheckText(missing, "f[1].bin")));
 
-    const CliResult noSeed = Run({"--verify", "-r", "-s", "100", "f[0].bin"});
-    EXPECT_EQ(noSeed.exitCode, 2);
-    EXPECT_EQ(noSeed.out, "");
-    EXPECT_EQ(noSeed.err, Line(VerifyNeedsSeedText()));
+    for (const char* mode : {"text", "noise"}) {
+        const std::vector<std::string> random =
+            std::string(mode) == "noise" ? std::vector<std::string>{} : std::vector<std::string>{"-r"};
+        const CliResult noSeed = Run(Joined({"--verify", "-m", mode, "-s", "100", "f[0].bin"}, random));
+        EXPECT_EQ(noSeed.exitCode, 2) << mode;
+        EXPECT_EQ(noSeed.out, "") << mode;
+        EXPECT_EQ(noSeed.err, Line(VerifyNeedsSeedText())) << mode;
+    }
 
     const CliResult severalFromInput = Run({"--verify", "-n", "2", "-"});
     EXPECT_EQ(severalFromInput.exitCode, 2);

@@ -86,6 +86,17 @@ def random_run(dir):
     check(result.returncode == 0 and report(result).get("outcome") == "match", "random: verify")
 
 
+def noise_run(dir):
+    args = ["n.bin", "-m", "noise", "-S", "77", "-s", "5000", "--compressible", "25", "--duplicate", "10",
+            "--block", "1K", "--json"]
+    options = report(run(args, dir)).get("options", {})
+    check(options.get("random") is True and options.get("seed") == 77, "noise: %r" % options)
+    check((options.get("compressible"), options.get("duplicate"), options.get("block")) == (25, 10, 1024),
+          "noise: shares %r" % options)
+    result = run(args + ["--verify"], dir)
+    check(result.returncode == 0 and report(result).get("outcome") == "match", "noise: verify")
+
+
 def limit_file_size():
     resource.setrlimit(resource.RLIMIT_FSIZE, (3 * MIB // 2, 3 * MIB // 2))
 
@@ -154,7 +165,7 @@ def refusals(dir):
         check(result.returncode == 2, "verify report to a full device: exit %d" % result.returncode)
 
 
-cases = (created, random_run, write_failed, cancelled, verified, refusals)
+cases = (created, random_run, noise_run, write_failed, cancelled, verified, refusals)
 failed_cases = 0
 for case in cases:
     before = len(failures)

@@ -22,28 +22,28 @@ std::vector<uint8_t> ShapedOf(const NoiseShape& shape, uint64_t offset, size_t n
     return bytes;
 }
 
-TEST(NoiseShapeTest, ValidShapes) {
+TEST(NoiseShapeTest, ValidShares) {
     struct Case {
-        NoiseShape shape;
+        NoiseShares shares;
         bool valid;
     };
     const Case cases[] = {
-        {{1, 0, 0, 4096}, true},      {{1, 99, 99, 512}, true},   {{1, 50, 50, 1u << 20}, true},
-        {{1, 100, 0, 4096}, false},   {{1, 0, 100, 4096}, false}, {{1, 0, 0, 256}, false},
-        {{1, 0, 0, 2u << 20}, false}, {{1, 0, 0, 4095}, false},   {{1, 0, 0, 0}, false},
-        {{1, 0, 0, 3 * 4096}, false},
+        {{0, 0, 4096}, true},      {{99, 99, 512}, true},   {{50, 50, 1u << 20}, true},
+        {{100, 0, 4096}, false},   {{0, 100, 4096}, false}, {{0, 0, 256}, false},
+        {{0, 0, 2u << 20}, false}, {{0, 0, 4095}, false},   {{0, 0, 0}, false},
+        {{0, 0, 3 * 4096}, false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(IsValidNoiseShape(c.shape), c.valid)
-            << c.shape.compressiblePercent << " " << c.shape.duplicatePercent << " " << c.shape.blockBytes;
+        EXPECT_EQ(IsValidNoiseShares(c.shares), c.valid)
+            << c.shares.compressiblePercent << " " << c.shares.duplicatePercent << " " << c.shares.blockBytes;
     }
 }
 
 TEST(NoiseShapeTest, UnshapedIsThePlainNoise) {
     std::vector<uint8_t> plain(50000);
     FillNoise(9, 777, plain.data(), plain.size());
-    EXPECT_EQ(ShapedOf({9, 0, 0, 512}, 777, plain.size()), plain);
-    EXPECT_EQ(ShapedOf({9, 0, 0, 1u << 20}, 777, plain.size()), plain);
+    EXPECT_EQ(ShapedOf({9, {0, 0, 512}}, 777, plain.size()), plain);
+    EXPECT_EQ(ShapedOf({9, {0, 0, 1u << 20}}, 777, plain.size()), plain);
 }
 
 // The twin makes each byte from the layout's definition; ranges cut blocks and chunks anywhere.
@@ -54,17 +54,18 @@ TEST(NoiseShapeTest, ShapedBytesAreTheTwins) {
         size_t n;
     };
     const Case cases[] = {
-        {{3, 25, 0, 4096}, 0, 3 * 4096},          {{3, 90, 0, 512}, 100, 5000},
-        {{3, 0, 50, 512}, 0, 64 * 512},           {{3, 0, 90, 4096}, 4000, 30 * 4096},
-        {{3, 50, 50, 8192}, 8191, 6 * 8192},      {{3, 75, 25, 65536}, 3 * 65536 - 5, 65536 + 9},
-        {{3, 99, 99, 512}, 1000 * 512 + 7, 3000}, {{3, 10, 10, 1u << 20}, (5u << 20) - 4096, 12288},
+        {{3, {25, 0, 4096}}, 0, 3 * 4096},          {{3, {90, 0, 512}}, 100, 5000},
+        {{3, {0, 50, 512}}, 0, 64 * 512},           {{3, {0, 90, 4096}}, 4000, 30 * 4096},
+        {{3, {50, 50, 8192}}, 8191, 6 * 8192},      {{3, {75, 25, 65536}}, 3 * 65536 - 5, 65536 + 9},
+        {{3, {99, 99, 512}}, 1000 * 512 + 7, 3000}, {{3, {10, 10, 1u << 20}}, (5u << 20) - 4096, 12288},
     };
     for (const Case& c : cases) {
         const NoiseReference twin(c.shape.seed);
         EXPECT_EQ(ShapedOf(c.shape, c.offset, c.n),
-                  twin.ShapedBytes(c.shape.compressiblePercent, c.shape.duplicatePercent, c.shape.blockBytes,
-                                   c.offset, c.n))
-            << c.shape.compressiblePercent << "/" << c.shape.duplicatePercent << " at " << c.offset;
+                  twin.ShapedBytes(c.shape.shares.compressiblePercent, c.shape.shares.duplicatePercent,
+                                   c.shape.shares.blockBytes, c.offset, c.n))
+            << c.shape.shares.compressiblePercent << "/" << c.shape.shares.duplicatePercent << " at "
+            << c.offset;
     }
 }
 
@@ -72,7 +73,7 @@ TEST(NoiseShapeTest, ShapedBytesAreTheTwins) {
 // duplicate copies a distinct block of the last kDuplicateWindow before it.
 TEST(NoiseShapeTest, DuplicateShareIsExact) {
     for (const uint32_t percent : {0u, 1u, 10u, 25u, 50u, 75u, 90u, 99u}) {
-        const NoiseShape shape{5, 0, percent, 4096};
+        const NoiseShape shape{5, {0, percent, 4096}};
         EXPECT_FALSE(IsDuplicateBlock(percent, 0));
         uint64_t duplicates = 0;
         uint64_t distinct = 0;
@@ -111,7 +112,7 @@ TEST(NoiseShapeTest, DuplicatesCountedByContent) {
     constexpr uint64_t kFileBytes = uint64_t{16} << 20;
     for (const uint32_t blockBytes : {512u, 4096u, 65536u}) {
         for (const uint32_t duplicatePercent : {0u, 30u, 90u}) {
-            const NoiseShape shape{11, 50, duplicatePercent, blockBytes};
+            const NoiseShape shape{11, {50, duplicatePercent, blockBytes}};
             const std::vector<uint8_t> file = ShapedOf(shape, 0, kFileBytes);
             for (const uint32_t factor : {1u, 2u, 8u}) {
                 const uint64_t grid = uint64_t{blockBytes} * factor;

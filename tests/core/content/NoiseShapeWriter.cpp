@@ -16,11 +16,11 @@ int main(int argc, char** argv) {
     }
     const uint64_t total = std::strtoull(argv[1], nullptr, 10);
     padmill::NoiseShape shape;
-    shape.compressiblePercent = static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10));
-    shape.duplicatePercent = static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10));
-    shape.blockBytes = argc > 4 ? static_cast<uint32_t>(std::strtoul(argv[4], nullptr, 10)) : 4096;
+    shape.shares.compressiblePercent = static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10));
+    shape.shares.duplicatePercent = static_cast<uint32_t>(std::strtoul(argv[3], nullptr, 10));
+    shape.shares.blockBytes = argc > 4 ? static_cast<uint32_t>(std::strtoul(argv[4], nullptr, 10)) : 4096;
     shape.seed = argc > 5 ? std::strtoull(argv[5], nullptr, 10) : 1;
-    if (!padmill::IsValidNoiseShape(shape)) {
+    if (!padmill::IsValidNoiseShares(shape.shares)) {
         std::fprintf(stderr, "%s: shares 0 to 99, block a power of two from 512 to 1048576\n", argv[0]);
         return 2;
     }

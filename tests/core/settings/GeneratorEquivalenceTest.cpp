@@ -65,6 +65,8 @@ void PrintTo(const PoolCase& pool, std::ostream* out) {
 }
 
 constexpr uint32_t kSeed = 20261215;
+// Shares that cut the small blocks of duplicates and their chunks anywhere a call may end.
+constexpr NoiseShares kNoiseShares{25, 50, 512};
 
 // Holds the fast record and the reference, set up alike, and runs the same calls on both.
 class GeneratorPair {
@@ -78,12 +80,14 @@ public:
         info.SetNewlineType(static_cast<NewlineStyle>(newlineType));
         info.SetKiloSize(static_cast<KiloSize>(kiloSize));
         info.SetByteFormatCode(byteCode);
+        info.SetNoiseShares(kNoiseShares);
         info.SeedRandom(kSeed);
         info.ResetGenerators();
         reference.charPool = codes;
         reference.newlineType = newlineType;
         reference.kiloSize = static_cast<uint32_t>(kiloSize);
         reference.byteFormatCode = byteCode;
+        reference.noiseShares = kNoiseShares;
         reference.randomSource.Seed(kSeed);
     }
 
@@ -128,6 +132,7 @@ public:
         reference.textPosition = 0;
         reference.pendingLf = 0;
         reference.binaryCounter = 0;
+        reference.noiseOffset = 0;
     }
 
 private:

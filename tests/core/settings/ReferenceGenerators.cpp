@@ -1,6 +1,9 @@
 #include "settings/ReferenceGenerators.h"
 
+#include <algorithm>
 #include <stdexcept>
+
+#include "content/NoiseReference.h"
 
 namespace padmill {
 
@@ -127,6 +130,18 @@ uint32_t ReferenceGenerators::FillByteFormat(uint8_t* buffer, uint32_t n) {
     return n;
 }
 
+uint32_t ReferenceGenerators::FillNoiseBytes(uint8_t* buffer, uint32_t n) {
+    if (noiseOffset == 0 && n > 0) {
+        noiseKey = randomSource.NextState();
+    }
+    const std::vector<uint8_t> bytes =
+        NoiseReference(noiseKey).ShapedBytes(noiseShares.compressiblePercent, noiseShares.duplicatePercent,
+                                             noiseShares.blockBytes, noiseOffset, n);
+    std::copy(bytes.begin(), bytes.end(), buffer);
+    noiseOffset += n;
+    return n;
+}
+
 uint32_t ReferenceGenerators::FillSequentialTextMega(uint8_t* buffer, uint8_t lastBlock) {
     for (uint32_t call = 0; call < kiloSize; ++call) {
         FillSequentialText(buffer + call * kiloSize, kiloSize, call + 1 == kiloSize ? lastBlock : 0);
@@ -178,6 +193,11 @@ const std::vector<GeneratorTwin> kTwins{
      [](Info& info, uint8_t* out, FileBlock block, bool) { return info.FillByteFormat(out, block); },
      [](Reference& plain, uint8_t* out, FileBlock block, bool) {
          return plain.FillByteFormat(out, block.Bytes(plain.kiloSize));
+     }},
+    {"Noise", false,
+     [](Info& info, uint8_t* out, FileBlock block, bool) { return info.FillNoiseBytes(out, block); },
+     [](Reference& plain, uint8_t* out, FileBlock block, bool) {
+         return plain.FillNoiseBytes(out, block.Bytes(plain.kiloSize));
      }},
 };
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/NoiseShape.h"
 #include "content/RandomSource.h"
 #include "settings/Velloxinfo.h"
 
@@ -17,10 +18,13 @@ public:
     uint8_t newlineType = 0;
     uint32_t kiloSize = 1024;
     uint8_t byteFormatCode = 0;
+    NoiseShares noiseShares;
 
     int32_t textPosition = 0;
     uint8_t pendingLf = 0;
     uint8_t binaryCounter = 0;
+    uint64_t noiseOffset = 0;
+    uint64_t noiseKey = 0;
     RandomSource randomSource;
 
     uint32_t FillSequentialText(uint8_t* buffer, uint32_t n, uint8_t lastBlock);
@@ -28,6 +32,8 @@ public:
     uint32_t FillCountingBytes(uint8_t* buffer, uint32_t n);
     uint32_t FillRandomBytes(uint8_t* buffer, uint32_t n);
     uint32_t FillByteFormat(uint8_t* buffer, uint32_t n);
+    // Each file's noise keyed by the random source's state at its first byte, one step a file.
+    uint32_t FillNoiseBytes(uint8_t* buffer, uint32_t n);
 
     // A mega block of text: kiloSize kilo calls in a row, only the last one carrying lastBlock.
     uint32_t FillSequentialTextMega(uint8_t* buffer, uint8_t lastBlock);
