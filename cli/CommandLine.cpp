@@ -445,6 +445,7 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.formatter(std::make_shared<UsageFormatter>());
     app.get_formatter()->column_width(22);
     AddRunOptions(app, options);
+    AddNoiseOptions(app, options.noise);
     AddSettingsOptions(app, options);
     app.add_flag("-q,--quiet", options.quiet, "no progress bar and no message when the files are created");
     app.add_flag("-v,--verbose", options.verbose,
@@ -464,7 +465,6 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     app.add_flag("--force", options.force,
                  "write even when the file system has too little free space or too small a file-size limit");
     AddWriteOptions(app, options.write);
-    AddNoiseOptions(app, options.noise);
 
     if (const std::string flag = FlagGivenValue(app, argc, argv); !flag.empty()) {
         return Refused(FlagValueText(flag));

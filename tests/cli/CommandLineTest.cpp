@@ -151,6 +151,32 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{{"-s", "5 K K"},
                                  Changed([](CliOptions& o) { o.input.sizeText = "5 K K"; })}));
 
+// The shares of noise, and the block of its duplicates in bytes or in 1024s.
+INSTANTIATE_TEST_SUITE_P(
+    Noise, OptionParsing,
+    ::testing::Values(
+        OptionCase{{"-m", "noise"}, Changed([](CliOptions& o) { o.input.mode = ContentMode::kNoise; })},
+        OptionCase{{"-m", "noise", "--compressible", "99", "--duplicate", "0"}, Changed([](CliOptions& o) {
+                       o.input.mode = ContentMode::kNoise;
+                       o.noise.compressiblePercent = 99;
+                   })},
+        OptionCase{{"--duplicate=50", "-m", "NOISE"}, Changed([](CliOptions& o) {
+                       o.input.mode = ContentMode::kNoise;
+                       o.noise.duplicatePercent = 50;
+                   })},
+        OptionCase{{"-m", "noise", "--block", "512"}, Changed([](CliOptions& o) {
+                       o.input.mode = ContentMode::kNoise;
+                       o.noise.blockBytes = 512;
+                   })},
+        OptionCase{{"-m", "noise", "--block", "64KiB"}, Changed([](CliOptions& o) {
+                       o.input.mode = ContentMode::kNoise;
+                       o.noise.blockBytes = 65536;
+                   })},
+        OptionCase{{"-m", "noise", "--block", "1m"}, Changed([](CliOptions& o) {
+                       o.input.mode = ContentMode::kNoise;
+                       o.noise.blockBytes = 1u << 20;
+                   })}));
+
 TEST(SizeWithUnit, ContradictingUnitsAreRefused) {
     for (const auto& [arguments, message] : std::vector<std::pair<std::vector<std::string>, std::string>>{
              {{"-s", "5MB", "-u", "GB"}, TwoUnitsText()},
@@ -182,17 +208,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadOptionCase{{"--count"}, "--count"}, BadOptionCase{{"--io", "mmap"}, "--io"},
         BadOptionCase{{"--threads", "0"}, "--threads"}, BadOptionCase{{"--threads", "17"}, "--threads"},
         BadOptionCase{{"--threads", "two"}, "--threads"}, BadOptionCase{{"--frobnicate"}, "--frobnicate"},
-        BadOptionCase{{"--checksum", "crc32"}, "--checksum"}, BadOptionCase{{"a.txt", "b.txt"}, "b.txt"}));
+        BadOptionCase{{"--checksum", "crc32"}, "--checksum"}, BadOptionCase{{"a.txt", "b.txt"}, "b.txt"},
+        BadOptionCase{{"-m", "noise", "--compressible", "100"}, "--compressible"},
+        BadOptionCase{{"-m", "noise", "--duplicate", "-1"}, "--duplicate"},
+        BadOptionCase{{"-m", "noise", "--block", "256"}, "--block"},
+        BadOptionCase{{"-m", "noise", "--block", "2M"}, "--block"},
+        BadOptionCase{{"-m", "noise", "--block", "3K"}, "--block"},
+        BadOptionCase{{"-m", "noise", "--block", "4KB"}, "--block"},
+        BadOptionCase{{"-m", "noise", "--block", "K"}, "--block"},
+        BadOptionCase{{"-m", "noise", "--block", "4294967296K"}, "--block"},
+        BadOptionCase{{"--compressible", "10"}, "--compressible"},
+        BadOptionCase{{"-m", "byte", "--block", "4K"}, "--block"}));
 
 TEST(HelpAndVersion, HelpNamesEveryOptionAndEveryExitStatus) {
     const ParsedCommandLine parsed = Parse({"--help"});
     EXPECT_FALSE(parsed.options.has_value());
     EXPECT_EQ(parsed.exitCode, kExitCreated);
-    for (const char* text :
-         {"--count",    "--size",  "--unit",  "--mode", "--random",  "--newline",
-          "--kilo",     "--byte",  "--chars", "--seed", "--quiet",   "--verbose",
-          "--checksum", "--force", "--io",    "--sync", "--threads", "--version",
-          "  0 ",       "  1 ",    "  2 ",    "  130 ", "  141 ",    "Usage: padmill-cli [OPTIONS] PATH\n"}) {
+    for (const char* text : {"--count",        "--size",      "--unit",
+                             "--mode",         "--random",    "--newline",
+                             "--kilo",         "--byte",      "--chars",
+                             "--seed",         "--quiet",     "--verbose",
+                             "--checksum",     "--force",     "--io",
+                             "--sync",         "--threads",   "--version",
+                             "--compressible", "--duplicate", "--block",
+                             "  0 ",           "  1 ",        "  2 ",
+                             "  130 ",         "  141 ",      "Usage: padmill-cli [OPTIONS] PATH\n"}) {
         EXPECT_NE(parsed.output.find(text), std::string::npos) << text;
     }
 }

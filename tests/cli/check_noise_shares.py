@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""Shaped noise through general compressors and a count of distinct blocks.
+"""padmill-cli's noise through general compressors and a count of distinct blocks.
 
-Usage: check_noise_shares.py NOISE_SHAPE_WRITER
+Usage: check_noise_shares.py PADMILL_CLI
 
 Each compressor leaves (100 - P) % of a file of compressible share P, within TOLERANCE points:
 Python's zlib (gzip's deflate, level 6) and lzma (xz's preset 6) always, zstd -3 and lz4 -1 where
@@ -20,8 +20,9 @@ FILE_BYTES = 8 << 20
 TOLERANCE = 2.0
 
 
-def shaped(writer, compressible, duplicate, block=4096, size=FILE_BYTES):
-    return subprocess.run([writer, str(size), str(compressible), str(duplicate), str(block)],
+def shaped(cli, compressible, duplicate, block=4096, size=FILE_BYTES):
+    return subprocess.run([cli, "-", "--mode", "noise", "--seed", "1", "--size", str(size), "--quiet",
+                           "--compressible", str(compressible), "--duplicate", str(duplicate), "--block", str(block)],
                           check=True, stdout=subprocess.PIPE).stdout
 
 
@@ -51,10 +52,10 @@ def distinct_share(data, block):
 
 
 def main():
-    writer = sys.argv[1]
+    cli = sys.argv[1]
     failures = []
     for percent in (0, 10, 25, 50, 75, 90):
-        data = shaped(writer, percent, 0)
+        data = shaped(cli, percent, 0)
         for name, compress in compressors().items():
             left = 100.0 * compress(data) / len(data)
             print(f"compressible {percent:2d} %: {name} leaves {left:6.2f} %")
@@ -62,7 +63,7 @@ def main():
                 failures.append(f"{name} at {percent} % left {left:.2f} %")
     for block in (512, 4096, 65536):
         for compressible, duplicate in ((0, 30), (50, 75)):
-            share = distinct_share(shaped(writer, compressible, duplicate, block), block)
+            share = distinct_share(shaped(cli, compressible, duplicate, block), block)
             print(f"block {block}, {compressible} % compressible, {duplicate} % duplicate: {share:.2f} %")
             if abs(share - duplicate) > 1.0:
                 failures.append(f"block {block}: {share:.2f} % duplicates for {duplicate} %")
