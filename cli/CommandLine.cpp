@@ -223,7 +223,7 @@ void AddSettingsOptions(CLI::App& app, CliOptions& options) {
         ->check(Accepting(ParseCharacterSet));
     app.add_option_function<std::string>(
            "-S,--seed", [&options](const std::string& text) { options.seed = ReadWholeNumber(text); },
-           "seed random content with N (0 to 4294967295) so that it can be made again; "
+           "seed random content and noise with N (0 to 4294967295) so that they can be made again; "
            "by default the seed is drawn from the system's random source")
         ->type_name("N")
         ->check(Accepting(ReadWholeNumber));
@@ -279,7 +279,8 @@ void AddWriteOptions(CLI::App& app, WriteOptions& write) {
                  "run like a failed write");
     app.add_option_function<std::string>(
            "--threads", [&write](const std::string& text) { write.drawThreads = *ReadDrawThreads(text); },
-           "threads that draw random content, 1 to " + std::to_string(DrawTeam::kMostThreads) +
+           "threads that draw random content (noise is made on one), 1 to " +
+               std::to_string(DrawTeam::kMostThreads) +
                "; the bytes are the same for any number (default: PADMILL_THREADS, or the processors "
                "padmill-cli may run on)")
         ->type_name("N")
@@ -454,10 +455,11 @@ ParsedCommandLine ParseCommandLine(int argc, const char* const* argv) {
     AddChoice(app, "--checksum", options.checksum, kChecksums, "ALGO",
               "print each file's checksum as sha256sum does (\"<hex>  <path>\") on standard output after the "
               "run, computed while writing (with --verify, of the bytes read): sha256, md5 or sha1");
-    app.add_flag("--verify", options.verify,
-                 "read the files the same options made (PATH - reads standard input) and compare them with "
-                 "the content made again, one line a file: \"NAME: OK\" or where they differ (the first byte "
-                 "is byte 1, as cmp counts); random content needs the --seed of the run that made it");
+    app.add_flag(
+        "--verify", options.verify,
+        "read the files the same options made (PATH - reads standard input) and compare them with "
+        "the content made again, one line a file: \"NAME: OK\" or where they differ (the first byte "
+        "is byte 1, as cmp counts); random content and noise need the --seed of the run that made them");
     app.add_flag("--json", options.json,
                  "when the run (or --verify) ends, also when it fails or is cancelled, write one JSON report "
                  "on standard output: the options as taken, each file, the outcome, the time and speed; the "
