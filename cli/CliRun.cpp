@@ -288,8 +288,9 @@ int RunCommandLine(const CliOptions& options, std::ostream& out, std::ostream& e
             return kExitRefused;
         }
     }
+    // --random's seed is told in every mode, as it always was; noise, always drawn, tells its own.
     if (options.verbose &&
-        (options.settings.randomWrite || DrawsAtRandom(options.input.mode, options.settings.randomWrite))) {
+        (options.settings.randomWrite || FactsOf(options.input.mode).draw == RandomDraw::kAlways)) {
         err << SeedText(seed) << std::endl;
     }
     return HostRun({info, request, options, target, seed}, out, err, progressBar);

@@ -149,15 +149,22 @@ CLI::Validator Accepting(Reader read) {
                           "");
 }
 
+// An option whose value read(text) gives; a refused value is named by the parser.
+template <typename Value, typename Reader>
+void AddReadOption(CLI::App& app, const std::string& names, Value& target, Reader read,
+                   const std::string& typeName, const std::string& help) {
+    app.add_option_function<std::string>(
+           names, [&target, read](const std::string& text) { target = *read(text); }, help)
+        ->type_name(typeName)
+        ->check(Accepting(read));
+}
+
 template <typename Value>
 void AddChoice(CLI::App& app, const std::string& names, Value& target,
                const std::vector<Choice<Value>>& choices, const std::string& typeName,
                const std::string& help) {
     const auto read = [&choices](const std::string& text) { return LookUpChoice(choices, text); };
-    app.add_option_function<std::string>(
-           names, [&target, read](const std::string& text) { target = *read(text); }, help)
-        ->type_name(typeName)
-        ->check(Accepting(read));
+    AddReadOption(app, names, target, read, typeName, help);
 }
 
 // The byte code as the dialog's edit takes it: the "0X" in front of the edit may be typed too.
@@ -229,28 +236,20 @@ void AddSettingsOptions(CLI::App& app, CliOptions& options) {
         ->check(Accepting(ReadWholeNumber));
 }
 
-// A whole-number option read by read into target; a refused value is named by the parser.
-template <typename Reader>
-void AddNumber(CLI::App& app, const std::string& names, uint32_t& target, Reader read,
-               const std::string& typeName, const std::string& help) {
-    app.add_option_function<std::string>(
-           names, [&target, read](const std::string& text) { target = *read(text); }, help)
-        ->type_name(typeName)
-        ->check(Accepting(read));
-}
-
 // The shape of noise content.
 void AddNoiseOptions(CLI::App& app, NoiseShares& noise) {
-    AddNumber(app, "--compressible", noise.compressiblePercent, ReadSharePercent, "PERCENT",
-              "noise only: the share of each 4 KiB (or --block) chunk that repeats the chunk's own fresh "
-              "bytes, which gzip, zstd, lz4 and xz remove; never zeros or one repeated byte, 0 to 99 "
-              "(default 0)");
-    AddNumber(app, "--duplicate", noise.duplicatePercent, ReadSharePercent, "PERCENT",
-              "noise only: the share of the blocks of --block on each file's grid that are copies of one of "
-              "the 1024 distinct blocks before them, spread evenly, 0 to 99 (default 0)");
-    AddNumber(app, "--block", noise.blockBytes, ReadNoiseBlock, "SIZE",
-              "noise only: the block of --duplicate, a power of two from 512 to 1M, in bytes or followed by "
-              "K, KiB, M or MiB (default 4K)");
+    AddReadOption(app, "--compressible", noise.compressiblePercent, ReadSharePercent, "PERCENT",
+                  "noise only: the share of each 4 KiB (or --block) chunk that repeats the chunk's own fresh "
+                  "bytes, which gzip, zstd, lz4 and xz remove; never zeros or one repeated byte, 0 to 99 "
+                  "(default 0)");
+    AddReadOption(
+        app, "--duplicate", noise.duplicatePercent, ReadSharePercent, "PERCENT",
+        "noise only: the share of the blocks of --block on each file's grid that are copies of one of "
+        "the 1024 distinct blocks before them, spread evenly, 0 to 99 (default 0)");
+    AddReadOption(
+        app, "--block", noise.blockBytes, ReadNoiseBlock, "SIZE",
+        "noise only: the block of --duplicate, a power of two from 512 to 1M, in bytes or followed by "
+        "K, KiB, M or MiB (default 4K)");
 }
 
 // The first option of noise given with another mode, or empty.
@@ -277,14 +276,11 @@ void AddWriteOptions(CLI::App& app, WriteOptions& write) {
     app.add_flag("--sync", write.sync,
                  "put each file on the disk (fsync) before it counts as created; a failure there fails the "
                  "run like a failed write");
-    app.add_option_function<std::string>(
-           "--threads", [&write](const std::string& text) { write.drawThreads = *ReadDrawThreads(text); },
-           "threads that draw random content (noise is made on one), 1 to " +
-               std::to_string(DrawTeam::kMostThreads) +
-               "; the bytes are the same for any number (default: PADMILL_THREADS, or the processors "
-               "padmill-cli may run on)")
-        ->type_name("N")
-        ->check(Accepting(ReadDrawThreads));
+    AddReadOption(app, "--threads", write.drawThreads, ReadDrawThreads, "N",
+                  "threads that draw random content (noise is made on one), 1 to " +
+                      std::to_string(DrawTeam::kMostThreads) +
+                      "; the bytes are the same for any number (default: PADMILL_THREADS, or the processors "
+                      "padmill-cli may run on)");
 }
 
 // The parser would read "--size=" as "--size" taking the next argument as its value. An empty
